@@ -1,0 +1,141 @@
+#include "common/str_convert.h"
+
+#include <charconv>
+#include <string>
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+int32_t str2int(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= n)
+        return 0;
+
+    bool hex = false;
+    if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X') {
+        hex = true;
+        ++i;
+    } else if (text[i] == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return 0;
+
+    if (hex) {
+        uint32_t value = 0;
+        int significant = 0;
+        for (; i < n; ++i) {
+            const int d = hexDigit(text[i]);
+            if (d < 0)
+                return 0;
+            if (significant > 0 || d != 0)
+                ++significant;
+            if (significant > 8)
+                return 0;
+            value = (value << 4) | uint32_t(d);
+        }
+        const int32_t pattern = int32_t(value);
+        return negative ? int32_t(0u - uint32_t(pattern)) : pattern;
+    }
+
+    int64_t value = 0;
+    for (; i < n; ++i) {
+        const ushort u = text[i].unicode();
+        if (u < '0' || u > '9')
+            return 0;
+        value = value * 10 + (u - '0');
+        if (value > int64_t(INT32_MAX) + 1)
+            return 0;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return 0;
+    return int32_t(value);
+}
+
+double str2float(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && isBlank(text[i]))
+        ++i;
+    std::string s;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            s += '-';
+        ++i;
+    }
+    int digits = 0;
+    bool dot = false;
+    for (; i < n; ++i) {
+        const ushort u = text[i].unicode();
+        if (u >= '0' && u <= '9') {
+            ++digits;
+            s += char(u);
+        } else if (u == '.' && !dot) {
+            dot = true;
+            s += '.';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        s += 'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            s += char(text[i].unicode());
+            ++i;
+        }
+        int expDigits = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++expDigits)
+            s += char(text[i].unicode());
+        if (expDigits == 0)
+            return 0;
+    }
+    if (i != n)
+        return 0;
+    double value = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+        return 0;
+    return value;
+}
+
+QString intToBinstr(int32_t value, int len)
+{
+    if (len <= 0)
+        return QString();
+    QString out(len, u'0');
+    for (int bit = 0; bit < len && bit < 32; ++bit)
+        if (uint32_t(value) & (1u << bit))
+            out[len - 1 - bit] = u'1';
+    return out;
+}

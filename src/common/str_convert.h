@@ -1,0 +1,17 @@
+#pragma once
+// Locale-free text-to-number conversions used for everything that comes from
+// the controller, the I/O box, the scanner and our own files.
+#include <QString>
+#include <cstdint>
+
+// Whole number in decimal, or hexadecimal after "$", "x", "X", "0x" or "0X"
+// (at most 8 significant hex digits, the 32-bit pattern taken as signed).
+// Leading blanks and a sign are allowed; anything else gives 0.
+int32_t str2int(const QString &text);
+
+// Decimal number with '.' as separator and an optional exponent, whatever
+// the locale. Leading blanks and a sign are allowed; anything else gives 0.
+double str2float(const QString &text);
+
+// len characters '0'/'1', most significant of the len low bits first.
+QString intToBinstr(int32_t value, int len);
