@@ -1,0 +1,20 @@
+#pragma once
+// Dispatches one answer frame (STX .. ETX) and parses the link's own answers.
+#include "link/link_state.h"
+
+#include <QDateTime>
+
+void parse_stx_dataset(LinkState &s, const QByteArray &frame);
+
+// Parts of the version answer, from a version text such as "V2.03.00".
+struct FirmwareVersion {
+    int main = 0, sub = 0, sub_sub = 0;
+    int decimal() const { return main * 10000 + sub * 100 + sub_sub; }
+};
+FirmwareVersion parse_firmware_version(const QByteArray &text);
+
+// Controller time from twelve digits yymmddhhnnss; invalid when impossible.
+QDateTime controller_time(const QByteArray &digits);
+
+// The zero date-time of the controller clock figures (an invalid time).
+QDateTime zero_time();

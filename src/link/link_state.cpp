@@ -1,0 +1,35 @@
+#include "link/link_state.h"
+
+#include "link/frames.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+qint64 steady_ms()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
+LinkState::LinkState() : monotonic_ms(steady_ms), pc_time([] { return QDateTime::currentDateTime(); }) {}
+
+void add_cmd(LinkState &s, const QByteArray &text)
+{
+    s.status_panel3 = (text == "RR" || text == "ZG" || text == "TG") ? QStringLiteral(" ") : QStringLiteral(">");
+    if (s.hooks.status_panel3_changed)
+        s.hooks.status_panel3_changed();
+    s.ring.add(frames::frame_command(text));
+    s.transmit_queue_empty = false;
+}
+
+QByteArray get_cmd(LinkState &s)
+{
+    return s.ring.take();
+}
