@@ -1,0 +1,400 @@
+#include "results/curve_file.h"
+
+#include "common/win1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char *const kVersions[] = {"SPG V1.0", "SPG V1.1", "SPG V1.2", "SPG V1.3", "SPG V1.4", "SPG V1.5"};
+
+bool isBlankText(QStringView s)
+{
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
+
+// '.' decimal separator whatever the locale; leading blanks, a sign, a
+// fraction and an exponent. The longest number at the start counts, and a
+// field without one reads as 0. The writer's "+Inf"/"-Inf"/"Nan" come back.
+double parseSpgNumber(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    char buf[64];
+    int n = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    const QStringView rest = s.mid(i);
+    if (rest.startsWith(u"Inf", Qt::CaseInsensitive))
+        return negative ? -INFINITY : INFINITY;
+    if (rest.startsWith(u"Nan", Qt::CaseInsensitive))
+        return NAN;
+    for (; i < s.size() && n < int(sizeof buf) - 1; ++i) {
+        const char16_t c = s[i].unicode();
+        if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')
+            buf[n++] = char(c);
+        else
+            break;
+    }
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (r.ec != std::errc())
+        return 0;
+    return negative ? -v : v;
+}
+
+// The text up to the next ';', which is then cut off the rest; without a
+// ';' the field is empty and the rest stays as it is.
+QStringView nextField(QStringView &rest)
+{
+    const qsizetype p = rest.indexOf(u';');
+    if (p < 0)
+        return {};
+    const QStringView f = rest.left(p);
+    rest = rest.mid(p + 1);
+    return f;
+}
+
+// A signed decimal whole number, leading blanks allowed, nothing after it.
+bool parseStep(QStringView s, int &step)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size())
+        return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > 2147483648LL)
+            return false;
+    }
+    v = negative ? -v : v;
+    if (v > 2147483647LL)
+        return false;
+    step = int(v);
+    return true;
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16LE);
+        return dec(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16BE);
+        return dec(bytes.mid(2));
+    }
+    return fromWin1252(bytes);
+}
+
+// Lines end in CR LF, LF or CR; a break at the very end opens no new line.
+QVector<QStringView> splitLines(const QString &text)
+{
+    QVector<QStringView> lines;
+    const QStringView all(text);
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = all[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(all.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(all.mid(start));
+    return lines;
+}
+
+} // namespace
+
+QByteArray formatSpgNumber(double value)
+{
+    if (std::isnan(value))
+        return QByteArray(20, ' ') + "Nan";
+    if (std::isinf(value))
+        return QByteArray(19, ' ') + (value > 0 ? "+Inf" : "-Inf");
+    if (value == 0)
+        value = 0; // no sign for a negative zero
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
+    // buf: d.ddddddddddddddE+xx (two or three exponent digits)
+    const char *e = std::strchr(buf, 'E');
+    const int exponent = std::atoi(e + 1);
+    QByteArray out;
+    out.reserve(23);
+    out.append(value < 0 ? '-' : ' ');
+    out.append(buf, int(e - buf));
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    out.append(exp);
+    return out;
+}
+
+QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
+{
+    const CurveSeries &s1 = sets.series(1), &s2 = sets.series(2), &s5 = sets.series(5), &s9 = sets.series(9),
+                      &s13 = sets.series(13);
+    // Speed and power may start later than torque; find the torque/time point
+    // where they begin (searching no further than the last one).
+    int offset = 0;
+    if (!s5.isEmpty()) {
+        const double first = s9.isEmpty() ? s5.xs[0] : s9.xs[0];
+        for (int i = 0; i < s2.count(); ++i) {
+            if (s2.xs[i] == first) {
+                offset = i;
+                break;
+            }
+        }
+    }
+    QByteArray out;
+    out.reserve(32 + s1.count() * 160);
+    out += "SPG V1.5\r\n";
+    out += unit_type == 0 ? "TT\r\n" : "FT\r\n";
+
+    auto colorAt = [&](int i) { return i < s1.colors.size() ? s1.colors[i] : curve_colors::kNoColor; };
+    uint32_t remembered = s1.isEmpty() ? curve_colors::kNoColor : colorAt(0);
+    QByteArray label = "0";
+    for (int i = 0; i < s1.count(); ++i) {
+        if (colorAt(i) != remembered) {
+            remembered = colorAt(i);
+            label = i < s1.labels.size() ? toWin1252(s1.labels[i]) : QByteArray();
+        }
+        out += formatSpgNumber(s1.ys[i]);
+        out += ';';
+        out += formatSpgNumber(s1.xs[i]);
+        out += ';';
+        if (i < s2.count())
+            out += formatSpgNumber(s2.xs[i]);
+        out += ';';
+        const int k = i - offset;
+        const bool speed = !s5.isEmpty() && k >= 0;
+        if (speed && k < s5.count())
+            out += formatSpgNumber(s5.ys[k]);
+        out += ';';
+        if (speed && k < s9.count())
+            out += formatSpgNumber(s9.ys[k]);
+        out += ';';
+        if (i < s13.count())
+            out += formatSpgNumber(s13.ys[i]);
+        out += ";;";
+        out += label;
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool save_graphics(const QString &filename, const CurveSets &sets, int unit_type)
+{
+    QSaveFile file(filename);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = buildCurveFile(sets, unit_type);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTarget target, bool connected,
+                              int &unit_type)
+{
+    CurveLoadResult result;
+    const QString text = decodeText(bytes);
+    const QVector<QStringView> lines = splitLines(text);
+    if (lines.isEmpty())
+        return result; // CannotOpen
+
+    int version = -1;
+    for (int v = 0; v < 6; ++v)
+        if (lines[0] == QLatin1StringView(kVersions[v]))
+            version = v;
+    if (version < 0) {
+        result.status = CurveLoadResult::UnknownVersion;
+        return result;
+    }
+    if (lines.size() < 2)
+        return result;
+    const QStringView sensor = lines[1];
+    bool torque, force;
+    if (version <= 2) {
+        torque = sensor == u"T";
+        force = sensor == u"F";
+    } else {
+        if (sensor.isEmpty())
+            return result;
+        torque = sensor[0] == u'T';
+        force = sensor[0] == u'F';
+    }
+    if (!connected)
+        unit_type = torque ? 0 : 1;
+    if (!((unit_type == 0 && torque) || (unit_type == 1 && force))) {
+        result.status = CurveLoadResult::SensorMismatch;
+        return result;
+    }
+
+    const bool ref = target == CurveTarget::Reference;
+    const std::array<int, 8> &ids = ref ? CurveSets::kReference : CurveSets::kActual;
+    CurveSeries *t[8];
+    for (int i = 0; i < 8; ++i) {
+        t[i] = &sets.series(ids[i]);
+        t[i]->clear();
+        t[i]->reserve(int(lines.size()));
+    }
+    CurveSeries &ta = *t[0], &tt = *t[1], &st = *t[2], &sa = *t[3], &pt = *t[4], &pa = *t[5], &ca = *t[6],
+                &ct = *t[7];
+    ta.color_each_point = false;
+    tt.color_each_point = false;
+    const uint32_t even = ref ? curve_colors::reference_even : curve_colors::actual_even;
+    const uint32_t odd = ref ? curve_colors::reference_odd : curve_colors::actual_odd;
+
+    for (qsizetype li = 2; li < lines.size(); ++li) {
+        const QStringView line = lines[li];
+        if (!line.contains(u';'))
+            continue;
+        QStringView rest = line;
+        QStringView f_torque, f_angle, f_time, f_speed, f_power, f_second;
+        bool has_speed = false, has_second = false;
+        switch (version) {
+        case 0:
+            f_torque = nextField(rest);
+            f_angle = nextField(rest);
+            f_time = rest;
+            break;
+        case 1:
+            f_torque = nextField(rest);
+            f_angle = nextField(rest);
+            f_time = nextField(rest);
+            f_speed = rest;
+            has_speed = true;
+            break;
+        case 2:
+            f_torque = nextField(rest);
+            f_angle = nextField(rest);
+            f_time = nextField(rest);
+            f_speed = nextField(rest);
+            f_power = rest;
+            has_speed = !isBlankText(f_speed);
+            break;
+        case 3:
+        case 4: {
+            // The fields after power are optional: take what is there.
+            QStringView parts[6];
+            int n = 0;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= line.size() && n < 6; ++i) {
+                if (i == line.size() || line[i] == u';') {
+                    parts[n++] = line.mid(start, i - start);
+                    start = i + 1;
+                }
+            }
+            f_torque = parts[0];
+            f_angle = parts[1];
+            f_time = parts[2];
+            f_speed = parts[3];
+            f_power = parts[4];
+            f_second = parts[5];
+            has_speed = n > 3 && !isBlankText(f_speed);
+            has_second = n > 5 && !isBlankText(f_second);
+            break;
+        }
+        default:
+            f_torque = nextField(rest);
+            f_angle = nextField(rest);
+            f_time = nextField(rest);
+            f_speed = nextField(rest);
+            f_power = nextField(rest);
+            f_second = nextField(rest);
+            nextField(rest); // reserved
+            has_speed = !isBlankText(f_speed);
+            has_second = !isBlankText(f_second);
+            break;
+        }
+        const double torque_v = parseSpgNumber(f_torque);
+        const double angle = parseSpgNumber(f_angle);
+        const double time = parseSpgNumber(f_time);
+
+        if (version == 5) {
+            const qsizetype p = rest.indexOf(u';');
+            const QStringView stepText = p < 0 ? rest : rest.left(p);
+            int step = -1;
+            QString label;
+            uint32_t color;
+            if (parseStep(stepText, step)) {
+                label = stepText.toString();
+                color = (step % 2 != 0) ? odd : even;
+            } else {
+                step = -1;
+                label = stepLabel(-1);
+                color = even;
+            }
+            // The last point line decides whether per-point colours show.
+            ta.color_each_point = tt.color_each_point = step != -1;
+            ta.append(angle, torque_v, label, color);
+            tt.append(time, torque_v, label, color);
+        } else {
+            ta.append(angle, torque_v);
+            tt.append(time, torque_v);
+        }
+        if (has_speed) {
+            const double speed = parseSpgNumber(f_speed);
+            const double power =
+                version == 1 ? std::fabs(torque_v * 2 * M_PI * speed / 60) : parseSpgNumber(f_power);
+            st.append(time, speed);
+            sa.append(angle, speed);
+            pt.append(time, power);
+            pa.append(angle, power);
+        }
+        if (has_second) {
+            const double second = parseSpgNumber(f_second);
+            ca.append(angle, second);
+            ct.append(time, second);
+        }
+        ++result.points;
+    }
+    ++sets.revision;
+    result.status = CurveLoadResult::Loaded;
+    return result;
+}
+
+CurveLoadResult loadCurveFile(const QString &filename, CurveSets &sets, CurveTarget target, bool connected,
+                              int &unit_type)
+{
+    QFile file(filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return loadCurveData(bytes, sets, target, connected, unit_type);
+}
