@@ -1,0 +1,81 @@
+// Calls of the main window into subsystems whose work lives elsewhere. Each
+// does nothing until its owner defines it in its own file; then delete the
+// definition here. One block per subsystem, to keep edits apart.
+#include "app/ui/unit_main.h"
+
+// ---- Settings, languages, branding ----
+
+void TForm1::restore_ini_values() {}
+
+void TForm1::store_ini_values() {}
+
+void TForm1::set_color(int) {}
+
+void TForm1::set_message_defaults() {}
+
+void TForm1::loadlanguage(const QString &) {}
+
+QString TForm1::message_text(int) const
+{
+    return QString();
+}
+
+// ---- Link ----
+
+void TForm1::BtnConnectClick() {}
+
+void TForm1::BtnDisconnectClick() {}
+
+void TForm1::link_tick() {}
+
+void TForm1::refresh_tick() {}
+
+void TForm1::OnCMDReceive() {}
+
+void TForm1::OnGraphReceive() {}
+
+void TForm1::OnResultReceive() {}
+
+// ---- I/O box ----
+
+void TForm1::bitcheck_tick() {}
+
+// ---- Parameters and units ----
+
+void TForm1::number_step_tab_order() {}
+
+void TForm1::create_step_sheets() {}
+
+void TForm1::SelectUnit() {}
+
+void TForm1::show_unit_items() {}
+
+void TForm1::Timer3Timer() {}
+
+// ---- Results, chart, exports ----
+
+void TForm1::setup_chart() {}
+
+void TForm1::set_chart_title(const QString &) {}
+
+void TForm1::clear_results() {}
+
+void TForm1::btngraphtimeClick() {}
+
+void TForm1::show_value_items() {}
+
+void TForm1::init_export_dialogs() {}
+
+void TForm1::btnexportClick() {}
+
+void TForm1::btnqdasClick() {}
+
+// ---- Controls of the pages, one builder per subsystem ----
+
+void TForm1::build_link_controls() {}
+
+void TForm1::build_params_controls() {}
+
+void TForm1::build_results_controls() {}
+
+void TForm1::build_sequencer_controls() {}

@@ -1,0 +1,524 @@
+#include "app/ui/unit_main.h"
+
+#include "app/caption.h"
+#include "app/command_line.h"
+#include "app/main_layout.h"
+#include "app/status_panels.h"
+#include "app/ui/status_bar.h"
+#include "app/window_messages.h"
+#include "common/scope_guard.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// Designed client area of the main window.
+constexpr int DESIGN_CLIENT_WIDTH = 1352;
+constexpr int DESIGN_CLIENT_HEIGHT = 713;
+
+struct PanelDesign {
+    int width;
+    bool ownerDrawn;
+};
+constexpr PanelDesign statusPanels[] = {{200, false}, {200, false}, {50, false}, {20, true},
+                                        {250, false}, {238, false}, {300, true}, {100, false}};
+
+QString systemUserName()
+{
+    // getpwuid_r into a fixed buffer, like the system call it stands for.
+    char buf[4096];
+    struct passwd pw;
+    struct passwd *result = nullptr;
+    if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &result) != 0 || !result || !result->pw_name ||
+        !*result->pw_name)
+        return QStringLiteral("Unknown");
+    return QString::fromLocal8Bit(result->pw_name);
+}
+
+QWidget *addPage(QTabWidget *pages, const char *name, const QString &caption)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    pages->addTab(page, caption);
+    return page;
+}
+
+} // namespace
+
+TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent), command_args(args)
+{
+    if (!Form1)
+        Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    buildWindow();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // Whatever happened before, no timer thread may outlive the window.
+    stopTimers();
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::buildWindow()
+{
+    File1 = menuBar()->addMenu(tr("File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Exit1 = File1->addAction(tr("Exit"));
+    Exit1->setObjectName(QStringLiteral("Exit1"));
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("central"));
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    auto *header = new QHBoxLayout(Panel1);
+    header->setContentsMargins(4, 4, 4, 4);
+    BtnConnect = new QPushButton(tr("Connect To Driver"));
+    BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
+    BtnDisconnect = new QPushButton(tr("Disconnect From Driver"));
+    BtnDisconnect->setObjectName(QStringLiteral("BtnDisconnect"));
+    BtnDisconnect->setEnabled(false);
+    btn_set = new QPushButton(tr("SET"));
+    btn_set->setObjectName(QStringLiteral("btn_set"));
+    connect(BtnConnect, &QPushButton::clicked, this, &TForm1::BtnConnectClick);
+    connect(BtnDisconnect, &QPushButton::clicked, this, &TForm1::BtnDisconnectClick);
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image2 = new QLabel;
+    Image2->setObjectName(QStringLiteral("Image2"));
+    header->addWidget(BtnConnect);
+    header->addWidget(BtnDisconnect);
+    header->addWidget(btn_set);
+    header->addStretch(1);
+    header->addWidget(Image2);
+    header->addWidget(Image1);
+    column->addWidget(Panel1);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = addPage(PageControl1, "TabSheet1", tr("Graph"));
+    TabSheet2 = addPage(PageControl1, "TabSheet2", tr("Results"));
+    TabSheet3 = addPage(PageControl1, "TabSheet3", tr("Controller Parameters"));
+    TabSheet11 = addPage(PageControl1, "TabSheet11", tr("Programs"));
+    TabSheet4 = addPage(PageControl1, "TabSheet4", tr("Calibration"));
+    Sequencer1 = addPage(PageControl1, "Sequencer1", tr("Sequencer"));
+    Sequencer2 = addPage(PageControl1, "Sequencer2", tr("Sequencer Results"));
+    column->addWidget(PageControl1, 1);
+
+    PageControl2 = new QTabWidget(TabSheet3);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    TabSheet6 = addPage(PageControl2, "TabSheet6", tr("General Settings"));
+    TabSheet8 = addPage(PageControl2, "TabSheet8", tr("Network"));
+    auto *paramsLayout = new QVBoxLayout(TabSheet3);
+    paramsLayout->setContentsMargins(0, 0, 0, 0);
+    paramsLayout->addWidget(PageControl2);
+
+    Chart1 = new QCustomPlot(TabSheet1);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    auto *graphLayout = new QHBoxLayout(TabSheet1);
+    graphLayout->setContentsMargins(0, 0, 0, 0);
+    graphLayout->addWidget(Chart1, 1);
+
+    // The sequencer page is a 2 x 2 grid laid out by FormResize.
+    Panel10 = new QWidget(Sequencer1);
+    Panel10->setObjectName(QStringLiteral("Panel10"));
+    auto *seqLayout = new QVBoxLayout(Sequencer1);
+    seqLayout->setContentsMargins(0, 0, 0, 0);
+    seqLayout->addWidget(Panel10);
+    gb_seq1 = new QGroupBox(tr("Sequencer Control"), Panel10);
+    gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
+    gb_seq2 = new QGroupBox(tr("Picture 1"), Panel10);
+    gb_seq2->setObjectName(QStringLiteral("gb_seq2"));
+    gb_seq3 = new QGroupBox(tr("Picture 2"), Panel10);
+    gb_seq3->setObjectName(QStringLiteral("gb_seq3"));
+    bt_seq_ok = new QPushButton(tr("OK"), gb_seq1);
+    bt_seq_ok->setObjectName(QStringLiteral("bt_seq_ok"));
+    bt_seq_ng = new QPushButton(tr("N.G."), gb_seq1);
+    bt_seq_ng->setObjectName(QStringLiteral("bt_seq_ng"));
+    Panel10->installEventFilter(this);
+
+    setCentralWidget(central);
+
+    StatusBar1 = new TStatusBar;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (const PanelDesign &p : statusPanels)
+        StatusBar1->addPanel(p.width, p.ownerDrawn);
+    StatusBar1->drawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
+        StatusBar1DrawPanel(painter, panel, rect);
+    };
+    setStatusBar(StatusBar1);
+    panel3_brush = palette().color(QPalette::Button);
+
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(100);
+    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    Timer3->start();
+
+    build_link_controls();
+    build_params_controls();
+    build_results_controls();
+    build_sequencer_controls();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(DESIGN_CLIENT_WIDTH, DESIGN_CLIENT_HEIGHT + menuHeight);
+}
+
+void TForm1::FormCreate()
+{
+    // The chart's value lists grow geometrically here; a growth step such
+    // as long live curves needed elsewhere has nothing to set.
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    // The start-up sequence runs once; showing the window again (after the
+    // values window hid it) must not repeat it.
+    if (form_shown)
+        return;
+    form_shown = true;
+    FormShow();
+}
+
+void TForm1::FormShow()
+{
+    // 1. Command line.
+    const CommandLine cl = parseCommandLine(command_args);
+    use_global = cl.use_global;
+    instance = cl.instance;
+    // 2. Settings folder kind.
+    setPanelText(7, use_global ? QStringLiteral("Global") : QStringLiteral("Local"));
+    // 3. User name.
+    username = systemUserName();
+    // 4. Start values of the sequencer and link state (seq_scan_required,
+    // img_seq1/img_seq2 1200 x 488, ext_unit_string "A", screw_result and
+    // last_screw_result 255, iobox_output 0, first_connect false,
+    // start_inhibit 0, old_start_inhibit 255, sequencer_filename empty,
+    // panning_defeat 0, seq_started false, last_seq_started true,
+    // seq_start_request and seq_stop_request false) are their state's
+    // initial values. The OK and N.G. buttons start hidden.
+    bt_seq_ok->hide();
+    bt_seq_ng->hide();
+    // 5. Tab order of the step parameters.
+    number_step_tab_order();
+    // 6. Step tabs 2 to 16.
+    create_step_sheets();
+    // 7.-9., 12., 15., 17. Start values of the link, parameter, sound and
+    // chart state (num_of_programs 16, num_of_steps 8, ad_calc_average
+    // false, play_ok_sound/play_not_ok_sound 1, play_ok_file/play_not_ok_file
+    // program folder + "okay.wav"/"no.wav", sockets and ports closed,
+    // read_params_request false, rot_speed_samples 2, show_cursor,
+    // auto_errorclear, save_graph_required false, write_temp_log_flag false,
+    // transmit_digital_in true, timer1_enabled/timer2_enabled false,
+    // supervisor 0, get_params_request, reset_request, zero_request,
+    // counter_clear_request false, global_digits 255, ring positions 0)
+    // are their state's initial values.
+    // 10. Custom logo beside the program.
+    const QString logo = paths::findInProgramFolder(QStringLiteral("custom_logo.bmp"));
+    if (QFileInfo::exists(logo)) {
+        QPixmap pm;
+        if (pm.load(logo))
+            Image2->setPixmap(pm);
+    }
+    // 11. Branding.
+    set_color(DEFAULT_VENDOR);
+    // 13. Message table.
+    set_message_defaults();
+    // 14. Chart set-up.
+    setup_chart();
+    // 16. Logo in front; export dialog folders.
+    Image1->raise();
+    init_export_dialogs();
+    // 18. Settings file.
+    restore_ini_values();
+    // 19. SET button.
+    if (disable_set_button >= 1)
+        btn_set->hide();
+    // 20. Caption.
+    setWindowTitle(mainCaption(prg_name, advanced_string, instance));
+    // 21. Timers.
+    timer_running = false;
+    mm_timer_running = false;
+    refresh_timer_running = false;
+    startTimers();
+    // 22. Language file; an error inside it does not stop the start-up.
+    try {
+        loadlanguage(program_language);
+    } catch (...) {
+    }
+    // 23. Units, results, time view, disconnected state.
+    SelectUnit();
+    clear_results();
+    btngraphtimeClick();
+    BtnDisconnectClick();
+    // 24. First pages.
+    PageControl1->setCurrentIndex(0);
+    PageControl2->setCurrentIndex(0);
+    // 25. Chart title "Torque / Time".
+    set_chart_title(message_text(80));
+    // 26. The automatic connect comes after the first ticks queued so far.
+    postWindowMessage(this, WM_AFTER_SHOW);
+    // 27. Value panels and unit buttons.
+    show_value_items();
+    show_unit_items();
+}
+
+void TForm1::startTimers()
+{
+    // The callbacks only look at one flag and post one message.
+    mmTimer.start(
+        5,
+        [this] {
+            if (!mm_timer_running)
+                postWindowMessage(this, WM_FIRE_TIMER);
+        },
+        "mmtimer_5ms");
+    refreshTimer.start(
+        100,
+        [this] {
+            if (!refresh_timer_running)
+                postWindowMessage(this, WM_FIRE_REFRESH_TIMER);
+        },
+        "mmtimer_100ms");
+    bitcheckTimer.start(
+        10,
+        [this] {
+            if (!bitcheck_timer_running)
+                postWindowMessage(this, WM_BITCHECK_TIMER);
+        },
+        "mmtimer_10ms");
+}
+
+void TForm1::stopTimers()
+{
+    mmTimer.kill();
+    bitcheckTimer.kill();
+    refreshTimer.kill();
+}
+
+void TForm1::OnAfterShow()
+{
+    if (auto_connect > 0)
+        BtnConnectClick();
+}
+
+void TForm1::OnFireTimer()
+{
+    mm_timer_running = true;
+    ScopeGuard clearBusy([this] { mm_timer_running = false; });
+    // A tick dispatched inside another tick's work (a modal dialog, a wait
+    // that pumps messages) skips; after the close no work runs again.
+    if (timer_running)
+        return;
+    timer_running = true;
+    ScopeGuard release([this] { timer_running = form_closed; });
+    link_tick();
+}
+
+void TForm1::OnFireRefreshTimer()
+{
+    refresh_timer_running = true;
+    ScopeGuard clearBusy([this] { refresh_timer_running = false; });
+    if (form_closed)
+        return;
+    refresh_tick();
+}
+
+void TForm1::OnBitcheckTimer()
+{
+    bitcheck_timer_running = true;
+    ScopeGuard clearBusy([this] { bitcheck_timer_running = false; });
+    if (form_closed)
+        return;
+    bitcheck_tick();
+}
+
+void TForm1::OnExportReceive()
+{
+    btnexportClick();
+}
+
+void TForm1::OnQSExportReceive()
+{
+    btnqdasClick();
+}
+
+bool TForm1::event(QEvent *e)
+{
+    switch (windowMessageOf(e->type())) {
+    case WM_AFTER_SHOW:
+        OnAfterShow();
+        return true;
+    case WM_FIRE_TIMER:
+        OnFireTimer();
+        return true;
+    case WM_GRAPH_RECEIVE:
+        OnGraphReceive();
+        return true;
+    case WM_RESULT_RECEIVE:
+        OnResultReceive();
+        return true;
+    case WM_CMD_RECEIVE:
+        OnCMDReceive();
+        return true;
+    case WM_EXPORT:
+        OnExportReceive();
+        return true;
+    case WM_FIRE_REFRESH_TIMER:
+        OnFireRefreshTimer();
+        return true;
+    case WM_BITCHECK_TIMER:
+        OnBitcheckTimer();
+        return true;
+    case WM_QSEXPORT:
+        OnQSExportReceive();
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::event(e);
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent *e)
+{
+    // Closing never asks; the shut-down runs and the program ends, whatever
+    // other windows are still open.
+    FormClose();
+    e->accept();
+    QCoreApplication::quit();
+}
+
+void TForm1::FormClose()
+{
+    if (form_closed)
+        return;
+    // 1. A connected controller is disconnected first.
+    if (BtnDisconnect->isEnabled())
+        BtnDisconnectClick();
+    // 2. No parameter-page refresh any more: the 100 ms work is shut off
+    // with the 5 ms work in step 3.
+    // 3. No tick work from now on, not even for messages still queued.
+    form_closed = true;
+    timer_running = true;
+    // 4. Timers stopped; no callback runs after this.
+    stopTimers();
+    // 5. The parameter-file timer.
+    Timer3->stop();
+    // 6. Settings file.
+    store_ini_values();
+}
+
+void TForm1::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    // 1. Never smaller than the minimum outer width and client height.
+    const int clientHeight = height() - menuBar()->height();
+    const int frameExtra = frameGeometry().width() - width();
+    int newHeight = height();
+    int newWidth = width();
+    if (clientHeight < MIN_CLIENT_HEIGHT)
+        newHeight = MIN_CLIENT_HEIGHT + menuBar()->height();
+    if (frameGeometry().width() < MIN_OUTER_WIDTH)
+        newWidth = MIN_OUTER_WIDTH - frameExtra;
+    if (newWidth != width() || newHeight != height())
+        resize(newWidth, newHeight);
+    layoutSequencerPage();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *e)
+{
+    // The panel gets its new size from the layouts after the window's own
+    // resize; the grid follows it.
+    if (watched == Panel10 && e->type() == QEvent::Resize)
+        layoutSequencerPage();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::layoutSequencerPage()
+{
+    // 2., 3. The 2 x 2 grid of the sequencer page.
+    const SequencerCells cells = sequencerCells(Panel10->width(), Panel10->height());
+    if (Chart1 && Chart1->parentWidget() == Panel10)
+        Chart1->setGeometry(cells.chart);
+    gb_seq1->setGeometry(cells.control);
+    gb_seq2->setGeometry(cells.picture1);
+    gb_seq3->setGeometry(cells.picture2);
+}
+
+void TForm1::setPanelText(int panel, const QString &text)
+{
+    StatusBar1->setPanelText(panel, text);
+}
+
+QString TForm1::panelText(int panel) const
+{
+    return StatusBar1->panelText(panel);
+}
+
+void TForm1::StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect)
+{
+    const QString text = StatusBar1->panelText(panel);
+    if (panel == 3) {
+        switch (transmitIndicator(text)) {
+        case TransmitIndicator::Poll:
+            panel3_brush = QColor(0x00, 0xFF, 0x00);
+            break;
+        case TransmitIndicator::Command:
+            panel3_brush = QColor(0xFF, 0xFF, 0x00);
+            break;
+        case TransmitIndicator::Idle:
+            panel3_brush = palette().color(QPalette::Button);
+            break;
+        case TransmitIndicator::Timeout:
+            panel3_brush = QColor(0xFF, 0x00, 0x00);
+            break;
+        case TransmitIndicator::Unchanged:
+            break;
+        }
+        painter.fillRect(rect, panel3_brush);
+    } else if (panel == 6) {
+        QFont font = StatusBar1->font();
+        font.setFamily(QStringLiteral("Courier New"));
+        font.setStyleHint(QFont::Monospace);
+        painter.setFont(font);
+        painter.setPen(StatusBar1->palette().color(QPalette::WindowText));
+        painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    }
+}

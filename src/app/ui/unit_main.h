@@ -1,0 +1,191 @@
+#pragma once
+// The main window TForm1 (single instance Form1).
+//
+// HOW TO ADD YOUR SUBSYSTEM TO TForm1
+// - State: declare one state struct in your own folder (e.g. LinkState in
+//   src/link/link_state.h, GUI-free where it can be), include it below in
+//   "Subsystem state" and add ONE member line (e.g. `LinkState link;`).
+//   Fields that the start-up sequence sets to fixed values before any
+//   settings are read (FormShow lists them step by step) take those values
+//   as default member initializers: FormShow runs once, right after the
+//   window was built.
+// - Methods: add their declarations to your own block in "Subsystem
+//   methods" below and define them in your own files (e.g.
+//   src/link/ui/form1_link.cpp). Keep the names the program's routines
+//   have (BtnConnectClick, parse_string, ...).
+// - Calls the shell makes into your subsystem are already declared in
+//   "Seams" and defined as no-ops in src/app/ui/form1_seams.cpp: move the
+//   definition into your own file and delete it there.
+// - Widgets of your pages: create them in your own method, called from the
+//   constructor (your seam build_<subsystem>_controls()), as children
+//   of the tab sheets below. Give every widget its objectName.
+// - Tick work: link_tick() is the 5 ms work, refresh_tick() the 100 ms work,
+//   bitcheck_tick() the 10 ms work; the shell's handlers around them keep
+//   the busy flags and the timer_running guard.
+#include <QColor>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <atomic>
+
+#include "platform/mm_timer.h"
+
+// Subsystem state (one include and one member per subsystem).
+
+class QAction;
+class QCustomPlot;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QWidget;
+class TStatusBar;
+class QPainter;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // args: the command-line arguments after the program name.
+    explicit TForm1(const QStringList &args, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Shell state -------------------------------------------------
+    QStringList command_args;
+    bool use_global = false;
+    QString instance;
+    QString username;
+    int DEFAULT_VENDOR = 0;
+    // Branding words of the caption; set_color sets them from the branding
+    // row, these are row 0's.
+    QString prg_name = QStringLiteral("spindora QX");
+    QString advanced_string = QStringLiteral("Advanced");
+    // The three periodic timers (5 ms, 100 ms, 10 ms).
+    MMTimer mmTimer;
+    MMTimer refreshTimer;
+    MMTimer bitcheckTimer;
+    // Busy flags: a timer posts its message only while its flag is clear.
+    // Written only on the GUI thread, read by the timer threads.
+    std::atomic<bool> mm_timer_running{false};
+    std::atomic<bool> refresh_timer_running{false};
+    std::atomic<bool> bitcheck_timer_running{false};
+    // Guard of the 5 ms tick's work; set for good when the window closes.
+    bool timer_running = false;
+    // Settings the shell reads (restore_ini_values fills them).
+    int auto_connect = 0;
+    int disable_set_button = 0;
+    QString program_language;
+
+    // ---- Widgets -----------------------------------------------------
+    QMenu *File1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QWidget *Panel1 = nullptr; // header row
+    QPushButton *BtnConnect = nullptr;
+    QPushButton *BtnDisconnect = nullptr;
+    QPushButton *btn_set = nullptr;
+    QLabel *Image1 = nullptr; // vendor logo
+    QLabel *Image2 = nullptr; // custom logo
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;  // "Graph"
+    QWidget *TabSheet2 = nullptr;  // "Results"
+    QWidget *TabSheet3 = nullptr;  // "Controller Parameters"
+    QWidget *TabSheet11 = nullptr; // "Programs"
+    QWidget *TabSheet4 = nullptr;  // "Calibration"
+    QWidget *Sequencer1 = nullptr; // "Sequencer"
+    QWidget *Sequencer2 = nullptr; // "Sequencer Results"
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *TabSheet6 = nullptr; // "General Settings"
+    QWidget *TabSheet8 = nullptr; // network settings
+    QCustomPlot *Chart1 = nullptr;
+    QWidget *Panel10 = nullptr;
+    QGroupBox *gb_seq1 = nullptr;
+    QGroupBox *gb_seq2 = nullptr;
+    QGroupBox *gb_seq3 = nullptr;
+    QPushButton *bt_seq_ok = nullptr;
+    QPushButton *bt_seq_ng = nullptr;
+    TStatusBar *StatusBar1 = nullptr;
+    QTimer *Timer3 = nullptr;
+
+    // ---- Shell handlers ----------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void Exit1Click();
+    void OnAfterShow();
+    void OnFireTimer();
+    void OnFireRefreshTimer();
+    void OnBitcheckTimer();
+    void OnExportReceive();
+    void OnQSExportReceive();
+    void StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect);
+    // Status-bar panel texts (panels 0 to 7; others are ignored / empty).
+    void setPanelText(int panel, const QString &text);
+    QString panelText(int panel) const;
+    // True once the shut-down sequence has started.
+    bool closing() const { return form_closed; }
+
+    // ---- Seams: calls of the shell into other subsystems ---------------
+    // Defined as no-ops in src/app/ui/form1_seams.cpp until their owners
+    // move them into their own files.
+    // Settings, languages, branding.
+    void restore_ini_values();
+    void store_ini_values();
+    void set_color(int vendor);
+    void set_message_defaults(); // entries 0 to 500 emptied, English defaults set
+    void loadlanguage(const QString &language);
+    QString message_text(int index) const; // Messages[index], empty outside 0..900
+    // Link.
+    void BtnConnectClick();
+    void BtnDisconnectClick();
+    void link_tick();    // the 5 ms tick's work
+    void refresh_tick(); // the 100 ms tick's work
+    void OnCMDReceive();
+    void OnGraphReceive();
+    void OnResultReceive();
+    // I/O box.
+    void bitcheck_tick(); // the 10 ms tick's work
+    // Parameters and units.
+    void number_step_tab_order(); // step_tab_index from step_param_visible
+    void create_step_sheets();
+    void SelectUnit();
+    void show_unit_items();
+    void Timer3Timer();
+    // Results, chart, exports.
+    void setup_chart();
+    void set_chart_title(const QString &title);
+    void clear_results();
+    void btngraphtimeClick();
+    void show_value_items();
+    void init_export_dialogs(); // template and save folders of the results export
+    void btnexportClick();
+    void btnqdasClick();
+    // Controls: each subsystem builds its own on the tab sheets and in the
+    // menu bar; called at the end of the window's construction.
+    void build_link_controls();
+    void build_params_controls();
+    void build_results_controls();
+    void build_sequencer_controls();
+
+    // ---- Subsystem methods (one block per subsystem) -------------------
+
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void buildWindow();
+    void startTimers();
+    void stopTimers();
+    void layoutSequencerPage();
+
+    bool form_shown = false;
+    bool form_closed = false;
+    QColor panel3_brush; // kept between paints, as a canvas brush is
+};
+
+extern TForm1 *Form1;

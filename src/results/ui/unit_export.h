@@ -1,0 +1,12 @@
+#pragma once
+// Window Tform_export (single instance form_export), created at start-up and kept
+// until the program ends.
+#include <QDialog>
+
+class Tform_export : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform_export(QWidget *parent = nullptr);
+};
+
+extern Tform_export *form_export;

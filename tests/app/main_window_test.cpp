@@ -1,0 +1,189 @@
+// The real main window under the offscreen platform: start-up from the
+// command line, size rules, timer messages and the shut-down.
+#include "app/main_layout.h"
+#include "app/ui/unit_main.h"
+#include "app/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &cond, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!cond()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Counts the main window's timer messages as they are delivered and lets a
+// test block the GUI thread inside one of them.
+class MessageCounter : public QObject {
+public:
+    int count[WM_QSEXPORT + 1] = {};
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void()> onFirstTick;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        const int wm = windowMessageOf(e->type());
+        if (wm < 0)
+            return false;
+        ++count[wm];
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (wm == WM_FIRE_TIMER && onFirstTick) {
+            auto f = std::move(onFirstTick);
+            onFirstTick = nullptr;
+            f();
+        }
+        --depth;
+        return false;
+    }
+};
+
+void pumpFor(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+} // namespace
+
+TEST(MainWindow, StartUpFromCommandLine)
+{
+    struct Case {
+        QStringList args;
+        const char *caption;
+        const char *panel7;
+    };
+    const Case cases[] = {
+        {{"/i:line2", "/global"}, "spindora QX Advanced V2.14.05 (64 bit) Instance: line2", "Global"},
+        {{"", "/i"}, "spindora QX Advanced V2.14.05 (64 bit)", "Local"},
+    };
+    for (const Case &c : cases) {
+        TForm1 form(c.args);
+        form.show();
+        EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
+        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(form.panelText(7), QString::fromLatin1(c.panel7));
+        EXPECT_FALSE(form.username.isEmpty());
+        EXPECT_EQ(form.PageControl1->count(), 7);
+        EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+        EXPECT_TRUE(form.bt_seq_ok->isHidden());
+        // Showing the window again does not run the start-up again.
+        form.instance = QStringLiteral("changed");
+        form.hide();
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
+        form.close();
+    }
+}
+
+TEST(MainWindow, ResizeSnapsBackAndSequencerGridFollows)
+{
+    TForm1 form({});
+    form.show();
+    form.PageControl1->setCurrentWidget(form.Sequencer1);
+    form.resize(800, 400);
+    auto clientHeight = [&] { return form.height() - form.menuBar()->height(); };
+    ASSERT_TRUE(waitFor([&] {
+        return form.frameGeometry().width() >= MIN_OUTER_WIDTH && clientHeight() >= MIN_CLIENT_HEIGHT;
+    }));
+    form.resize(1700, 1000);
+    ASSERT_TRUE(waitFor([&] { return form.width() == 1700; }));
+    const auto cellsMatch = [&] {
+        const SequencerCells c = sequencerCells(form.Panel10->width(), form.Panel10->height());
+        return form.gb_seq1->geometry() == c.control && form.gb_seq2->geometry() == c.picture1 &&
+               form.gb_seq3->geometry() == c.picture2;
+    };
+    EXPECT_TRUE(waitFor(cellsMatch));
+    EXPECT_GT(form.Panel10->width(), 1600);
+    form.close();
+}
+
+TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
+{
+    TForm1 form({});
+    MessageCounter counter;
+    form.installEventFilter(&counter);
+    form.show();
+    ASSERT_TRUE(waitFor([&] { return counter.count[WM_FIRE_TIMER] > 0; }));
+    EXPECT_EQ(counter.count[WM_AFTER_SHOW], 1);
+
+    // While the 5 ms handler runs (its flag set), the timer posts nothing.
+    counter.onFirstTick = [&] {
+        form.mm_timer_running = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        form.mm_timer_running = false;
+    };
+    ASSERT_TRUE(waitFor([&] { return !counter.onFirstTick; }));
+    const int afterBusy = counter.count[WM_FIRE_TIMER];
+    QCoreApplication::processEvents();
+    EXPECT_LE(counter.count[WM_FIRE_TIMER] - afterBusy, 3);
+
+    // The GUI thread busy elsewhere: the ticks queue up and are handled one
+    // after another, never nested.
+    counter.onFirstTick = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    ASSERT_TRUE(waitFor([&] { return !counter.onFirstTick; }));
+    const int afterWait = counter.count[WM_FIRE_TIMER];
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.count[WM_FIRE_TIMER] - afterWait, 5);
+    EXPECT_EQ(counter.maxDepth, 1);
+    EXPECT_FALSE(form.mm_timer_running);
+    EXPECT_FALSE(form.timer_running);
+    EXPECT_GT(counter.count[WM_FIRE_REFRESH_TIMER], 0);
+    EXPECT_GT(counter.count[WM_BITCHECK_TIMER], 0);
+    form.close();
+}
+
+TEST(MainWindow, NoTickAfterClose)
+{
+    TForm1 form({});
+    MessageCounter counter;
+    form.installEventFilter(&counter);
+    form.show();
+    ASSERT_TRUE(waitFor([&] {
+        return counter.count[WM_FIRE_TIMER] > 0 && counter.count[WM_BITCHECK_TIMER] > 0 &&
+               counter.count[WM_FIRE_REFRESH_TIMER] > 0;
+    }));
+    form.close();
+    EXPECT_TRUE(form.closing());
+    EXPECT_FALSE(form.mmTimer.running());
+    EXPECT_FALSE(form.refreshTimer.running());
+    EXPECT_FALSE(form.bitcheckTimer.running());
+    QCoreApplication::processEvents(); // what was queued before the close
+    const int ticks = counter.count[WM_FIRE_TIMER] + counter.count[WM_FIRE_REFRESH_TIMER] +
+                      counter.count[WM_BITCHECK_TIMER];
+    pumpFor(60);
+    EXPECT_EQ(counter.count[WM_FIRE_TIMER] + counter.count[WM_FIRE_REFRESH_TIMER] +
+                  counter.count[WM_BITCHECK_TIMER],
+              ticks);
+    // A tick message still queued finds the guard set for good and leaves
+    // every busy flag clear.
+    postWindowMessage(&form, WM_FIRE_TIMER);
+    postWindowMessage(&form, WM_FIRE_REFRESH_TIMER);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.timer_running);
+    EXPECT_FALSE(form.mm_timer_running);
+    EXPECT_FALSE(form.refresh_timer_running);
+    // Closing twice runs the shut-down once.
+    form.close();
+}

@@ -1,0 +1,57 @@
+// Starts the real program offscreen in a throw-away home folder, waits until
+// its timers run (FormShow has passed their start), ends it with SIGTERM and
+// expects the orderly shut-down's exit status 0.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+bool timersRunning(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    int found = 0;
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("mmtimer_"))
+            ++found;
+    }
+    return found == 3;
+}
+
+} // namespace
+
+TEST(Smoke, StartsOffscreenAndEndsCleanlyOnSigterm)
+{
+    for (int sig : {SIGTERM, SIGINT}) {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+        env.insert("XDG_CONFIG_DIRS", home.path() + "/etc-xdg");
+        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess proc;
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), {"/i:smoke"});
+        ASSERT_TRUE(proc.waitForStarted(10000));
+        QDeadlineTimer deadline(20000);
+        while (!timersRunning(proc.processId()) && !deadline.hasExpired() &&
+               proc.state() == QProcess::Running)
+            QThread::msleep(10);
+        ASSERT_TRUE(timersRunning(proc.processId()));
+        ::kill(pid_t(proc.processId()), sig);
+        ASSERT_TRUE(proc.waitForFinished(20000));
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(proc.exitCode(), 0) << sig;
+    }
+}

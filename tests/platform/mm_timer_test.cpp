@@ -1,0 +1,60 @@
+#include "platform/mm_timer.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
+{
+    MMTimer timer;
+    std::atomic<int> calls{0};
+    std::atomic<bool> inside{false};
+    ASSERT_TRUE(timer.start(
+        5,
+        [&] {
+            inside = true;
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            inside = false;
+        },
+        "test_timer"));
+    EXPECT_TRUE(timer.running());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (calls < 5 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_GE(calls, 5);
+    timer.kill();
+    EXPECT_FALSE(inside);
+    const int after = calls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(calls, after);
+    EXPECT_FALSE(timer.running());
+    timer.kill(); // a second kill is harmless
+    // A killed timer can be started again.
+    ASSERT_TRUE(timer.start(5, [&] { ++calls; }, "test_timer"));
+    while (calls == after && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_GT(calls, after);
+}
+
+TEST(Paths, FindCaseInsensitiveAndBaseName)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Templates/Sub");
+    QFile f(dir.path() + "/Templates/Sub/Export.XLSX");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(paths::findCaseInsensitive(dir.path(), "templates/sub/export.xlsx"),
+              dir.path() + "/Templates/Sub/Export.XLSX");
+    EXPECT_EQ(paths::findCaseInsensitive(dir.path(), "templates\\SUB\\export.xlsx"),
+              dir.path() + "/Templates/Sub/Export.XLSX");
+    EXPECT_EQ(paths::findCaseInsensitive(dir.path(), "missing.lan"), dir.path() + "/missing.lan");
+    EXPECT_EQ(paths::programBaseName(), QStringLiteral("test_platform"));
+}
