@@ -1,0 +1,34 @@
+#pragma once
+// Offset calibration: the mean A/D value of 500 status answers becomes the
+// default offset (calibration parameter 2), and the maximum deviation
+// (parameter 3) follows from the positive calibration value (parameter 0).
+#include "link/param_state.h"
+
+#include <QByteArray>
+#include <functional>
+
+struct OffsetCalibration {
+    static constexpr int SAMPLES = 500;
+    // The wait ends without a result when no status answer arrives for this
+    // long (link lost, poll held by a load or a file write).
+    static constexpr qint64 STALL_TIMEOUT_MS = 5000;
+
+    bool ad_calc_average = false;
+    int64_t ad_calc_average_sum = 0;
+    int ad_calc_average_count = 0;
+    qint64 last_answer_ms = 0;
+
+    enum class Outcome { done, aborted, no_calibration_value };
+
+    void start(qint64 now_ms);
+    // Every status answer ("R" kind) while collecting: the A/D value is the
+    // signed H8 at position 69; the answer after the 500th ends collecting.
+    void status_answer(const QByteArray &frame, qint64 now_ms);
+
+    // Waits (pumping events) until collecting ends, the link is gone or the
+    // answers stall, then stores the results in the calibration table.
+    Outcome run(ParamState &s, const std::function<void()> &pump, const std::function<bool()> &connected,
+                const std::function<qint64()> &now_ms);
+    // The stored results of a finished collection.
+    Outcome finish(ParamState &s) const;
+};
