@@ -1,6 +1,7 @@
 // The real main window under the offscreen platform: start-up from the
 // command line, size rules, timer messages and the shut-down.
 #include "app/main_layout.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/unit_main.h"
 #include "app/window_messages.h"
 
@@ -164,7 +165,7 @@ TEST(MainWindow, NoTickAfterClose)
         return counter.count[WM_FIRE_TIMER] > 0 && counter.count[WM_BITCHECK_TIMER] > 0 &&
                counter.count[WM_FIRE_REFRESH_TIMER] > 0;
     }));
-    form.close();
+    form.Exit1->trigger(); // File > Exit runs the same shut-down as the close box
     EXPECT_TRUE(form.closing());
     EXPECT_FALSE(form.mmTimer.running());
     EXPECT_FALSE(form.refreshTimer.running());
@@ -185,5 +186,27 @@ TEST(MainWindow, NoTickAfterClose)
     EXPECT_FALSE(form.mm_timer_running);
     EXPECT_FALSE(form.refresh_timer_running);
     // Closing twice runs the shut-down once.
+    form.close();
+}
+
+TEST(MainWindow, TransmitterPanelColourFollowsItsText)
+{
+    TForm1 form({});
+    form.show();
+    const QRect r = form.StatusBar1->panelRect(3);
+    ASSERT_TRUE(r.isValid());
+    const auto colourFor = [&](const char *text) {
+        form.setPanelText(3, QString::fromLatin1(text));
+        return form.StatusBar1->grab().toImage().pixelColor(r.center());
+    };
+    EXPECT_EQ(colourFor(" "), QColor(0, 255, 0));
+    EXPECT_EQ(colourFor("E"), QColor(255, 0, 0));
+    EXPECT_EQ(colourFor("?"), QColor(255, 0, 0)); // another text keeps the colour
+    EXPECT_EQ(colourFor(">"), QColor(255, 255, 0));
+    EXPECT_EQ(colourFor(""), form.palette().color(QPalette::Button));
+    // Text panels show their text; out-of-range panels are ignored.
+    form.setPanelText(8, "x");
+    EXPECT_EQ(form.panelText(8), QString());
+    EXPECT_EQ(form.StatusBar1->panelCount(), 8);
     form.close();
 }
