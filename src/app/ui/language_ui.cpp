@@ -1,0 +1,264 @@
+#include "app/ui/language_ui.h"
+
+#include "app/messages.h"
+#include "app/ui/radio_group.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The order in which the program creates its windows.
+const char *const kCreationOrder[] = {
+    "Form1",        "form_about",     "form_settings",  "form_progress",   "form_error",
+    "form_dio",     "form_pin",       "form_export",    "form_confirm",    "form_graph_export",
+    "form_cursor",  "form_ip_sensors", "form_values",   "form_qs",         "form_debug",
+    "form_seq_count", "form_seq_error", "form_id_input", "form_seq_edit",  "form_seq_confirm",
+    "form_file_select", "form_seq_message", "form_qr",  "form_bc_debug",   "form_seq_pin"};
+
+int creationRank(const QString &name)
+{
+    int i = 0;
+    for (const char *n : kCreationOrder) {
+        if (name == QLatin1String(n))
+            return i;
+        ++i;
+    }
+    return i;
+}
+
+// Qt's own helper widgets carry names too; they are no components of ours.
+bool isOwnName(const QString &name)
+{
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+QTabWidget *tabOwner(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    if (!w || !qobject_cast<QStackedWidget *>(w->parent()))
+        return nullptr;
+    auto *tw = qobject_cast<QTabWidget *>(w->parent()->parent());
+    return (tw && tw->indexOf(w) >= 0) ? tw : nullptr;
+}
+
+bool isMenuItem(QObject *o)
+{
+    if (auto *a = qobject_cast<QAction *>(o))
+        return !a->isSeparator();
+    return qobject_cast<QMenu *>(o) != nullptr;
+}
+
+bool isButton(QObject *o)
+{
+    return qobject_cast<QPushButton *>(o) || qobject_cast<QToolButton *>(o);
+}
+
+bool isGroupBox(QObject *o)
+{
+    return qobject_cast<QGroupBox *>(o) && !qobject_cast<RadioGroup *>(o);
+}
+
+// The caption of a component, or a null string when it has none.
+QString captionOf(QObject *o)
+{
+    if (auto *l = qobject_cast<QLabel *>(o))
+        return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(o))
+        return b->text();
+    if (auto *g = qobject_cast<QGroupBox *>(o))
+        return g->title();
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->text();
+    if (auto *m = qobject_cast<QMenu *>(o))
+        return m->title();
+    if (QTabWidget *tw = tabOwner(o))
+        return tw->tabText(tw->indexOf(static_cast<QWidget *>(o)));
+    return QString();
+}
+
+} // namespace
+
+QList<QWidget *> applicationWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (isOwnName(w->objectName()) && !qobject_cast<QMenu *>(w))
+            windows << w;
+    std::stable_sort(windows.begin(), windows.end(), [](QWidget *a, QWidget *b) {
+        const int ra = creationRank(a->objectName()), rb = creationRank(b->objectName());
+        return ra != rb ? ra < rb : a->objectName() < b->objectName();
+    });
+    return windows;
+}
+
+QWidget *findApplicationWindow(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget *w : applicationWindows())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+QObject *findComponent(QWidget *window, const QString &name)
+{
+    if (!window || name.isEmpty())
+        return nullptr;
+    return window->findChild<QObject *>(name);
+}
+
+bool WidgetLanguageTarget::hasWindow(const QString &window)
+{
+    return findApplicationWindow(window) != nullptr;
+}
+
+LanguageTarget::Outcome WidgetLanguageTarget::setWindowCaption(const QString &window, const QString &text)
+{
+    QWidget *w = findApplicationWindow(window);
+    if (!w)
+        return Missing;
+    w->setWindowTitle(text);
+    return Applied;
+}
+
+LanguageTarget::Outcome WidgetLanguageTarget::setCaption(const QString &window, const QString &component,
+                                                         const QString &text)
+{
+    QObject *o = findComponent(findApplicationWindow(window), component);
+    if (!o)
+        return Missing;
+    // A component without a caption is skipped.
+    if (auto *l = qobject_cast<QLabel *>(o))
+        l->setText(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(o))
+        b->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(o))
+        g->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        a->setText(text);
+    else if (auto *m = qobject_cast<QMenu *>(o))
+        m->setTitle(text);
+    else if (QTabWidget *tw = tabOwner(o))
+        tw->setTabText(tw->indexOf(static_cast<QWidget *>(o)), text);
+    return Applied;
+}
+
+LanguageTarget::Outcome WidgetLanguageTarget::setRadioGroup(const QString &window, const QString &component,
+                                                            const QString &caption, const QStringList &items)
+{
+    QObject *o = findComponent(findApplicationWindow(window), component);
+    if (!o)
+        return Missing;
+    auto *rg = qobject_cast<RadioGroup *>(o);
+    if (!rg)
+        return Applied;
+    rg->setTitle(caption);
+    for (int i = 0; i < items.size(); ++i)
+        if (!rg->setItemText(i, items[i]))
+            return Missing;
+    return Applied;
+}
+
+LanguageTarget::Outcome WidgetLanguageTarget::setComboItems(const QString &window, const QString &component,
+                                                            const QStringList &items)
+{
+    QObject *o = findComponent(findApplicationWindow(window), component);
+    if (!o)
+        return Missing;
+    if (auto *cb = qobject_cast<QComboBox *>(o)) {
+        const QSignalBlocker block(cb);
+        cb->clear();
+        cb->addItems(items);
+    }
+    return Applied;
+}
+
+LanguageTarget::Outcome WidgetLanguageTarget::setCheckListItems(const QString &window, const QString &component,
+                                                                const QStringList &items)
+{
+    QObject *o = findComponent(findApplicationWindow(window), component);
+    if (!o)
+        return Missing;
+    auto *lw = qobject_cast<QListWidget *>(o);
+    if (!lw)
+        return Applied;
+    const QSignalBlocker block(lw);
+    for (int i = 0; i < items.size(); ++i) {
+        if (i >= lw->count())
+            return Missing;
+        lw->item(i)->setText(items[i]);
+    }
+    return Applied;
+}
+
+bool applyLanguageFile(const QString &path, int unit_type, MessageTable &messages, GbHeaders &gb_headers,
+                       QString *failedLine)
+{
+    if (failedLine)
+        failedLine->clear();
+    QStringList lines;
+    if (!readLanguageFile(path, &lines))
+        return false;
+    WidgetLanguageTarget target;
+    return applyLanguageLines(lines, unit_type, messages, gb_headers, target, failedLine);
+}
+
+QStringList masterLanguageLines(const MessageTable &messages)
+{
+    QStringList lines;
+    for (QWidget *window : applicationWindows()) {
+        const QString wname = window->objectName();
+        if (wname != QLatin1String("Form1"))
+            lines << masterWindowLine(wname, window->windowTitle());
+        const QList<QObject *> components = window->findChildren<QObject *>();
+        for (QObject *o : components) {
+            const QString name = o->objectName();
+            // Unit labels and names starting with a lower-case x are left to
+            // the program; they never go into a language file.
+            if (!isOwnName(name) || name.startsWith(u'x') || name.startsWith(QLatin1String("lu_")))
+                continue;
+            if (qobject_cast<QLabel *>(o))
+                lines << masterComponentLine(u'L', wname, name, captionOf(o));
+            if (isButton(o))
+                lines << masterComponentLine(u'B', wname, name, captionOf(o));
+            if (isGroupBox(o))
+                lines << masterComponentLine(u'G', wname, name, captionOf(o));
+            if (isMenuItem(o))
+                lines << masterComponentLine(u'M', wname, name, captionOf(o));
+            if (tabOwner(o))
+                lines << masterComponentLine(u'T', wname, name, captionOf(o));
+            if (auto *rg = qobject_cast<RadioGroup *>(o)) {
+                QString text = rg->title();
+                for (const QString &item : rg->items())
+                    text += u';' + item;
+                lines << masterComponentLine(u'R', wname, name, text);
+            }
+            if (auto *cb = qobject_cast<QComboBox *>(o)) {
+                QStringList items;
+                for (int i = 0; i < cb->count(); ++i)
+                    items << cb->itemText(i);
+                lines << masterComponentLine(u'C', wname, name, items.join(u';'));
+            }
+        }
+    }
+    for (int i = 0; i <= 500; ++i)
+        if (!messages[i].isEmpty())
+            lines << masterTableLine(i, messages[i]);
+    return lines;
+}
