@@ -22,6 +22,9 @@
 // - Tick work: link_tick() is the 5 ms work, refresh_tick() the 100 ms work,
 //   bitcheck_tick() the 10 ms work; the shell's handlers around them keep
 //   the busy flags and the timer_running guard.
+// - Tests: `TForm1 form({"/i:x"}); form.show();` runs the start-up sequence
+//   with those arguments under the offscreen platform; `form.close()` the
+//   shut-down.
 #include <QColor>
 #include <QMainWindow>
 #include <QStringList>
