@@ -1,0 +1,101 @@
+// spindora_sim: the simulated controller as a program, so the main program
+// can be tried without hardware.
+//
+//   spindora_sim [--port N] [--pty] [--devices FILE] [--serial SN]
+//                [--script FILE | --demo] [--silent | --garble] [--quiet]
+//
+// --port     TCP command port on 127.0.0.1 (default 10001; 0: any free port)
+// --pty      also serve a pseudo-terminal; --devices FILE registers it there
+//            as a sensor with the USB serial number --serial (default "*"
+//            finds it as the first sensor: SN000001)
+// --script   pushes status changes, live samples and result frames from FILE
+//            (commands in sim_controller.cpp), looping; --demo uses a built-in
+//            rundown every few seconds
+#include "support/sim_controller.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char *DEMO_SCRIPT = R"(# one rundown every five seconds
+wait 2000
+status 0
+live 400 12.5 800
+status 1 12.5
+result 1 12.5 720 0.8
+idle
+wait 3000
+status 0
+live 300 8.0 600
+status 25 8.0
+result 25 8.0 540 0.6
+idle
+wait 3000
+)";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription("Simulated controller for spindora_QX");
+    p.addHelpOption();
+    p.addOption({"port", "TCP command port (default 10001, 0: any).", "port", "10001"});
+    p.addOption({"pty", "Also serve a pseudo-terminal."});
+    p.addOption({"devices", "Register the pseudo-terminal in this devices file.", "file"});
+    p.addOption({"serial", "USB serial number of the pseudo-terminal sensor.", "serial", "SN000001"});
+    p.addOption({"script", "Push frames from this script, looping.", "file"});
+    p.addOption({"demo", "Push a built-in rundown every few seconds."});
+    p.addOption({"silent", "Never answer."});
+    p.addOption({"garble", "Answer with noise and wrong checksums."});
+    p.addOption({"quiet", "Do not print the received frames."});
+    p.process(app);
+
+    SimController sim;
+    if (!sim.listenTcp(quint16(p.value("port").toUInt()))) {
+        std::fprintf(stderr, "spindora_sim: cannot listen on port %s\n", qPrintable(p.value("port")));
+        return 1;
+    }
+    std::printf("tcp 127.0.0.1:%u\n", unsigned(sim.tcpPort()));
+    if (p.isSet("pty")) {
+        const QString path = sim.openPty();
+        if (path.isEmpty()) {
+            std::fprintf(stderr, "spindora_sim: no pseudo-terminal\n");
+            return 1;
+        }
+        std::printf("pty %s\n", qPrintable(path));
+        if (p.isSet("devices"))
+            SimController::registerDevice(p.value("devices"), p.value("serial"), path);
+    }
+    if (p.isSet("silent"))
+        sim.setMode(SimController::Mode::Silent);
+    if (p.isSet("garble"))
+        sim.setMode(SimController::Mode::Garble);
+    if (!p.isSet("quiet")) {
+        QObject::connect(&sim, &SimController::frameReceived, [&](const QByteArray &frame) {
+            QByteArray shown;
+            for (char c : frame)
+                shown += (uchar(c) < 0x20) ? QByteArray("<") + QByteArray::number(uchar(c), 16) + ">" : QByteArray(1, c);
+            std::printf("%8lld ms  %s\n", sim.elapsed(), shown.constData());
+            std::fflush(stdout);
+        });
+    }
+    if (p.isSet("script")) {
+        QFile f(p.value("script"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            std::fprintf(stderr, "spindora_sim: cannot read %s\n", qPrintable(p.value("script")));
+            return 1;
+        }
+        sim.runScript(QString::fromUtf8(f.readAll()), true);
+    } else if (p.isSet("demo")) {
+        sim.runScript(QString::fromLatin1(DEMO_SCRIPT), true);
+    }
+    std::fflush(stdout);
+    return app.exec();
+}
