@@ -1,0 +1,38 @@
+#pragma once
+// Workbook fixtures for tests: a small hand-written template writer and a
+// reader that returns what python3-openpyxl (an independent reader) sees.
+#include <QJsonObject>
+#include <QString>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// A minimal .xlsx written part by part, so a test shows exactly what its
+// template holds.
+struct MiniWorkbook
+{
+    // Sheet name and the XML inside <worksheet> (sheetData, mergeCells, ...).
+    std::vector<std::pair<std::string, std::string>> sheets;
+    std::vector<std::string> sharedStrings;  // raw texts, escaped on writing
+    std::string definedNames;                // XML inside <definedNames>
+    // Style 0: General; style 1: "yyyy-mm-dd"; style 2: "0.00".
+    void save(const QString &path) const;
+};
+
+// Writes raw entries into a zip file.
+void writeZip(const QString &path, const std::vector<std::pair<std::string, std::string>> &entries);
+
+// Path of a python3 that has openpyxl, or empty when none is installed.
+QString openpyxlPython();
+
+// Reads a workbook with openpyxl. Returns
+//   {"names": {name: text}, "sheets": {title: {"cells": {"A1": [type, value, format]},
+//    "merged": [...], "widths": {col: width}}}}
+// with type one of int, float, str, date, time, datetime, bool, formula.
+// Sets *error when reading fails.
+QJsonObject readWithOpenpyxl(const QString &path, QString *error);
+
+} // namespace testing_support
