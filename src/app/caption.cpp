@@ -7,8 +7,8 @@ QString wordSizeText()
 
 QString mainCaption(const QString &prg_name, const QString &advanced_string, const QString &instance)
 {
-    QString caption = prg_name + u' ' + advanced_string + u' ' + QLatin1String(PRG_VERSION) + u' ' +
-                      wordSizeText();
+    QString caption =
+        prg_name + u' ' + advanced_string + u' ' + QLatin1String(PRG_VERSION) + u' ' + wordSizeText();
     if (!instance.isEmpty())
         caption += QLatin1String(" Instance: ") + instance;
     return caption;

@@ -3,11 +3,11 @@
 #include <QString>
 
 enum class TransmitIndicator {
-    Poll,        // " ": the last command queued was a poll (lime)
-    Command,     // ">": another command (yellow)
-    Idle,        // empty: disconnected (button face)
-    Timeout,     // "E": an answer timed out (red)
-    Unchanged,   // any other text keeps the current colour
+    Poll,      // " ": the last command queued was a poll (lime)
+    Command,   // ">": another command (yellow)
+    Idle,      // empty: disconnected (button face)
+    Timeout,   // "E": an answer timed out (red)
+    Unchanged, // any other text keeps the current colour
 };
 
 TransmitIndicator transmitIndicator(const QString &panelText);

@@ -1,6 +1,7 @@
 #include "app/step_tab_order.h"
 
-void computeStepTabIndex(const int (&visible)[STEP_TYPES][STEP_PARAMS], int (&tabIndex)[STEP_TYPES][STEP_PARAMS])
+void computeStepTabIndex(const int (&visible)[STEP_TYPES][STEP_PARAMS],
+                         int (&tabIndex)[STEP_TYPES][STEP_PARAMS])
 {
     for (int t = 0; t < STEP_TYPES; ++t) {
         int counter = 0;

@@ -1,7 +1,7 @@
-#include "app/ui/unit_main.h"
-#include "app/ui/windows.h"
 #include "app/ui/unit_about.h"
+#include "app/ui/unit_main.h"
 #include "app/ui/unit_settings.h"
+#include "app/ui/windows.h"
 #include "link/ui/unit_debug.h"
 #include "results/ui/unit_values.h"
 #include "sequencer/ui/unit_seq_count.h"
@@ -20,11 +20,11 @@ TEST(Windows, CreatedInOrderAsSingleInstancesAndDestroyedTogether)
         if (qobject_cast<QDialog *>(child))
             names << child->objectName();
     const QStringList expected = {
-        "form_about",      "form_settings",    "form_progress",   "form_error",       "form_dio",
-        "form_pin",        "form_export",      "form_confirm",    "form_graph_export", "form_cursor",
-        "form_ip_sensors", "form_values",      "form_qs",         "form_debug",       "Form_seq_count",
-        "form_seq_error",  "form_id_input",    "form_seq_edit",   "form_seq_confirm", "form_file_select",
-        "form_seq_message", "form_qr",         "form_bc_debug",   "form_seq_pin"};
+        "form_about",       "form_settings", "form_progress", "form_error",        "form_dio",
+        "form_pin",         "form_export",   "form_confirm",  "form_graph_export", "form_cursor",
+        "form_ip_sensors",  "form_values",   "form_qs",       "form_debug",        "Form_seq_count",
+        "form_seq_error",   "form_id_input", "form_seq_edit", "form_seq_confirm",  "form_file_select",
+        "form_seq_message", "form_qr",       "form_bc_debug", "form_seq_pin"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(form_about->windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(form_settings->windowTitle(), QStringLiteral("Settings"));

@@ -38,7 +38,8 @@ TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
     EXPECT_FALSE(timer.running());
     timer.kill(); // a second kill is harmless
     // A killed timer can be started again.
-    ASSERT_TRUE(timer.start(5, [&] { ++calls; }, "test_timer"));
+    ASSERT_TRUE(timer.start(
+        5, [&] { ++calls; }, "test_timer"));
     while (calls == after && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_GT(calls, after);

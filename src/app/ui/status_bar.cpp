@@ -46,8 +46,8 @@ QRect TStatusBar::panelRect(int panel) const
     for (int i = 0; i < panel; ++i)
         left += panels_[i].width;
     // The last panel takes the rest of the bar, as a status bar's does.
-    const int width = panel == panels_.size() - 1 ? qMax(panels_[panel].width, this->width() - left)
-                                                  : panels_[panel].width;
+    const int width =
+        panel == panels_.size() - 1 ? qMax(panels_[panel].width, this->width() - left) : panels_[panel].width;
     return QRect(left, 0, width, height()).adjusted(1, 2, -1, -1);
 }
 
