@@ -1,5 +1,7 @@
 #include "link/offset_calibration.h"
 
+#include "link/param_state.h"
+
 #include "common/str_convert.h"
 
 void OffsetCalibration::start(qint64 now_ms)

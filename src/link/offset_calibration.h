@@ -2,7 +2,9 @@
 // Offset calibration: the mean A/D value of 500 status answers becomes the
 // default offset (calibration parameter 2), and the maximum deviation
 // (parameter 3) follows from the positive calibration value (parameter 0).
-#include "link/param_state.h"
+#include <QtGlobal>
+
+struct ParamState;
 
 #include <QByteArray>
 #include <functional>

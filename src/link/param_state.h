@@ -1,7 +1,9 @@
 #pragma once
 // The parameter tables of the connected controller, the program names, the
 // display units and the offset calibration; owned by the main window.
+#include "link/offset_calibration.h"
 #include "link/param_model.h"
+#include "link/poller_state.h"
 #include "link/units.h"
 
 #include <QByteArray>
@@ -20,6 +22,13 @@ struct ParamState {
     std::array<QString, MAX_PROGRAM_NAMES> program_names;
 
     UnitState units;
+    OffsetCalibration offset;
+
+    // Connect-time loader and cyclic generator.
+    LoaderState loader;
+    GeneratorState generator;
+    PollerConfig config;
+    ParamHooks hooks;
 
     bool refresh_required = false; // parameter pages show the tables anew at the next 100 ms tick
     bool refresh_running = false;  // the pages are being filled: their change events are no edits

@@ -1,0 +1,351 @@
+#include "link/cyclic_generator.h"
+#include "link/frames.h"
+#include "link/param_loader.h"
+#include "link/splitter.h"
+#include "link/transmitter.h"
+#include "support/sim_params.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+// The link core driven tick by tick, as the 5 ms tick runs it, against a
+// controller that answers in the next tick: the identity and poll answers
+// here, the parameter answers from the simulator's parameter store.
+struct Bench {
+    LinkState link;
+    ParamState params;
+    Transmitter tx{link};
+    SimParams sim{2, 2};
+    QByteArray version = "V2.04.03";
+    int programs = 2, steps = 2;
+    QList<QByteArray> sent;   // command texts, in order
+    QStringList events;       // DTR and window calls, in order
+    qint64 now = 0;
+    bool serial = true;
+
+    Bench()
+    {
+        link.monotonic_ms = [this] { return now; };
+        link.timer1_enabled = true;
+        link.old_start_inhibit = 0; // the ticks before the connect queued it
+        link.hooks.send = [this](const QByteArray &framed) {
+            answer(framed);
+            return true;
+        };
+        attach_param_answers(link, params);
+        ParamHooks &h = params.hooks;
+        h.serial_open = [this] { return serial; };
+        h.set_dtr = [this](bool on) { events << (on ? "dtr on" : "dtr off"); };
+        h.send_direct = [this](const QByteArray &b) { sent << "direct:" + b; };
+        h.control_exists = [](const QString &name) { return name == "gb_bp_06" || name == "gb_cp_05"; };
+        h.set_control_visible = [this](const QString &name, bool on) {
+            events << name + (on ? " shown" : " hidden");
+        };
+        for (auto [hook, name] : {std::pair{&h.check_password, "check_password"},
+                                  {&h.loadlanguage, "loadlanguage"}, {&h.show_unit_items, "show_unit_items"},
+                                  {&h.firmware_notice, "firmware_notice"}, {&h.btnplayClick, "play"}})
+            *hook = [this, name] { events << name; };
+    }
+
+    void answer(const QByteArray &framed)
+    {
+        const QByteArray cmd = framed.mid(1, framed.size() - 4);
+        sent << cmd;
+        QByteArray text;
+        if (std::optional<QByteArray> a = sim.answer(cmd))
+            text = *a;
+        else if (cmd == "VG")
+            text = "VG" + version.leftJustified(16, ' ');
+        else if (cmd == "NG")
+            text = "NG" + frames::hex(programs, 4) + frames::hex(steps, 4);
+        else if (cmd == "SG")
+            text = "SGSENSOR000001";
+        else if (cmd == "TR" || cmd == "TG")
+            text = cmd + "260101080000";
+        else if (cmd == "RR")
+            text = "RR";
+        else if (cmd == "ZG")
+            text = "ZG" + QByteArray(40, '0');
+        else
+            text = "A";
+        link.inbuffer += frames::frame_command(text);
+    }
+
+    void tick()
+    {
+        now += 5;
+        split_buffer(link, &LinkState::inbuffer);
+        Timer2Timer(link, params);
+        tx.Timer1Timer();
+        if (link.start_inhibit != link.old_start_inhibit) {
+            add_cmd(link, "DS" + frames::hex(link.start_inhibit, 4));
+            link.old_start_inhibit = link.start_inhibit;
+        }
+    }
+
+    // Ticks until the load has finished (or a bound is hit).
+    void run_load()
+    {
+        for (int i = 0; i < 2000 && params.loader.get_params_request; ++i)
+            tick();
+        ASSERT_FALSE(params.loader.get_params_request);
+        // Let the last commands (start inhibit) go out.
+        for (int i = 0; i < 6; ++i)
+            tick();
+    }
+
+    // Commands sent from position `from` until the first poll command.
+    QList<QByteArray> until_poll(int from = 0) const
+    {
+        QList<QByteArray> out;
+        for (int i = from; i < sent.size() && sent[i] != "RR" && sent[i] != "ZG" && sent[i] != "TG"; ++i)
+            out << sent[i];
+        return out;
+    }
+};
+
+QList<QByteArray> split(const char *text, char blank = 0)
+{
+    QList<QByteArray> out;
+    for (QByteArray c : QByteArray(text).split(' '))
+        out << (blank ? c.replace(blank, ' ') : c);
+    return out;
+}
+
+} // namespace
+
+TEST(ConnectLoad, FullLoadOverUsbInItsOrderAndTables)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    EXPECT_EQ(b.until_poll(), split("VG NG PG0000FFFF00F0 PG0001FFFF00F0 PG0000FFFFFFFF PG00000000FFFF "
+                                    "PG0000FFFFFFFE PG00000000FFFE PG00000001FFFE BG00FF BG0002 BG0006 "
+                                    "CG00FF CG0000 CG0005 CG0006 CG0007 CG0017 CG001A CG00F0 CG00F1 SG TR DS0000"));
+
+    const ParamState &p = b.params;
+    EXPECT_EQ(p.program_names[1], QStringLiteral("Program 2"));
+    EXPECT_EQ(p.program_params[4].Value, 8000);
+    EXPECT_EQ(p.program_params[0xF0].text, QStringLiteral("Program 1"));
+    EXPECT_TRUE(p.program_params[4].implemented);
+    EXPECT_FALSE(p.program_params[2].implemented);
+    EXPECT_EQ(p.step_params[1][3].Value, 16001);
+    EXPECT_EQ(p.step_params[1][3].original_value, 16001);
+    EXPECT_TRUE(p.step_params[15][7].implemented);
+    EXPECT_EQ(p.basic_params[2].Value, 3);
+    EXPECT_EQ(p.calib_params[0xF1].text, QStringLiteral("SN000001        "));
+    EXPECT_EQ(p.units.get_torque_string(16000), QStringLiteral("10.000"));
+    EXPECT_EQ(p.loader.get_params_status, 255);
+    EXPECT_FALSE(p.loader.get_calib_params_request);
+
+    // DTR low for the whole load; the finish in its order; the firmware is
+    // below the recommended one, so the notice comes once.
+    EXPECT_EQ(b.events.first(), QStringLiteral("dtr off"));
+    EXPECT_EQ(b.events.last(), QStringLiteral("dtr on"));
+    const QStringList finish = b.events.mid(b.events.indexOf("check_password"));
+    EXPECT_EQ(finish, QStringList({"check_password", "loadlanguage", "firmware_notice", "btnzero shown",
+                                   "btnzero1 shown", "btnzero2 shown", "show_unit_items", "dtr on"}));
+    EXPECT_TRUE(b.events.contains("gb_cp_05 shown"));
+    EXPECT_TRUE(b.events.contains("gb_bp_06 shown")); // proximity threshold above 0 and basic 6 exists
+
+    // Then the poll cycle: six status requests, counters, clock.
+    const qsizetype first = b.sent.indexOf("RR");
+    while (b.sent.size() < first + 9)
+        b.tick();
+    EXPECT_EQ(b.sent.mid(first, 9), split("RR RR RR RR RR RR ZG TG RR"));
+}
+
+TEST(ConnectLoad, FirmwareGatesAndLanAnnouncement)
+{
+    struct Case { const char *version; int connect_type; const char *sequence, *poll; };
+    const Case cases[] = {
+        // No names below 2.04.03: they are cleared instead.
+        {"V2.04.02", 0, "VG NG PG0000FFFFFFFF", "RR RR RR RR RR RR ZG TG RR"},
+        // No clock below 2.01.00, no start-inhibit below 2.03.00.
+        {"V2.00.09", 0, "VG NG PG0000FFFFFFFF", "RR RR RR RR RR RR ZG RR"},
+        {"V2.04.03", 1, "direct:\x01SP23282329\x04 VG NG PG0000FFFF00F0", "RR RR RR RR RR RR ZG TG RR"},
+    };
+    for (const Case &c : cases) {
+        Bench b;
+        b.version = c.version;
+        b.params.config.connect_type = c.connect_type;
+        b.params.program_names[0] = QStringLiteral("stale");
+        params_connect(b.params);
+        b.run_load();
+        const QList<QByteArray> want = split(c.sequence);
+        EXPECT_EQ(b.sent.mid(0, want.size()), want) << c.version;
+        const QList<QByteArray> load = b.until_poll();
+        EXPECT_EQ(load.contains("TR"), QByteArray(c.version) >= "V2.01") << c.version;
+        EXPECT_EQ(load.contains("DS0000"), QByteArray(c.version) >= "V2.03") << c.version;
+        if (QByteArray(c.version) < "V2.04.03") {
+            EXPECT_EQ(b.params.program_names[0], QString()) << c.version;
+        }
+        const qsizetype first = b.sent.indexOf("RR");
+        const QList<QByteArray> poll = split(c.poll);
+        while (b.sent.size() < first + poll.size())
+            b.tick();
+        EXPECT_EQ(b.sent.mid(first, poll.size()), poll) << c.version;
+    }
+}
+
+TEST(ConnectLoad, VersionAskedUntilKnown)
+{
+    Bench b;
+    b.params.config.connect_type = 1; // the network path clears a stale version
+    b.link.firmware_version = QStringLiteral("old");
+    int asked = 0;
+    b.link.hooks.send = [&](const QByteArray &framed) {
+        // The first two version requests get a plain acknowledgment.
+        if (framed.mid(1, 2) == "VG" && ++asked <= 2) {
+            b.sent << "VG";
+            b.link.inbuffer += frames::frame_command("A");
+        } else {
+            b.answer(framed);
+        }
+        return true;
+    };
+    params_connect(b.params);
+    b.run_load();
+    EXPECT_EQ(b.sent.mid(1, 4), split("VG VG VG NG"));
+}
+
+TEST(ProgramChoice, ReloadsOnlyThatProgram)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    b.params.config.auto_graph = 1;
+    b.sent.clear();
+    b.events.clear();
+    choose_edit_program(b.link, b.params, 1);
+    b.run_load();
+    EXPECT_EQ(b.until_poll(),
+              split("PG0000FFFFFFFF PG00000000FFFF PG0001FFFFFFFE PG00010000FFFE PG00010001FFFE DS0000"));
+    EXPECT_EQ(b.params.program_params[4].Value, 8001);
+    EXPECT_EQ(b.params.step_params[0][3].Value, 16100);
+    EXPECT_EQ(b.params.program_params[0xF0].text, QStringLiteral("Program 2"));
+    EXPECT_EQ(b.events.first(), QStringLiteral("dtr off"));
+    EXPECT_TRUE(b.events.contains("play") && b.events.contains("loadlanguage") &&
+                b.events.contains("check_password"));
+    EXPECT_FALSE(b.events.contains("firmware_notice")); // once per connection
+}
+
+TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    choose_edit_program(b.link, b.params, 1);
+    b.run_load();
+    ParamState &p = b.params;
+    p.step_params[1][1].Value = 7;        // step 1, number 1
+    p.program_params[1].Value = 25;       // program, number 1
+    p.calib_params[0x13].Value = -2;      // negative: two's complement
+    p.basic_params[2].Value = 9;
+    p.program_params[0xF0].text = QStringLiteral("Short");
+    p.calib_params[0xF1].text = QStringLiteral("SN42");
+    p.step_params[5][1].Value = 99; // beyond the controller's steps: never sent
+    b.sent.clear();
+    for (int i = 0; i < 40; ++i)
+        b.tick();
+    EXPECT_EQ(b.until_poll(), split("PS0001FFFF000100000019 PS00010001000100000007 BS000200000009 "
+                                    "CS0013FFFFFFFE PS0001FFFF00F0Short___________________ CS00F1SN42____________",
+                                    '_'));
+    EXPECT_EQ(p.program_params[0xF0].original_text, p.program_params[0xF0].text);
+    EXPECT_EQ(p.program_params[0xF0].text.size(), 24);
+    EXPECT_EQ(p.program_params[1].original_value, 25);
+    // Each write once: the store took them and nothing is sent again.
+    EXPECT_EQ(b.sent.count("BS000200000009"), 1);
+    EXPECT_EQ(b.sim.program[1][1].value, 25);
+    EXPECT_EQ(b.sim.step[1][1][1].value, 7);
+    EXPECT_EQ(b.sim.calib[0x13].value, -2);
+    EXPECT_FALSE(std::any_of(b.sent.begin(), b.sent.end(), [](const QByteArray &c) {
+        return c.startsWith("PS00010005");
+    }));
+}
+
+TEST(OneShots, InTheirOrderAndClearedByAcknowledgment)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    b.sent.clear();
+    LinkState &l = b.link;
+    l.error_clear_request = l.param_save_request = l.calib_param_save_request = l.counter_clear_request = true;
+    l.digital_in_changed = 5;
+    for (int i = 0; i < 30; ++i)
+        b.tick();
+    EXPECT_EQ(b.until_poll(), split("EC PW BW CW ZC11111 IS0005"));
+    EXPECT_FALSE(l.error_clear_request || l.param_save_request || l.calib_param_save_request ||
+                 l.counter_clear_request || l.set_io_request);
+    EXPECT_EQ(l.digital_in, 5);
+
+    // Nothing is sent for the digital inputs when the setting is off.
+    b.params.config.transmit_digital_in = false;
+    l.digital_in_changed = 6;
+    b.sent.clear();
+    for (int i = 0; i < 30; ++i)
+        b.tick();
+    EXPECT_FALSE(b.sent.contains("IS0006"));
+}
+
+TEST(Poll, HeldWhileAFileIsWrittenAndStoppedByDisconnect)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    b.params.generator.restore_running = true;
+    b.params.program_params[1].Value = 77;
+    b.sent.clear();
+    for (int i = 0; i < 20; ++i)
+        b.tick();
+    EXPECT_EQ(b.sent, split("PS0000FFFF00010000004D")); // the write-back goes on
+    b.params.generator.restore_running = false;
+    b.params.generator.timer2_enabled = false;
+    b.sent.clear();
+    for (int i = 0; i < 20; ++i)
+        b.tick();
+    EXPECT_TRUE(b.sent.isEmpty());
+}
+
+TEST(TestStand, StartsRundownsWithPauses)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    TestStandInputs in;
+    in.active = true;
+    in.rundowns = QStringLiteral("2 rundowns");
+    in.pausetime = QStringLiteral("0.5");
+    in.screw_unscrew = true;
+    in.program_index = 3;
+    b.params.hooks.teststand_inputs = [&] { return in; };
+    b.sent.clear();
+    GeneratorState &g = b.params.generator;
+    auto rundown = [&] {
+        b.tick();
+        g.rlabel1 = RundownLabel::yellow;
+        b.tick();
+        g.rlabel1 = RundownLabel::lime;
+        for (int i = 0; i < 130; ++i) // 650 ms: past the pause
+            b.tick();
+    };
+    rundown(); // G1 and its pause
+    rundown(); // the unscrew and its pause
+    rundown(); // second G1
+    rundown();
+    for (int i = 0; i < 200; ++i) // the count is reached: no third start
+        b.tick();
+    QList<QByteArray> starts;
+    for (const QByteArray &c : b.sent)
+        if (c.startsWith('G'))
+            starts << c;
+    EXPECT_EQ(starts, split("G10003 G20000 G10003 G20000"));
+    EXPECT_EQ(g.teststand_rundowns, 2);
+    in.active = false;
+    b.tick();
+    EXPECT_EQ(g.teststand_rundowns, 0);
+}
