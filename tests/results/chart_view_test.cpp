@@ -1,0 +1,228 @@
+// The chart under the offscreen platform: views, titles, automatic ranges,
+// label texts, step windows and the bounded repaint rate.
+#include "app/messages.h"
+#include "link/units.h"
+#include "results/ui/chart_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChartRig {
+    MessageTable messages;
+    CurveSets sets;
+    CurveRecording rec;
+    UnitState units;
+    QCustomPlot plot;
+    TChartView *view;
+    int calib4 = 0;
+
+    ChartRig()
+    {
+        messages.setDefaults();
+        view = new TChartView(&plot, sets, rec, [this](int i) { return messages[i]; });
+        view->units = &units;
+        view->logic.calib_param4 = [this] { return calib4; };
+        plot.resize(800, 500);
+        view->logic.btngraphtimeClick();
+    }
+    void paint()
+    {
+        view->repaint();
+        QApplication::processEvents();
+    }
+};
+
+TEST(ChartView, EmptyChartAndTimeView)
+{
+    ChartRig r;
+    r.paint();
+    EXPECT_EQ(r.view->title(), "Torque / Time");
+    EXPECT_EQ(r.plot.xAxis->label(), "Time [s]");
+    EXPECT_EQ(r.plot.yAxis->label(), "Torque [Nm]");
+    EXPECT_EQ(r.plot.yAxis2->label(), "rpm");
+    EXPECT_DOUBLE_EQ(r.view->left_range.min, 0);
+    EXPECT_DOUBLE_EQ(r.view->left_range.max, 0);
+    EXPECT_DOUBLE_EQ(r.view->right_range.min, 0);
+    EXPECT_DOUBLE_EQ(r.view->right_range.max, 0);
+    EXPECT_FALSE(r.plot.toPixmap().isNull());
+}
+
+TEST(ChartView, AutomaticRangesKeepZeroAndMargin)
+{
+    ChartRig r;
+    for (int i = 0; i <= 10; ++i) {
+        r.sets.series(2).append(i * 0.001, -2 + i, stepLabel(-1), curve_colors::actual_even);
+        r.sets.series(5).append(i * 0.001, 60.0 * i);
+    }
+    r.view->logic.buttons.btngraphspeed_down = true;
+    r.calib4 = 1;
+    r.view->logic.btngraphspeedClick();
+    r.paint();
+    EXPECT_NEAR(r.plot.yAxis->range().lower, -3, 1e-12);
+    EXPECT_NEAR(r.plot.yAxis->range().upper, 9, 1e-12);
+    EXPECT_NEAR(r.plot.yAxis2->range().lower, -60, 1e-12);
+    EXPECT_NEAR(r.plot.yAxis2->range().upper, 660, 1e-12);
+    EXPECT_NEAR(r.plot.xAxis->range().upper, 0.01, 1e-12);
+    EXPECT_EQ(r.plot.yAxis2->label(), "Speed [rpm]");
+
+    // A zoom keeps the user's range while samples arrive; an undo-zoom
+    // rests the scaling for a while, then it follows the data again.
+    r.view->Chart1Zoom(QRect(200, 100, 200, 100));
+    const QCPRange zoomed = r.plot.yAxis->range();
+    r.sets.series(2).append(0.011, 50, stepLabel(-1), curve_colors::actual_even);
+    r.paint();
+    EXPECT_EQ(r.plot.yAxis->range(), zoomed);
+    r.view->Chart1UndoZoom();
+    EXPECT_EQ(r.view->panning_defeat, 10);
+    for (int i = 0; i < 10; ++i)
+        countDownPanningDefeat(r.view->panning_defeat);
+    r.paint();
+    EXPECT_NEAR(r.plot.yAxis->range().upper, 50 + 5.2, 1e-9);
+
+    // After a scroll the scaling stays off until an undo-zoom.
+    r.view->Chart1Scroll();
+    for (int i = 0; i < 20; ++i)
+        countDownPanningDefeat(r.view->panning_defeat);
+    EXPECT_EQ(r.view->panning_defeat, 100);
+}
+
+TEST(ChartView, ViewButtons)
+{
+    ChartRig r;
+    auto active = [&](std::initializer_list<int> ids) {
+        QList<int> out;
+        for (int n = 1; n <= 16; ++n)
+            if (r.sets.series(n).active)
+                out << n;
+        return out == QList<int>(ids);
+    };
+    EXPECT_TRUE(active({2, 4}));
+
+    // No angle measurement: only the title and the buttons change.
+    r.view->logic.btngraphangleClick();
+    EXPECT_EQ(r.view->logic.title, "Torque / Angle");
+    EXPECT_TRUE(active({2, 4}));
+    EXPECT_FALSE(r.view->logic.buttons.btngraphangle_enabled);
+    EXPECT_TRUE(r.view->logic.buttons.btngraphtime_enabled);
+
+    r.calib4 = 1000;
+    r.view->logic.btngraphangleClick();
+    EXPECT_TRUE(active({1, 3}));
+    r.view->logic.buttons.btngraphpower_down = true;
+    r.view->logic.btngraphpowerClick();
+    EXPECT_TRUE(active({1, 3, 11, 12}));
+    EXPECT_EQ(r.view->logic.right_title, "Power [W]");
+    // Speed pressed while power is down: power goes, speed of both sets shows.
+    r.view->logic.buttons.btngraphspeed_down = true;
+    r.view->logic.btngraphspeedClick();
+    EXPECT_FALSE(r.view->logic.buttons.btngraphpower_down);
+    EXPECT_TRUE(active({1, 3, 7, 8}));
+    r.view->logic.buttons.btnGraphvarenta_down = true;
+    r.view->logic.ext_tf = 'T';
+    r.view->logic.ext_unit_string = "Nm";
+    r.view->logic.btnGraphvarentaClick();
+    EXPECT_TRUE(active({1, 3, 13, 15}));
+    EXPECT_EQ(r.view->logic.right_title, "Torque [Nm]");
+    r.paint();
+    EXPECT_EQ(r.plot.xAxis->label(), QString::fromUtf8("Angle [\u00B0]"));
+    r.view->logic.btngraphtimeClick();
+    EXPECT_TRUE(active({2, 4, 14, 16}));
+
+    // A reference curve with angle counts as an angle measurement.
+    ChartRig r2;
+    r2.sets.series(3).append(90, 2);
+    EXPECT_TRUE(r2.view->logic.angleMeasurementAvailable());
+}
+
+TEST(ChartView, LabelsInDisplayUnit)
+{
+    EXPECT_DOUBLE_EQ(labelIncrement(-1.2, 13.2, 1000, 0), 1.44);
+    EXPECT_DOUBLE_EQ(labelIncrement(0, 10, 1, 255), 1);
+    EXPECT_EQ(keepLastDot("1.2.3"), "12.3");
+    EXPECT_EQ(chartNumber(2.5), "2.5");
+    EXPECT_EQ(chartNumber(-3), "-3");
+    EXPECT_EQ(chartNumber(0.000000001), "0.000000001");
+
+    ChartRig r;
+    ParamTable calib;
+    calib[5].implemented = calib[6].implemented = true;
+    calib[5].Value = 20;
+    calib[6].Value = 128;
+    r.units.calib = &calib;
+    r.units.unit_selected = 1;
+    r.units.select_unit(0);
+    bool connected = true;
+    r.view->connected = [&] { return connected; };
+    EXPECT_EQ(r.view->leftLabel(2.5), r.units.get_torque_string_value(2.5));
+    EXPECT_EQ(r.units.unit_string, "mNm");
+    EXPECT_EQ(r.view->leftLabel(2.5), "2500");
+    connected = false;
+    EXPECT_EQ(r.view->leftLabel(2.5), "2500");
+}
+
+TEST(ChartView, StepWindowsDrawn)
+{
+    auto px = [](double v) { return v * 10; };
+    auto py = [](double v) { return 200 - v * 10; };
+    const QRectF plot(0, 0, 200, 200);
+    step_t w;
+    w.used = 2;
+    w.min_time = 2;
+    w.max_time = 5;
+    w.upper = 12;
+    w.lower = kNoLimit;
+    QRectF out;
+    ASSERT_TRUE(toleranceWindowRect(w, true, px, py, plot, out));
+    EXPECT_EQ(out, QRectF(QPointF(20, 80), QPointF(50, 200))); // down to the zero line
+    w.upper = kNoLimit;
+    ASSERT_TRUE(toleranceWindowRect(w, true, px, py, plot, out));
+    EXPECT_EQ(out, QRectF(QPointF(20, 0), QPointF(50, 200))); // from the top
+    w.min_time = -8;
+    w.max_time = -1; // ends left of the axis
+    EXPECT_FALSE(toleranceWindowRect(w, true, px, py, plot, out));
+    w.used = 1;
+    w.min_time = 2;
+    EXPECT_FALSE(toleranceWindowRect(w, true, px, py, plot, out));
+
+    // On the chart: the window shades the plot, outside it stays white.
+    ChartRig r;
+    for (int i = 0; i <= 100; ++i)
+        r.sets.series(2).append(i * 0.01, i * 0.1, stepLabel(1), curve_colors::actual_odd);
+    step_t &s = r.rec.step[1];
+    s.used = 2;
+    s.min_time = 0.2;
+    s.max_time = 0.4;
+    s.upper = 8;
+    s.lower = 6;
+    r.paint();
+    const QImage img = r.plot.toPixmap(800, 500).toImage();
+    const int x = int(r.plot.xAxis->coordToPixel(0.3)), xOut = int(r.plot.xAxis->coordToPixel(0.8));
+    const int y = int(r.plot.yAxis->coordToPixel(7.5));
+    EXPECT_LT(qGray(img.pixel(x, y)), 250);
+    EXPECT_EQ(qGray(img.pixel(xOut, y)), 255);
+}
+
+TEST(ChartView, RepaintRateIsBounded)
+{
+    ChartRig r;
+    r.plot.show();
+    int paints = 0;
+    QObject::connect(&r.plot, &QCustomPlot::afterReplot, [&] { ++paints; });
+    QElapsedTimer t;
+    t.start();
+    int i = 0;
+    while (t.elapsed() < 400) {
+        r.sets.series(2).append(i * 0.0005, i % 7, stepLabel(-1), curve_colors::actual_even);
+        ++r.sets.revision;
+        ++i;
+        QApplication::processEvents();
+    }
+    EXPECT_GT(paints, 0);
+    EXPECT_LE(paints, t.elapsed() / TChartView::kRepaintMs + 2);
+    EXPECT_GT(i, paints * 10);
+}
+
+} // namespace
