@@ -1,0 +1,79 @@
+// Appends 20,000 result frames to the result table (shown in a table view)
+// and the daily result log, and prints the time per result at the start and
+// at the end of the run: the cost must not grow with the rows already there.
+#include "link/result_dispatch.h"
+#include "link/result_number_text.h"
+#include "results/result_table_model.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    result_table_model model;
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.setColumnHidden(VALIDCOL, true);
+    view.resize(1200, 600);
+    view.show();
+
+    QByteArray frame(310, ' ');
+    frame[0] = '\x0E';
+    frame[1] = 'A';
+    frame.replace(2, 12, "SN0000123456");
+    frame.replace(14, 12, "000400010002");
+    frame.replace(26, 10, "    12.345");
+    frame[309] = '\x0F';
+
+    result_formats fmt;
+    fmt.torque = [](double v) { return result_text::fixed(v, 6, 3); };
+    fmt.unit_string = "Nm";
+    result_settings s;
+    s.results_on = true;
+    s.auto_save_results = 1;
+    s.auto_save_results_path = dir.path();
+    s.sensor_serial = "4711";
+    result_sinks sinks;
+    sinks.table = &model;
+
+    const int total = 20000, window = 1000;
+    // Once with the table shown and repainted after every result, as in the
+    // program; once for the model and the log alone.
+    for (bool with_view : {true, false}) {
+        model.clear_results();
+        view.setVisible(with_view);
+        QElapsedTimer t;
+        double first = 0;
+        t.start();
+        for (int i = 1; i <= total; ++i) {
+            const auto out = parse_result_dataset(frame, s, fmt, "Nm", sinks);
+            if (!out.log_written) {
+                std::fprintf(stderr, "log not written: %s\n", qPrintable(out.log_error));
+                return 1;
+            }
+            if (with_view) {
+                view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+                app.processEvents();
+            }
+            if (i == window)
+                first = double(t.nsecsElapsed()) / window / 1000.0;
+            else if (i == total - window)
+                t.restart();
+        }
+        const double last = double(t.nsecsElapsed()) / window / 1000.0;
+        std::printf("%s: rows 1..%d %.1f us/result, rows %d..%d %.1f us/result\n",
+                    with_view ? "table view + model + daily log" : "model + daily log", window, first,
+                    total - window + 1, total, last);
+    }
+    return 0;
+}

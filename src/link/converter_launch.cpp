@@ -1,0 +1,25 @@
+#include "link/converter_launch.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace converter_launch {
+
+QStringList arguments(const QString &log_path, const QString &output_folder, const QString &template_path)
+{
+    QString name = QFileInfo(log_path).fileName();
+    name.chop(3);
+    name += QStringLiteral("xlsx");
+    QString out = output_folder;
+    if (!out.endsWith(u'/') && !out.endsWith(u'\\'))
+        out += u'/';
+    return {log_path, out + name, template_path};
+}
+
+bool start(const QString &program_folder, const QStringList &args)
+{
+    const QString program = program_folder + u'/' + QString::fromLatin1(program_name);
+    return QProcess::startDetached(program, args, program_folder);
+}
+
+} // namespace converter_launch

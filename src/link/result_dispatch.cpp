@@ -1,0 +1,54 @@
+#include "link/result_dispatch.h"
+
+#include "link/converter_launch.h"
+#include "link/daily_result_log.h"
+#include "link/result_number_text.h"
+#include "link/status_codes.h"
+#include "results/result_table_model.h"
+
+result_outcome parse_result_dataset(const QByteArray &frame, const result_settings &settings,
+                                    const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
+                                    const QDateTime &now, const std::function<QString(double)> &ext_format)
+{
+    result_outcome out;
+    // Dates and decimals are written explicitly below, never from the locale.
+    if (!is_result_frame(frame))
+        return out;
+    out.accepted = true;
+
+    if (settings.zorvo && sinks.forward) {
+        sinks.forward(frame);
+        out.forwarded = true;
+    }
+
+    const result_record rec = parse_result_record(frame);
+    out.record = rec;
+    const QString ext_max_text = ext_format ? ext_format(rec.ext_max) : result_text::fixed(rec.ext_max, 10, 0);
+
+    if (settings.seq_started && sinks.sequencer)
+        sinks.sequencer(rec, status_codes::status_text(fmt, rec.result, rec.step));
+
+    if (settings.results_on && sinks.table) {
+        const int r = sinks.table->result_count() + 1;
+        sinks.table->append_row(make_result_row(rec, r, now, settings.header, fmt, ext_max_text, ext_unit,
+                                                settings.footswitch_mode == 5));
+        out.row_added = true;
+    }
+
+    if (settings.auto_save_results > 0) {
+        out.log_path = daily_result_log::file_path(settings.auto_save_results_path, settings.sensor_serial,
+                                                   now.date());
+        const auto written =
+            daily_result_log::append_line(out.log_path, make_daily_log_line(rec, now, settings.header, fmt));
+        out.log_written = written.ok;
+        out.log_error = written.error;
+        if (written.ok && settings.auto_save_2nd > 0) {
+            out.converter_args = converter_launch::arguments(out.log_path, settings.auto_save_2nd_path,
+                                                             settings.auto_save_2nd_template);
+            out.converter_started = sinks.start_converter
+                                        ? sinks.start_converter(sinks.program_folder, out.converter_args)
+                                        : converter_launch::start(sinks.program_folder, out.converter_args);
+        }
+    }
+    return out;
+}

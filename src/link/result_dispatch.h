@@ -1,0 +1,57 @@
+#pragma once
+// The road of one result frame: forwarding, the sequencer hand-off, the
+// result-table row, the daily result log line and the converter start, in
+// this order, each switched by its setting at the time the frame arrives.
+#include "link/result_formats.h"
+#include "link/result_frame.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+#include <functional>
+
+class result_table_model;
+
+struct result_settings {
+    bool zorvo = false;       // forwarding on
+    bool results_on = false;  // result recording
+    bool seq_started = false; // a sequence runs
+    int footswitch_mode = 0;  // 5: new rows wait for the foot switch
+    int auto_save_results = 0;
+    int auto_save_2nd = 0;
+    QString auto_save_results_path;
+    QString auto_save_2nd_path;
+    QString auto_save_2nd_template;
+    QString sensor_serial; // names the daily result log
+    result_header header;
+};
+
+struct result_sinks {
+    std::function<void(const QByteArray &)> forward;
+    // Sequencer hand-off: the record and its result text.
+    std::function<void(const result_record &, const QString &)> sequencer;
+    result_table_model *table = nullptr;
+    QString program_folder; // where the converter lives
+    // Starts the converter; converter_launch::start when empty.
+    std::function<bool(const QString &, const QStringList &)> start_converter;
+};
+
+struct result_outcome {
+    bool accepted = false;
+    bool forwarded = false;
+    bool row_added = false;
+    bool log_written = false;
+    bool converter_started = false;
+    result_record record;
+    QString log_path;
+    QString log_error; // non-empty: the line could not be written
+    QStringList converter_args;
+};
+
+// ext_max_text: the frame's second-channel maximum formatted by the caller
+// with the channel's current factor and decimals; ext_unit its unit.
+result_outcome parse_result_dataset(const QByteArray &frame, const result_settings &settings,
+                                    const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
+                                    const QDateTime &now = QDateTime::currentDateTime(),
+                                    const std::function<QString(double)> &ext_format = {});

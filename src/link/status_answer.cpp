@@ -1,0 +1,204 @@
+#include "link/status_answer.h"
+
+#include "link/result_number_text.h"
+#include "link/status_codes.h"
+#include "common/str_convert.h"
+#include "common/win1252.h"
+
+#include <numeric>
+
+using namespace result_text;
+
+QString ext_torque_text(const status_state &state, double value)
+{
+    return fixed(state.ext_unit_factor * value, 10, state.ext_digits);
+}
+
+QString status_program_text(int program_no)
+{
+    if (program_no < 256)
+        return QString::number(program_no + 1);
+    return u'U' + QString::number(program_no - 256 + 1);
+}
+
+namespace {
+
+// Hex text of at least `width` digits; a negative 64-bit value shows its
+// two's-complement pattern.
+QString hex_text(int64_t value, int width)
+{
+    return QString::number(quint64(value), 16).toUpper().rightJustified(width, u'0');
+}
+
+void read_second_channel(const QByteArray &s, status_state &st, const status_context &ctx,
+                         const result_formats &fmt, status_outcome &out)
+{
+    const int from328 = int(s.size()) - 327;
+    if (from328 < 21) {
+        out.rlabel[32].clear();
+        out.rlabel[33].clear();
+        st.ext_torque = 0;
+        st.ext_torque_max = 0;
+        st.ext_unit_string = QStringLiteral("-");
+        st.ext_unit_factor = 1;
+        return;
+    }
+    st.ext_tf = QChar(uchar(s[337]));
+    unit_entry unit;
+    if (st.ext_tf == u'I') {
+        unit = {QStringLiteral("A"), 1};
+    } else if (st.ext_tf == u'T') {
+        if (fmt.torque_unit)
+            unit = fmt.torque_unit(ctx.extern_unit_t_selected + 1);
+    } else if (fmt.force_unit) {
+        unit = fmt.force_unit(ctx.extern_unit_f_selected + 1);
+    }
+    st.ext_unit_string = unit.name;
+    st.ext_unit_factor = unit.factor;
+    st.ext_max = st.ext_unit_factor * str2float(QStringLiteral("99999") + fromWin1252(field(s, 345, 4)));
+    st.ext_digits = 5;
+    if (st.ext_max > 9)
+        st.ext_digits = 4;
+    if (st.ext_max > 99)
+        st.ext_digits = 3;
+    if (st.ext_max > 999)
+        st.ext_digits = 2;
+    if (st.ext_max > 9999)
+        st.ext_digits = 1;
+    if (st.ext_max > 99999)
+        st.ext_digits = 0;
+    // A value that is not a number leaves it and the maximum as they were.
+    double v;
+    if (strict_decimal(field(s, 339, 10), v)) {
+        st.ext_torque = v;
+        if (strict_decimal(field(s, 349, 10), v))
+            st.ext_torque_max = v;
+    }
+    const auto ext = [&](double x) { return fmt.ext_torque ? fmt.ext_torque(x) : ext_torque_text(st, x); };
+    out.rlabel[32] = ext(st.ext_torque) + u' ' + st.ext_unit_string;
+    out.rlabel[33] = ext(st.ext_torque_max) + u' ' + st.ext_unit_string;
+}
+
+} // namespace
+
+status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const status_context &ctx,
+                                 const result_formats &fmt)
+{
+    status_outcome out;
+    if (s.size() < 83 || s[2] != 'R') {
+        st.last_screw_result = st.screw_result;
+        return out;
+    }
+    out.accepted = true;
+
+    const int error_code = hex(s, 4, 4);
+    const int program_no = hex(s, 8, 4);
+    const int status = hex(s, 12, 4);
+    const int step = hex(s, 16, 4);
+    const double actual_torque = decimal(s, 20, 10);
+    const double actual_angle = decimal(s, 30, 11);
+    const double total_torque = decimal(s, 41, 10);
+    const double total_angle = decimal(s, 51, 11);
+    const double total_time = decimal(s, 62, 7);
+    const int32_t ad_value = hex(s, 69, 8);
+    const int voltage = hex(s, 77, 2);
+    st.digital_in = hex(s, 79, 4);
+    st.digital_out = hex(s, 83, 4);
+    const int temperature = int16_t(hex(s, 87, 4));
+    const int magnet = int16_t(hex(s, 90, 4));
+    const double speed = decimal(s, 94, 10);
+    st.controller_error = error_code;
+    st.global_program_no = program_no;
+    st.screw_result = status;
+    st.screw_result_step = step;
+
+    // A/D average over the last 100 answers, and the offset calibration's sum.
+    st.ad_average_array[size_t(st.ad_average_pointer)] = ad_value;
+    st.ad_average_pointer = (st.ad_average_pointer + 1) % 100;
+    st.ad_average_sum =
+        std::accumulate(st.ad_average_array.begin(), st.ad_average_array.end(), int64_t(0)) / 100;
+    if (st.ad_calc_average) {
+        if (st.ad_calc_average_count < 500) {
+            st.ad_calc_average_sum += ad_value;
+            ++st.ad_calc_average_count;
+        } else {
+            st.ad_calc_average = false;
+        }
+    }
+
+    read_second_channel(s, st, ctx, fmt, out);
+
+    const int from328 = int(s.size()) - 327;
+    for (int j = 0; j < 8; ++j)
+        out.rlabel[size_t(34 + j)] =
+            from328 >= 41 ? fixed(decimal(s, 359 + 11 * j, 11), 8, 1) + u' ' + fmt.angle_unit_string : QString();
+
+    st.motor_status = hex(s, 328, 2);
+    out.status_panel2 = QStringLiteral("0x") + hex_text(st.motor_status, 2);
+
+    QString program = status_program_text(program_no);
+    if (ctx.program_names && program_no >= 0 && program_no <= 100 && program_no < ctx.program_names->size()) {
+        const QString name = ctx.program_names->at(program_no).trimmed();
+        if (!name.isEmpty())
+            program += QStringLiteral(" (") + name + u')';
+    }
+    out.rlabel[0] = program;
+    out.rlabel[1] = status_codes::status_text(fmt, status, step + 1);
+    out.status_colour = status_codes::status_colour(status);
+
+    if (st.last_screw_result == status_codes::running && status != status_codes::running) {
+        if (status == status_codes::ok) {
+            if (ctx.play_ok_sound > 0)
+                out.play = status_outcome::sound::ok;
+        } else if (ctx.play_not_ok_sound > 0) {
+            out.play = status_outcome::sound::not_ok;
+        }
+    }
+
+    const auto torque = [&](double v) { return (fmt.torque ? fmt.torque(v) : fixed(v, 6, 3)) + u' ' + fmt.unit_string; };
+    const auto angle = [&](double v) { return fixed(v, 8, 1) + u' ' + fmt.angle_unit_string; };
+    const auto time = [&](double v) { return fixed(v, 8, 1) + QStringLiteral(" s"); };
+    out.rlabel[2] = torque(actual_torque);
+    out.rlabel[3] = angle(actual_angle);
+    out.rlabel[4] = fixed(speed, 10, 1) + u' ' + fmt.speed_unit_string;
+    out.rlabel[5] = torque(total_torque);
+    out.rlabel[6] = angle(total_angle);
+    out.rlabel[7] = time(total_time);
+    for (int k = 0; k < 8; ++k) {
+        out.rlabel[size_t(8 + 3 * k)] = torque(decimal(s, 104 + 28 * k, 10));
+        out.rlabel[size_t(9 + 3 * k)] = angle(decimal(s, 114 + 28 * k, 11));
+        out.rlabel[size_t(10 + 3 * k)] = time(decimal(s, 125 + 28 * k, 7));
+    }
+
+    out.xLabel10 = QStringLiteral("0x") + hex_text(st.ad_average_sum, 8);
+    out.xlb_voltage = fixed(voltage / 10.0, 3, 1) + QStringLiteral(" V");
+    out.xlb_temperature = fixed(temperature / 16.0, 5, 1) + QStringLiteral(" °C");
+    out.xlb_magnet = fixed(magnet / 100.0, 3, 2) + QStringLiteral(" V");
+    if (from328 >= 6)
+        out.xlb_proximity = QString::number(leading_hex(s, 330, 4));
+    if (from328 >= 10)
+        out.xlb_error_rate = fixed(leading_hex(s, 334, 4) / 100.0, 5, 2) + u'%';
+
+    if (error_code != 0) {
+        if (ctx.auto_errorclear) {
+            out.error = status_outcome::error_action::auto_clear;
+        } else {
+            out.error = status_outcome::error_action::window;
+            error_window_request &w = out.error_window;
+            w.text = fmt.msg(status_codes::controller_error_message_index(error_code));
+            w.font_color = 0xFFFFFF;
+            if (error_code >= 256) {
+                w.error_color = 0xFF0000;
+                w.show_clear = ctx.supervisor > 1;
+                w.form_type = 1;
+            } else {
+                w.error_color = 0x0000FF;
+                w.show_clear = false;
+                w.form_type = 0;
+            }
+        }
+    }
+
+    st.last_screw_result = st.screw_result;
+    return out;
+}

@@ -1,0 +1,331 @@
+#include "link/daily_result_log.h"
+#include "link/result_dispatch.h"
+#include "link/result_forwarder.h"
+#include "results/result_table_model.h"
+
+#include "support/result_frame_builder.h"
+#include "support/result_test_formats.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QThread>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+
+// Totals, step 1, targets and a second-channel maximum; 310 characters.
+QByteArray full_result_frame()
+{
+    frame_builder f = result_frame(310);
+    f.put(3, "SN0000123456").hex(15, 4, 4).hex(19, 4, 1).hex(23, 4, 2);
+    f.num(27, 10, "12.345").num(37, 11, "1234.56").num(48, 7, "1.234");
+    f.num(55, 10, "5.0").num(65, 11, "90.04").num(76, 7, "0.25");
+    f.num(279, 10, "10.0").num(289, 10, "15.0");
+    f.put(299, "T").num(300, 10, "7.5");
+    return f.bytes();
+}
+
+QString sp(int n) { return QString(n, u' '); }
+
+result_settings logging_settings(const QString &folder)
+{
+    result_settings s;
+    s.results_on = true;
+    s.auto_save_results = 1;
+    s.auto_save_results_path = folder;
+    s.sensor_serial = " 4711 ";
+    s.header = {"PN-1", "Bracket", "B7", "first shift"};
+    return s;
+}
+
+QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(ResultFrame, ExactRowAndDailyLogLine)
+{
+    QTemporaryDir dir;
+    result_table_model table;
+    result_sinks sinks;
+    sinks.table = &table;
+    const auto out = parse_result_dataset(full_result_frame(), logging_settings(dir.path()), test_result_formats(),
+                                          "Nm", sinks, when, [](double v) { return result_text::fixed(v, 10, 2); });
+    ASSERT_TRUE(out.accepted);
+    ASSERT_TRUE(out.log_written) << out.log_error.toStdString();
+    EXPECT_EQ(out.log_path, dir.path() + "/4711_2026-03-04.txt");
+
+    QStringList expected_row = {"1", "2026-03-04", "05:06:07", "SN0000123456", "P5", "1", "3", "Nm",
+                                "12.345", "1234.6", "1.2", "5.000", "90.0", "0.3"};
+    for (int k = 1; k < 8; ++k)
+        expected_row << "0.000" << "0.0" << "0.0";
+    expected_row << "PN-1" << "Bracket" << "B7" << "first shift" << "10.000" << "15.000" << "7.50" << "Nm" << "1";
+    ASSERT_EQ(table.result_count(), 1);
+    for (int c = 0; c < RESULT_COLUMNS; ++c)
+        EXPECT_EQ(table.cell(0, c), expected_row[c]) << "column " << c;
+
+    QString line = "2026-03-04  05:06:07;SN0000123456;" + QString("PN-1") + sp(36) + ";Bracket" + sp(33) + ";B7" +
+                   sp(38) + ";first shift" + sp(29) + ";   P5;    1;    3;        Nm;" + sp(9) + "12.345;" +
+                   sp(9) + "1234.6;" + sp(12) + "1.2;" + sp(10) + "5.000;" + sp(11) + "90.0;" + sp(12) + "0.3;";
+    for (int k = 1; k < 8; ++k)
+        line += sp(10) + "0.000;" + sp(12) + "0.0;" + sp(12) + "0.0;";
+    line += "10.000;15.000;\r\n";
+    EXPECT_EQ(read_all(out.log_path), line.toLatin1());
+    EXPECT_EQ(line.count(u';'), 39);
+}
+
+TEST(ResultFrame, FrameWithoutTargetsOrSecondChannel)
+{
+    frame_builder f = result_frame(279);
+    f.hex(15, 4, 0x100).num(27, 10, "1.0");
+    const result_record rec = parse_result_record(f.bytes());
+    EXPECT_EQ(rec.min_target, 0);
+    EXPECT_EQ(rec.max_target, 0);
+    EXPECT_FALSE(rec.has_ext);
+    const result_row row = make_result_row(rec, 7, when, {}, test_result_formats(), "x", "Nm", true);
+    EXPECT_EQ(row[0], "7");
+    EXPECT_EQ(row[4], "U1");
+    EXPECT_EQ(row[39], "0.000");
+    EXPECT_EQ(row[40], "0.000");
+    EXPECT_EQ(row[41], "");
+    EXPECT_EQ(row[42], "");
+    EXPECT_EQ(row[VALIDCOL], "0"); // the foot switch validates it later
+
+    // Targets present but too few characters left for the second channel.
+    const result_record partial = parse_result_record(result_frame(305).num(279, 10, "2.5").bytes());
+    EXPECT_EQ(partial.min_target, 2.5);
+    EXPECT_FALSE(partial.has_ext);
+}
+
+TEST(ResultFrame, UnparsableFieldsReadAsZero)
+{
+    frame_builder f = result_frame(310);
+    f.put(3, "AB").put(15, "ZZZZ").put(19, "1 2 ").put(23, "-").put(27, "12,5      ").put(37, "  1.5e    ");
+    f.put(55, "abc").put(279, "1.0.0");
+    const result_record rec = parse_result_record(f.bytes());
+    EXPECT_EQ(rec.serial, "AB          ");
+    EXPECT_EQ(rec.n, 1);
+    EXPECT_EQ(rec.result, 0);
+    EXPECT_EQ(rec.step, 1);
+    EXPECT_EQ(rec.torque[16], 0);
+    EXPECT_EQ(rec.angle[16], 0);
+    EXPECT_EQ(rec.torque[0], 0);
+    EXPECT_EQ(rec.min_target, 0);
+
+    // A frame cut short right after the header still gives a whole record.
+    const result_record cut = parse_result_record(QByteArray("\x0E" "A12", 4));
+    EXPECT_EQ(cut.serial, "12");
+    EXPECT_EQ(cut.torque[7], 0);
+}
+
+TEST(ResultFrame, ProgramTexts)
+{
+    struct Case { unsigned field; const char *text; };
+    for (const Case &c : {Case{0, "P1"}, Case{0xFF, "P256"}, Case{0x100, "U1"}, Case{0x10F, "U16"}})
+        EXPECT_EQ(result_program_text(parse_result_record(result_frame(279).hex(15, 4, c.field).bytes()).n), c.text);
+}
+
+TEST(ResultFrame, LongHeaderTextsAreWholeInRowAndCutInLog)
+{
+    result_record rec;
+    result_header hdr{QString(50, u'x'), "Ä", "", ""};
+    const result_row row = make_result_row(rec, 1, when, hdr, test_result_formats(), {}, {}, false);
+    EXPECT_EQ(row[35].size(), 50);
+    const QByteArray line = make_daily_log_line(rec, when, hdr, test_result_formats());
+    const QList<QByteArray> fields = line.split(';');
+    EXPECT_EQ(fields[2], QByteArray(40, 'x'));
+    EXPECT_EQ(fields[3], QByteArray("\xC4") + QByteArray(39, ' ')); // Windows-1252
+    EXPECT_TRUE(line.endsWith(";\r\n"));
+}
+
+TEST(ResultDispatch, SettingsSwitchEachRoad)
+{
+    QTemporaryDir dir;
+    struct Case { bool results_on; int save, save2; bool row, line, converter; };
+    const Case cases[] = {
+        {false, 1, 0, false, true, false}, // recording off: still logged
+        {true, 0, 1, true, false, false},  // no line, so no converter
+        {true, 1, 1, true, true, true},
+    };
+    for (const Case &c : cases) {
+        result_table_model table;
+        QStringList started;
+        result_sinks sinks;
+        sinks.table = &table;
+        sinks.start_converter = [&](const QString &, const QStringList &args) {
+            started = args;
+            return true;
+        };
+        result_settings s = logging_settings(dir.path());
+        s.results_on = c.results_on;
+        s.auto_save_results = c.save;
+        s.auto_save_2nd = c.save2;
+        const auto out = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+        EXPECT_EQ(out.row_added, c.row);
+        EXPECT_EQ(table.has_data(), c.row);
+        EXPECT_EQ(out.log_written, c.line);
+        EXPECT_EQ(out.converter_started, c.converter);
+        EXPECT_EQ(!started.isEmpty(), c.converter);
+    }
+}
+
+TEST(ResultDispatch, OtherResultFramesAreIgnoredCompletely)
+{
+    QTemporaryDir dir;
+    result_table_model table;
+    int forwarded = 0, sequenced = 0;
+    result_sinks sinks;
+    sinks.table = &table;
+    sinks.forward = [&](const QByteArray &) { ++forwarded; };
+    sinks.sequencer = [&](const result_record &, const QString &) { ++sequenced; };
+    result_settings s = logging_settings(dir.path());
+    s.zorvo = true;
+    s.seq_started = true;
+    QByteArray frame = full_result_frame();
+    frame[1] = 'B';
+    EXPECT_FALSE(parse_result_dataset(frame, s, test_result_formats(), "Nm", sinks, when).accepted);
+    EXPECT_EQ(forwarded + sequenced, 0);
+    EXPECT_FALSE(table.has_data());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(ResultDispatch, SequencerGetsRecordAndResultText)
+{
+    result_sinks sinks;
+    QString text;
+    int step = 0;
+    sinks.sequencer = [&](const result_record &r, const QString &t) {
+        step = r.step;
+        text = t;
+    };
+    result_settings s;
+    s.seq_started = true;
+    frame_builder f = result_frame(279);
+    f.hex(19, 4, 0x17).hex(23, 4, 1);
+    parse_result_dataset(f.bytes(), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(text, "Torque too Low in Step 2");
+}
+
+TEST(ResultDispatch, ConverterStartsWithTheThreeArguments)
+{
+    // A stand-in converter in its own program folder writes down what it got.
+    QTemporaryDir dir;
+    const QString programs = dir.path() + "/prog dir";
+    const QString logs = dir.path() + "/logs";
+    QDir().mkpath(programs);
+    QDir().mkpath(logs);
+    const QString record = dir.path() + "/args.txt";
+    QFile stub(programs + "/spindora_logconv");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$1\" \"$2\" \"$3\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+               record.toUtf8() + "'\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    result_settings s = logging_settings(logs);
+    s.auto_save_2nd = 1;
+    s.auto_save_2nd_path = dir.path() + "/out \"x\"";
+    s.auto_save_2nd_template = dir.path() + "/tmpl; rm -rf x.xlsx";
+    result_sinks sinks;
+    sinks.program_folder = programs;
+    const auto out = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    ASSERT_TRUE(out.converter_started);
+
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(record) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    const QStringList got = QString::fromUtf8(read_all(record)).split('\n');
+    ASSERT_GE(got.size(), 5);
+    EXPECT_EQ(got[0], programs);
+    EXPECT_EQ(got[1], "3");
+    EXPECT_EQ(got[2], logs + "/4711_2026-03-04.txt");
+    EXPECT_EQ(got[3], dir.path() + "/out \"x\"/4711_2026-03-04.xlsx");
+    EXPECT_EQ(got[4], dir.path() + "/tmpl; rm -rf x.xlsx");
+}
+
+TEST(ResultDispatch, UnwritableLogFolderIsReportedAndTheNextResultTriesAgain)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.path() + "/logs";
+    QFile blocker(logs); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    result_table_model table;
+    int converters = 0;
+    result_sinks sinks;
+    sinks.table = &table;
+    sinks.start_converter = [&](const QString &, const QStringList &) { return ++converters > 0; };
+    result_settings s = logging_settings(logs);
+    s.auto_save_2nd = 1;
+
+    const auto failed = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_FALSE(failed.log_written);
+    EXPECT_FALSE(failed.log_error.isEmpty());
+    EXPECT_EQ(converters, 0);
+    EXPECT_EQ(table.result_count(), 1); // the result stays in the table
+
+    QFile::remove(logs);
+    QDir().mkpath(logs);
+    const auto ok = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_TRUE(ok.log_written);
+    EXPECT_EQ(converters, 1);
+    EXPECT_EQ(table.result_count(), 2);
+    EXPECT_EQ(read_all(ok.log_path).count("\r\n"), 1);
+
+    // Appending never rewrites what is there.
+    parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_EQ(read_all(ok.log_path).count("\r\n"), 2);
+}
+
+TEST(DailyResultLog, SerialNumberCannotLeaveTheFolder)
+{
+    const QString folder = "/tmp/logs";
+    struct Case { const char *serial; const char *name; };
+    const Case cases[] = {
+        {"  SN12 ", "SN12"}, {"../../etc/x", ".._.._etc_x"}, {"..", "__"}, {"a\\b:c*?\"<>|", "a_b_c______"},
+        {"\x01tab\t", "_tab"},
+    };
+    for (const Case &c : cases) {
+        const QString path = daily_result_log::file_path(folder, QString::fromLatin1(c.serial), QDate(2026, 1, 2));
+        EXPECT_EQ(path, folder + "/" + c.name + "_2026-01-02.txt") << c.serial;
+        EXPECT_EQ(QFileInfo(path).absolutePath(), folder);
+    }
+}
+
+TEST(ResultForwarder, SendsTheWholeFrameAsOneDatagram)
+{
+    QUdpSocket receiver;
+    ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
+    result_forwarder fwd;
+    ASSERT_TRUE(fwd.open(QHostAddress::LocalHost, receiver.localPort()));
+
+    result_sinks sinks;
+    sinks.forward = [&](const QByteArray &f) { fwd.send(f); };
+    result_settings s;
+    s.zorvo = true;
+    const QByteArray frame = full_result_frame();
+    EXPECT_TRUE(parse_result_dataset(frame, s, test_result_formats(), "Nm", sinks, when).forwarded);
+
+    QElapsedTimer t;
+    t.start();
+    while (!receiver.hasPendingDatagrams() && t.elapsed() < 5000)
+        receiver.waitForReadyRead(50);
+    ASSERT_TRUE(receiver.hasPendingDatagrams());
+    QByteArray got(int(receiver.pendingDatagramSize()), 0);
+    receiver.readDatagram(got.data(), got.size());
+    EXPECT_EQ(got, frame);
+}

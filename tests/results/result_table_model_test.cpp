@@ -1,0 +1,126 @@
+#include "results/result_table_model.h"
+
+
+#include <gtest/gtest.h>
+
+namespace {
+
+result_row row(int number, const QString &result = "1")
+{
+    result_row r;
+    r[0] = QString::number(number);
+    r[3] = QStringLiteral("serial %1").arg(number);
+    r[5] = result;
+    r[VALIDCOL] = "1";
+    return r;
+}
+
+void fill(result_table_model &m, int n)
+{
+    for (int i = 1; i <= n; ++i)
+        m.append_row(row(i));
+}
+
+QStringList column(const result_table_model &m, int c)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.cell(r, c);
+    return out;
+}
+
+} // namespace
+
+TEST(ResultTable, EmptyTableShowsOneEmptyRowAndTheFirstResultTakesIt)
+{
+    result_table_model m;
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.columnCount(), 44);
+    EXPECT_EQ(m.result_count(), 0);
+    EXPECT_EQ(m.kind_of_row(0), result_table_model::row_kind::empty);
+
+    int inserted = 0, resets = 0;
+    QObject::connect(&m, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    m.append_row(row(1));
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(inserted, 0);
+    m.append_row(row(2));
+    EXPECT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(inserted, 1); // only the new row, never a reset
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(m.result_count(), 2);
+}
+
+TEST(ResultTable, DeleteRenumbersAndCounts)
+{
+    struct Case { int rows, first, count; QStringList numbers; int result_count; };
+    const Case cases[] = {
+        {5, 1, 2, {"1", "2", "3"}, 3},       // rows 2..3 of five
+        {1, 0, 1, {""}, 0},                  // the only row: one empty row stays
+        {3, 2, 5, {"1", "2"}, 2},            // a selection past the end is cut
+        {3, 0, 3, {""}, 0},
+        {3, 7, 1, {"1", "2", "3"}, 3},       // outside: nothing
+    };
+    for (const Case &c : cases) {
+        result_table_model m;
+        fill(m, c.rows);
+        m.delete_rows(c.first, c.count);
+        EXPECT_EQ(column(m, 0), c.numbers) << c.rows << " " << c.first << " " << c.count;
+        EXPECT_EQ(m.result_count(), c.result_count);
+    }
+    result_table_model m;
+    fill(m, 5);
+    m.delete_rows(1, 2);
+    EXPECT_EQ(column(m, 3), (QStringList{"serial 1", "serial 4", "serial 5"}));
+}
+
+TEST(ResultTable, InvalidateValidateAndClear)
+{
+    result_table_model m;
+    m.invalidate_rows(0, 1); // no data: nothing
+    EXPECT_FALSE(m.validate_last_row());
+    EXPECT_EQ(m.cell(0, VALIDCOL), "");
+
+    fill(m, 5);
+    m.invalidate_rows(1, 3);
+    EXPECT_EQ(column(m, VALIDCOL), (QStringList{"1", "0", "0", "0", "1"}));
+    EXPECT_FALSE(m.is_valid(2));
+
+    result_row waiting = row(6);
+    waiting[VALIDCOL] = "0";
+    m.append_row(waiting);
+    EXPECT_TRUE(m.validate_last_row());
+    EXPECT_EQ(m.cell(5, VALIDCOL), "1");
+    EXPECT_EQ(m.cell(3, VALIDCOL), "0"); // only the last row
+
+    m.clear_results();
+    EXPECT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(m.result_count(), 0);
+    EXPECT_EQ(m.cell(0, 0), "");
+}
+
+TEST(ResultTable, RowKindFollowsResultColumn)
+{
+    result_table_model m;
+    for (const char *r : {"1", "0", "23", " 1", "x"})
+        m.append_row(row(m.result_count() + 1, r));
+    using K = result_table_model::row_kind;
+    EXPECT_EQ(m.kind_of_row(0), K::ok);
+    EXPECT_EQ(m.kind_of_row(1), K::not_ok);
+    EXPECT_EQ(m.kind_of_row(2), K::not_ok);
+    EXPECT_EQ(m.kind_of_row(3), K::empty);
+    EXPECT_EQ(m.kind_of_row(4), K::empty);
+}
+
+TEST(ResultTable, TitlesForShownColumnsOnly)
+{
+    result_table_model m;
+    QStringList titles;
+    for (int c = 0; c < 44; ++c)
+        titles << QStringLiteral("t%1").arg(c);
+    m.set_titles(titles);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "t0");
+    EXPECT_EQ(m.headerData(42, Qt::Horizontal).toString(), "t42");
+    EXPECT_EQ(m.headerData(43, Qt::Horizontal).toString(), "");
+}
