@@ -5,19 +5,10 @@
 
 // ---- Settings, languages, branding ----
 
-void TForm1::restore_ini_values() {}
-
-void TForm1::store_ini_values() {}
-
-void TForm1::set_color(int) {}
-
-void TForm1::set_message_defaults() {}
-
-void TForm1::loadlanguage(const QString &) {}
-
-QString TForm1::message_text(int) const
+// The sensor kind lives with the units; torque until they tell otherwise.
+int TForm1::language_unit_type() const
 {
-    return QString();
+    return 0;
 }
 
 // ---- Link ----
@@ -59,6 +50,8 @@ void TForm1::setup_chart() {}
 void TForm1::set_chart_title(const QString &) {}
 
 void TForm1::clear_results() {}
+
+void TForm1::set_stringgrid_header() {}
 
 void TForm1::btngraphtimeClick() {}
 

@@ -13,6 +13,8 @@ class GbHeaders;
 // first); unnamed windows and menus are none.
 QList<QWidget *> applicationWindows();
 QWidget *findApplicationWindow(const QString &name);
+// One of the windows the program creates at start.
+bool isProgramWindowName(const QString &name);
 // A component owned by the window (a widget, menu, menu item or tab page).
 QObject *findComponent(QWidget *window, const QString &name);
 

@@ -1,9 +1,81 @@
 #include "app/ui/unit_error.h"
 
+#include "app/ui/unit_main.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 Tform_error *form_error = nullptr;
+
+namespace {
+
+void requestErrorClear()
+{
+    // The cyclic poller turns the request into "EC".
+    if (Form1)
+        Form1->link.error_clear_request = true;
+}
+
+} // namespace
 
 Tform_error::Tform_error(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_error"));
     setWindowTitle(QString());
+    // A fixed window without title-bar buttons: it ends through its buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *lay = new QVBoxLayout(this);
+    xlb_error = new QLabel(this);
+    xlb_error->setObjectName(QStringLiteral("xlb_error"));
+    xlb_error->setAlignment(Qt::AlignCenter);
+    xlb_error->setWordWrap(true);
+    xlb_error->setAutoFillBackground(true);
+    xlb_error->setMinimumSize(360, 90);
+    lay->addWidget(xlb_error);
+    auto *buttons = new QHBoxLayout;
+    btnok = new QPushButton(QStringLiteral("OK"), this);
+    btnok->setObjectName(QStringLiteral("btnok"));
+    btnclear = new QPushButton(QStringLiteral("Clear"), this);
+    btnclear->setObjectName(QStringLiteral("btnclear"));
+    buttons->addStretch();
+    buttons->addWidget(btnok);
+    buttons->addWidget(btnclear);
+    buttons->addStretch();
+    lay->addLayout(buttons);
+    connect(btnok, &QPushButton::clicked, this, &Tform_error::btnokClick);
+    connect(btnclear, &QPushButton::clicked, this, &Tform_error::btnclearClick);
+}
+
+void Tform_error::showEvent(QShowEvent *e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+    if (parentWidget())
+        move(parentWidget()->window()->frameGeometry().center() - rect().center());
+}
+
+void Tform_error::FormShow()
+{
+    setWindowTitle(QString());
+    btnclear->setVisible(show_clear);
+    xlb_error->setText(error_text);
+    QPalette pal = xlb_error->palette();
+    pal.setColor(QPalette::Window, error_color);
+    pal.setColor(QPalette::WindowText, font_color);
+    xlb_error->setPalette(pal);
+}
+
+void Tform_error::btnokClick()
+{
+    if (form_type == 0)
+        requestErrorClear();
+    close();
+}
+
+void Tform_error::btnclearClick()
+{
+    requestErrorClear();
+    close();
 }

@@ -1,12 +1,34 @@
 #pragma once
-// Window Tform_error (single instance form_error), created at start-up and kept
-// until the program ends.
+// Window Tform_error (single instance form_error): the shared error and
+// notice window. Callers set the public fields, then show it modally or
+// non-modally.
+#include <QColor>
 #include <QDialog>
+
+class QLabel;
+class QPushButton;
 
 class Tform_error : public QDialog {
     Q_OBJECT
 public:
     explicit Tform_error(QWidget *parent = nullptr);
+
+    int form_type = 0;       // 0: OK also requests a controller error clear
+    bool show_clear = false; // Clear button shown
+    QString error_text;
+    QColor error_color = Qt::blue;
+    QColor font_color = Qt::white;
+
+    QLabel *xlb_error;
+    QPushButton *btnok;
+    QPushButton *btnclear;
+
+    void FormShow();
+    void btnokClick();
+    void btnclearClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
 };
 
 extern Tform_error *form_error;

@@ -94,10 +94,10 @@ void TForm1::buildWindow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel1 = new QWidget;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAutoFillBackground(true);
-    auto *header = new QHBoxLayout(Panel1);
+    Panel7 = new QWidget;
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setAutoFillBackground(true);
+    auto *header = new QHBoxLayout(Panel7);
     header->setContentsMargins(4, 4, 4, 4);
     BtnConnect = new QPushButton(tr("Connect To Driver"));
     BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
@@ -118,7 +118,7 @@ void TForm1::buildWindow()
     header->addStretch(1);
     header->addWidget(Image2);
     header->addWidget(Image1);
-    column->addWidget(Panel1);
+    column->addWidget(Panel7);
 
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -185,6 +185,7 @@ void TForm1::buildWindow()
     build_params_controls();
     build_results_controls();
     build_sequencer_controls();
+    build_settings_controls();
 
     const int menuHeight = menuBar()->sizeHint().height();
     resize(DESIGN_CLIENT_WIDTH, DESIGN_CLIENT_HEIGHT + menuHeight);
@@ -259,7 +260,7 @@ void TForm1::FormShow()
     // 18. Settings file.
     restore_ini_values();
     // 19. SET button.
-    if (disable_set_button >= 1)
+    if (settings.disable_set_button >= 1)
         btn_set->hide();
     // 20. Caption.
     setWindowTitle(mainCaption(prg_name, advanced_string, instance));
@@ -270,7 +271,7 @@ void TForm1::FormShow()
     startTimers();
     // 22. Language file; an error inside it does not stop the start-up.
     try {
-        loadlanguage(program_language);
+        loadlanguage(settings.program_language);
     } catch (...) {
     }
     // 23. Units, results, time view, disconnected state.
@@ -325,7 +326,7 @@ void TForm1::stopTimers()
 
 void TForm1::OnAfterShow()
 {
-    if (auto_connect > 0)
+    if (settings.auto_connect > 0)
         BtnConnectClick();
 }
 

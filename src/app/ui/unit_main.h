@@ -34,6 +34,9 @@
 #include "platform/mm_timer.h"
 
 // Subsystem state (one include and one member per subsystem).
+#include "app/messages.h"
+#include "app/settings.h"
+#include "link/link_state.h"
 
 class QAction;
 class QCustomPlot;
@@ -75,15 +78,26 @@ public:
     std::atomic<bool> bitcheck_timer_running{false};
     // Guard of the 5 ms tick's work; set for good when the window closes.
     bool timer_running = false;
-    // Settings the shell reads (restore_ini_values fills them).
-    int auto_connect = 0;
-    int disable_set_button = 0;
-    QString program_language;
+    // Every user setting (restore_ini_values fills them, store_ini_values
+    // writes them back at the close).
+    Settings settings;
+    QString settings_file; // the file store_ini_values writes
+    // Run-time texts and step group captions (language files replace them).
+    MessageTable Messages;
+    GbHeaders gb_headers;
+    // Controller link.
+    LinkState link;
+    // Branding (set_color): result table fixed cells ($BBGGRR colour
+    // values) and the glyph resources of the parameter up/down buttons.
+    uint32_t cellcolor = 0;
+    uint32_t cellfontcolor = 0;
+    QString bd_resource;
+    QString bu_resource;
 
     // ---- Widgets -----------------------------------------------------
     QMenu *File1 = nullptr;
     QAction *Exit1 = nullptr;
-    QWidget *Panel1 = nullptr; // header row
+    QWidget *Panel7 = nullptr; // header row
     QPushButton *BtnConnect = nullptr;
     QPushButton *BtnDisconnect = nullptr;
     QPushButton *btn_set = nullptr;
@@ -139,6 +153,8 @@ public:
     void set_message_defaults(); // entries 0 to 500 emptied, English defaults set
     void loadlanguage(const QString &language);
     QString message_text(int index) const; // Messages[index], empty outside 0..900
+    int language_unit_type() const; // unit_type for the marks of language lines
+    void set_stringgrid_header();   // result table column titles from Messages
     // Link.
     void BtnConnectClick();
     void BtnDisconnectClick();
@@ -172,6 +188,22 @@ public:
     void build_sequencer_controls();
 
     // ---- Subsystem methods (one block per subsystem) -------------------
+    // Settings, languages, branding and the small dialogs.
+    QMenu *Extras1 = nullptr;
+    QMenu *CreateMasterLanguageFile1 = nullptr; // shown only at service level
+    QAction *Normal1 = nullptr;
+    QAction *Differenatial1 = nullptr;
+    QMenu *Help1 = nullptr;
+    QAction *Manual1 = nullptr;
+    QAction *About1 = nullptr;
+    void build_settings_controls();
+    void createMasterLanguageFile(bool diff);
+    void Normal1Click();
+    void Differenatial1Click();
+    void Manual1Click();
+    void About1Click();
+    void btnresetClick();        // queues "G0"
+    void bt_counter_clearClick(); // requests the counter clear
 
 protected:
     bool event(QEvent *e) override;

@@ -1,0 +1,127 @@
+// The main window's settings file: read once when it is first shown,
+// written once when it closes.
+#include "app/ui/key_state.h"
+#include "app/ui/unit_main.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "results/ui/unit_cursor.h"
+#include "results/ui/unit_export.h"
+#include "results/ui/unit_graph_export.h"
+#include "results/ui/unit_values.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+SettingsEnvironment environment()
+{
+    return {paths::programFolder(), paths::documentsFolder()};
+}
+
+QComboBox *templateList(QWidget *window)
+{
+    return window ? window->findChild<QComboBox *>(QStringLiteral("xComboBoxTemplate")) : nullptr;
+}
+
+void fillTemplateList(QComboBox *list, const QStringList &entries)
+{
+    if (!list)
+        return;
+    const QSignalBlocker block(list);
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentIndex(static_cast<int>(entries.size()) - 1); // the last one added is selected
+}
+
+QStringList entriesOf(QComboBox *list, const QStringList &fallback)
+{
+    if (!list)
+        return fallback;
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+QSize desktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(1920, 1080);
+}
+
+} // namespace
+
+void TForm1::restore_ini_values()
+{
+    const SettingsEnvironment env = environment();
+    setStartValues(settings, env);
+    const SettingsFiles files = chooseSettingsFiles(use_global, instance, paths::programBaseName(),
+                                                    paths::userAppDataFolder(), paths::globalAppDataFolder());
+    settings_file = files.writePath;
+
+    if (shiftCtrlHeld()) {
+        // Safe start: a recovery path when a setting keeps the program from
+        // working; the file is not read at all.
+        applySafeStart(settings);
+        move(settings.window_left, settings.window_top);
+        resize(settings.window_width, settings.window_height);
+    } else {
+        IniFile ini;
+        if (!files.readPath.isEmpty())
+            ini.load(files.readPath);
+        readSettings(ini, settings, env);
+        fillTemplateList(templateList(form_export), settings.export_templates);
+        fillTemplateList(templateList(form_graph_export), settings.graph_export_templates);
+
+        const QSize desktop = desktopSize();
+        Settings &s = settings;
+        s.window_left = clampWindowPosition(s.window_left, desktop.width(), s.window_width);
+        s.window_top = clampWindowPosition(s.window_top, desktop.height(), s.window_height);
+        move(s.window_left, s.window_top);
+        resize(s.window_width, s.window_height);
+        // The cursor and values windows are clamped with the main window's size.
+        s.cursor_left = clampWindowPosition(s.cursor_left, desktop.width(), s.window_width);
+        s.cursor_top = clampWindowPosition(s.cursor_top, desktop.height(), s.window_height);
+        s.values_left = clampWindowPosition(s.values_left, desktop.width(), s.window_width);
+        s.values_top = clampWindowPosition(s.values_top, desktop.height(), s.window_height);
+        if (form_cursor)
+            form_cursor->move(s.cursor_left, s.cursor_top);
+        if (form_values)
+            form_values->move(s.values_left, s.values_top);
+    }
+
+    settings.program_language = resolveProgramLanguage(
+        settings.program_language, windowsUiLanguageId(QLocale::system().name()), env.programFolder);
+    setPanelText(1, linkStatusText(settings));
+}
+
+void TForm1::store_ini_values()
+{
+    if (settings_file.isEmpty())
+        return; // the settings were never read
+    settings.export_templates = entriesOf(templateList(form_export), settings.export_templates);
+    settings.graph_export_templates =
+        entriesOf(templateList(form_graph_export), settings.graph_export_templates);
+    settings.window_left = x();
+    settings.window_top = y();
+    settings.window_width = width();
+    settings.window_height = height();
+    if (form_cursor) {
+        settings.cursor_left = form_cursor->x();
+        settings.cursor_top = form_cursor->y();
+    }
+    if (form_values) {
+        settings.values_left = form_values->x();
+        settings.values_top = form_values->y();
+    }
+
+    // Updated in place: keys the program does not write stay as they are.
+    IniFile ini(settings_file);
+    writeSettings(ini, settings);
+    if (!ini.save())
+        QMessageBox::critical(this, QString(), ini.errorString());
+}
