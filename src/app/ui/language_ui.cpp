@@ -27,7 +27,7 @@ const char *const kCreationOrder[] = {
     "Form1",        "form_about",     "form_settings",  "form_progress",   "form_error",
     "form_dio",     "form_pin",       "form_export",    "form_confirm",    "form_graph_export",
     "form_cursor",  "form_ip_sensors", "form_values",   "form_qs",         "form_debug",
-    "form_seq_count", "form_seq_error", "form_id_input", "form_seq_edit",  "form_seq_confirm",
+    "Form_seq_count", "form_seq_error", "form_id_input", "form_seq_edit",  "form_seq_confirm",
     "form_file_select", "form_seq_message", "form_qr",  "form_bc_debug",   "form_seq_pin"};
 
 int creationRank(const QString &name)
