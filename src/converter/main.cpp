@@ -1,9 +1,49 @@
+// spindora_logconv: turns a daily result log into a workbook through a
+// template, in its window or, given three files, without one.
+#include "converter/converter_settings.h"
+#include "converter/form_export.h"
+#include "converter/ui/unit_main.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStringList>
+
 #include <cstdio>
+
+namespace {
+
+void printLine(std::FILE *stream, const QString &text)
+{
+    std::fputs((text + u'\n').toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc <= 1) {
+        QApplication app(argc, argv);
+        logconv::TForm1 Form1;
+        Form1.show();
+        return app.exec();
+    }
+
+    // Without a window there is no need for a display: the main program
+    // starts us unattended after every result.
     QCoreApplication app(argc, argv);
-    std::printf("Usage: spindora_logconv <daily result log> <output workbook> <template workbook>\n");
+    const QStringList args = app.arguments().mid(1);
+    printLine(stdout, logconv::kCaption);
+    if (args.size() != 3) {
+        printLine(stdout, QStringLiteral("Usage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>"));
+        return 0;
+    }
+    logconv::Restore_ini_values();  // creates the settings folder, as the window does
+    logconv::Tform_export form_export;
+    QString error;
+    if (!logconv::convert(form_export, args[0], args[1], args[2], &error)) {
+        printLine(stderr, error);
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,38 @@
+#include "converter/converter_settings.h"
+
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace logconv {
+
+QString settingsFileName()
+{
+    const QString base = paths::programBaseName();
+    const QString folder = paths::userAppDataFolder() + u'/' + base;
+    QDir().mkpath(folder);
+    return folder + u'/' + base + QStringLiteral(".ini");
+}
+
+ConverterSettings Restore_ini_values()
+{
+    IniFile ini(settingsFileName());
+    ConverterSettings s;
+    const QString documents = paths::documentsFolder();
+    s.infile_path = ini.readString(QStringLiteral("infile"), QStringLiteral("path"), documents);
+    s.outfile_path = ini.readString(QStringLiteral("outfile"), QStringLiteral("path"), documents);
+    s.template_ = ini.readString(QStringLiteral("template"), QStringLiteral("file"),
+                                 paths::findInProgramFolder(QStringLiteral("Convert_Templates/Export.xlsx")));
+    return s;
+}
+
+QString proposedOutputName(const QString &input)
+{
+    const qsizetype dot = input.lastIndexOf(u'.');
+    const qsizetype slash = input.lastIndexOf(u'/');
+    return dot > slash + 1 ? input.left(dot) : input;
+}
+
+} // namespace logconv

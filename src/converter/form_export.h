@@ -1,0 +1,34 @@
+#pragma once
+// The converter's export object: it reads the log into the row list and
+// hands it to the report engine. (A window that is never shown in the
+// original design; here it needs no window at all.)
+#include "converter/my_values.h"
+#include "platform/report_engine.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace logconv {
+
+class Tform_export
+{
+public:
+    // Reads the log into a new row list and creates a new report1.
+    // False when the file cannot be read or holds no line.
+    bool CreateList(const QString &fileName);
+    // Registers the list as "ExportValues" and allows overwriting.
+    bool PrepareValues();
+
+    QList<TMyValues> list;
+    std::unique_ptr<ReportEngine> report1;
+    QString errorString;
+};
+
+// What Convert and the command line do: CreateList, PrepareValues, Run.
+// On failure returns false with the error's text in *error.
+bool convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
+             const QString &templateFile, QString *error);
+
+} // namespace logconv

@@ -1,0 +1,29 @@
+#pragma once
+// One row of the converter's report table "ExportValues": the values of one
+// line of the daily result log. The column names are what templates use.
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+
+namespace logconv {
+
+constexpr int kValueCount = 41;
+
+// How each slot is read: 0 integer, 1 date of a date-time field, 2 its time,
+// 3 text, 4 real.
+extern const int log_field_types[kValueCount];
+
+class TMyValues
+{
+public:
+    std::array<QVariant, kValueCount> values;
+
+    static const QStringList &columnNames();
+    QVariant value(int index) const
+    {
+        return index >= 0 && index < kValueCount ? values[size_t(index)] : QVariant();
+    }
+};
+
+} // namespace logconv

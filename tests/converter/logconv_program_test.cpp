@@ -1,0 +1,197 @@
+// spindora_logconv as it really runs: the built program on real files,
+// its workbooks read back with openpyxl.
+#include "platform/paths.h"
+#include "support/workbook_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProgram = QStringLiteral(SPINDORA_BIN_DIR "/spindora_logconv");
+
+QByteArray logLine(int second, const QByteArray &partNo, int result, const QByteArray &torque)
+{
+    QList<QByteArray> f;
+    f << "2024-05-17  09:30:" + QByteArray::number(second).rightJustified(2, '0') << "SN0000000042"
+      << partNo.leftJustified(40, ' ') << QByteArray("Name").leftJustified(40, ' ')
+      << QByteArray("Batch").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ') << QByteArray("   P1")
+      << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("    2") << QByteArray("        Nm")
+      << torque.rightJustified(15, ' ') << QByteArray("90.0").rightJustified(15, ' ')
+      << QByteArray("0.8").rightJustified(15, ' ');
+    for (int k = 0; k < 24; ++k)
+        f << QByteArray::number(k).rightJustified(15, ' ');
+    f << "1.50" << "2.50";
+    return f.join(';') + ";\r\n";
+}
+
+struct RunResult
+{
+    int exitCode = -1;
+    QString out, err;
+};
+
+RunResult runConverter(const QStringList &args)
+{
+    QProcess p;
+    p.start(kProgram, args);
+    RunResult r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+class LogconvProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // The shipped template, found whatever the case of its name.
+        templ = paths::findCaseInsensitive(QStringLiteral(SPINDORA_BIN_DIR), QStringLiteral("convert_templates/export.xlsx"));
+        ASSERT_TRUE(QFile::exists(templ)) << templ.toStdString();
+    }
+    QString write(const QString &name, const QByteArray &content)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    }
+    QTemporaryDir dir;
+    QString templ;
+};
+
+TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
+{
+    if (testing_support::openpyxlPython().isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const QString log = write(QStringLiteral("SN_2024-05-17.txt"),
+                              logLine(1, "4711", 1, "12.34") + logLine(2, "4712", 22, "-0.5") + logLine(3, "", 1, "7"));
+    const QString out = dir.filePath(QStringLiteral("out dir/SN_2024-05-17.xlsx"));
+    QDir().mkpath(dir.filePath(QStringLiteral("out dir")));
+    RunResult r = runConverter({log, out, templ});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("Log Convert QX V1.00.00\n"));
+
+    QString error;
+    QJsonObject wb = testing_support::readWithOpenpyxl(out, &error);
+    ASSERT_FALSE(wb.isEmpty()) << error.toStdString();
+    QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
+    struct Case
+    {
+        const char *cell, *type;
+        QVariant value;
+    } cases[] = {
+        {"A1", "str", QStringLiteral("Count")},
+        {"A2", "int", 1},
+        {"A3", "int", 2},
+        {"A4", "int", 3},
+        {"B2", "datetime", QStringLiteral("2024-05-17T00:00:00")},
+        {"C2", "time", QStringLiteral("09:30:01")},
+        {"C4", "time", QStringLiteral("09:30:03")},
+        {"D3", "str", QStringLiteral("SN0000000042")},
+        {"E2", "str", QStringLiteral("4711").leftJustified(40, u' ')},
+        {"E4", "str", QString(40, u' ')},
+        {"I2", "str", QStringLiteral("   P1")},
+        {"J3", "int", 22},
+        {"K2", "int", 2},
+        {"M2", "float", 12.34},
+        {"M3", "float", -0.5},
+        {"M4", "int", 7},  // a whole real reads back as a whole number
+        {"AM2", "int", 23},
+        {"AN2", "float", 1.5},
+        {"AO4", "float", 2.5},
+    };
+    for (const Case &c : cases) {
+        QJsonArray cell = cells[c.cell].toArray();
+        ASSERT_EQ(cell.size(), 3) << c.cell << " is empty";
+        EXPECT_EQ(cell[0].toString().toStdString(), c.type) << c.cell;
+        EXPECT_EQ(cell[1].toVariant(), c.value) << c.cell << " holds " << cell[1].toVariant().toString().toStdString();
+    }
+    EXPECT_FALSE(cells.contains("A5"));
+}
+
+TEST_F(LogconvProgram, ArgumentCountsAndExitStatus)
+{
+    const QString good = write(QStringLiteral("good.txt"), logLine(1, "1", 1, "1.0"));
+    const QString empty = write(QStringLiteral("empty.txt"), QByteArray());
+    const QString notBook = write(QStringLiteral("not.xlsx"), "plain text");
+    const QString old = write(QStringLiteral("old.xlsx"), "previous");
+    const QString usage = QStringLiteral("Log Convert QX V1.00.00\nUsage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>\n");
+    const QString caption = QStringLiteral("Log Convert QX V1.00.00\n");
+    const QString fresh = dir.filePath(QStringLiteral("fresh.xlsx"));
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QString out;
+        const char *errorPart;  // nullptr: nothing on stderr
+    } cases[] = {
+        {{good}, 0, usage, nullptr},
+        {{good, fresh}, 0, usage, nullptr},
+        {{good, fresh, templ, templ}, 0, usage, nullptr},
+        {{empty, old, templ}, 1, caption, "holds no line"},
+        {{dir.filePath(QStringLiteral("missing.txt")), old, templ}, 1, caption, "missing.txt"},
+        {{good, old, notBook}, 1, caption, "is not a workbook"},
+        {{good, old, dir.filePath(QStringLiteral("nothere.xlsx"))}, 1, caption, "does not exist"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        RunResult r = runConverter(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out, c.out);
+        if (c.errorPart)
+            EXPECT_TRUE(r.err.contains(QLatin1String(c.errorPart))) << r.err.toStdString();
+        else
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(fresh)) << "nothing is converted";
+        QFile kept(old);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("previous")) << "a failed run keeps the old workbook";
+    }
+    // The last good run replaces the old workbook.
+    EXPECT_EQ(runConverter({good, old, templ}).exitCode, 0);
+    QFile replaced(old);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(replaced.read(2) == "PK");
+}
+
+// The main program starts one converter per result, each rewriting the same
+// workbook: whichever ends last, the workbook is whole.
+TEST_F(LogconvProgram, ConvertersRacingForOneWorkbookLeaveItWhole)
+{
+    if (testing_support::openpyxlPython().isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    QByteArray content;
+    for (int i = 0; i < 3000; ++i)
+        content += logLine(i % 60, QByteArray::number(i), 1, "1.25");
+    const QString log = write(QStringLiteral("day.txt"), content);
+    const QString out = dir.filePath(QStringLiteral("day.xlsx"));
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < 6; ++i) {
+        procs.push_back(std::make_unique<QProcess>());
+        procs.back()->start(kProgram, {log, out, templ});
+    }
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    QString error;
+    QJsonObject wb = testing_support::readWithOpenpyxl(out, &error);
+    ASSERT_FALSE(wb.isEmpty()) << error.toStdString();
+    QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
+    EXPECT_EQ(cells["A3001"].toArray()[1].toInt(), 3000);
+    EXPECT_FALSE(cells.contains("A3002"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The converter's window under the offscreen platform.
+#include "converter/converter_settings.h"
+#include "converter/ui/unit_main.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LogconvWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ini = logconv::settingsFileName();
+        QFile::remove(ini);
+    }
+    void TearDown() override { QFile::remove(ini); }
+    void writeIni(const QByteArray &text)
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QTemporaryDir dir;
+    QString ini;
+};
+
+TEST_F(LogconvWindow, StartsFromItsSettingsAndNeverWritesThem)
+{
+    const QByteArray text = "[infile]\r\npath=" + QFile::encodeName(dir.path()) + "/in\r\n[outfile]\r\npath="
+                            + QFile::encodeName(dir.path()) + "/out\r\n[TEMPLATE]\r\nFILE=" + QFile::encodeName(dir.path())
+                            + "/t/mine.xlsx\r\n";
+    writeIni(text);
+    {
+        logconv::TForm1 form;
+        EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Log Convert QX V1.00.00"));
+        for (const char *name : {"ed_infile", "ed_template", "ed_outfile", "xButton1", "Button1", "Button2", "Button3",
+                                 "OpenDialog1", "OpenDialog2", "SaveDialog1"})
+            EXPECT_NE(form.findChild<QObject *>(QLatin1String(name)), nullptr) << name;
+        EXPECT_EQ(form.ed_template->text(), dir.path() + QStringLiteral("/t/mine.xlsx"));
+        EXPECT_TRUE(form.ed_infile->text().isEmpty());
+        EXPECT_TRUE(form.ed_outfile->text().isEmpty());
+        EXPECT_EQ(form.infile_path, dir.path() + QStringLiteral("/in"));
+        EXPECT_EQ(form.outfile_path, dir.path() + QStringLiteral("/out"));
+        EXPECT_EQ(form.SaveDialog1->defaultSuffix(), QStringLiteral("xlsx"));
+    }
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
+TEST_F(LogconvWindow, DefaultsAndTheProposedOutputName)
+{
+    logconv::TForm1 form;
+    EXPECT_EQ(form.template_, paths::findInProgramFolder(QStringLiteral("Convert_Templates/Export.xlsx")));
+    EXPECT_TRUE(QFileInfo::exists(form.template_));
+    EXPECT_EQ(form.infile_path, paths::documentsFolder());
+    EXPECT_TRUE(QFileInfo::exists(ini) || QFileInfo(ini).absoluteDir().exists()) << "the settings folder is created";
+
+    EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/logs/A_2024-05-17.txt")), QStringLiteral("/logs/A_2024-05-17"));
+    EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/lo.gs/A")), QStringLiteral("/lo.gs/A"));
+}
+
+// Convert uses the chosen files, not what was typed into the boxes; an error
+// is shown in a box and the window can convert again.
+TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
+{
+    logconv::TForm1 form;
+    form.show();
+    QString boxText;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            box->accept();
+        }
+    });
+    form.ed_infile->setText(QStringLiteral("typed.txt"));
+    form.Button3->click();  // no input chosen
+    EXPECT_FALSE(boxText.isEmpty());
+
+    QFile log(dir.filePath(QStringLiteral("day.txt")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("2024-05-17  09:30:12;SN;part;\r\n");
+    log.close();
+    form.input_filename = log.fileName();
+    form.output_filename = dir.filePath(QStringLiteral("day.xlsx"));
+    form.Button3->click();
+    EXPECT_TRUE(QFileInfo::exists(form.output_filename));
+}
+
+} // namespace
