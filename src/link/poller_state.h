@@ -82,4 +82,6 @@ struct ParamHooks {
     std::function<void()> first_connect_sequencer; // sequencer page in front
     std::function<TestStandInputs()> teststand_inputs;
     std::function<void(int)> rundowns_changed;
+    // The display unit changed: the cursor window redraws its labels.
+    std::function<void()> unit_changed;
 };

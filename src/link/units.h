@@ -34,9 +34,6 @@ struct UnitState {
     double ext_unit_factor = 1.0;
     int ext_digits = 0;
     QString ext_unit_string;
-    int visible_torque_units = 0xFF;
-    int visible_force_units = 0xFF;
-    int disable_set_button = 0;
 
     // Where the nominal comes from (calibration parameters 5 and 6).
     const ParamTable *calib = nullptr;

@@ -37,10 +37,6 @@ void TForm1::number_step_tab_order() {}
 
 void TForm1::create_step_sheets() {}
 
-void TForm1::SelectUnit() {}
-
-void TForm1::show_unit_items() {}
-
 void TForm1::Timer3Timer() {}
 
 // ---- Results, chart, exports ----
@@ -66,8 +62,6 @@ void TForm1::btnqdasClick() {}
 // ---- Controls of the pages, one builder per subsystem ----
 
 void TForm1::build_link_controls() {}
-
-void TForm1::build_params_controls() {}
 
 void TForm1::build_results_controls() {}
 

@@ -37,6 +37,7 @@
 #include "app/messages.h"
 #include "app/settings.h"
 #include "link/link_state.h"
+#include "link/param_state.h"
 
 class QAction;
 class QCustomPlot;
@@ -204,6 +205,11 @@ public:
     void About1Click();
     void btnresetClick();        // queues "G0"
     void bt_counter_clearClick(); // requests the counter clear
+    // Parameters and units (src/link/ui/form1_params.cpp).
+    ParamState params;
+    QWidget *Panel8 = nullptr; // the unit buttons btnPhysUnit1..8
+    void SelectUnit(QObject *Sender);
+    void build_unit_buttons();
 
 protected:
     bool event(QEvent *e) override;

@@ -1,0 +1,83 @@
+#include "app/ui/unit_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QToolButton *button(TForm1 &f, int i)
+{
+    return f.findChild<QToolButton *>(QStringLiteral("btnPhysUnit%1").arg(i));
+}
+
+} // namespace
+
+TEST(UnitButtons, ClickSelectsAndRequestsARefreshOnlyOnChange)
+{
+    TForm1 form({});
+    form.show();
+    ParamState &p = form.params;
+    ASSERT_TRUE(button(form, 3));
+    EXPECT_TRUE(button(form, 3)->isChecked());
+    EXPECT_EQ(button(form, 7)->text(), QStringLiteral("kgf\u00B7cm"));
+
+    p.refresh_required = false;
+    button(form, 5)->click();
+    EXPECT_EQ(p.units.unit_string, QStringLiteral("In.lbs"));
+    EXPECT_TRUE(button(form, 5)->isChecked());
+    EXPECT_FALSE(button(form, 3)->isChecked());
+    EXPECT_TRUE(p.refresh_required);
+
+    p.refresh_required = false;
+    button(form, 5)->click(); // the selected one again
+    EXPECT_TRUE(button(form, 5)->isChecked());
+    EXPECT_FALSE(p.refresh_required);
+
+    p.refresh_running = true; // pages being filled: no refresh request
+    button(form, 1)->click();
+    EXPECT_EQ(p.units.unit_string, QStringLiteral("mNm"));
+    EXPECT_FALSE(p.refresh_required);
+    p.refresh_running = false;
+
+    // A force sensor: force names, the last two buttons without caption.
+    p.units.unit_type = 1;
+    form.SelectUnit();
+    EXPECT_EQ(button(form, 1)->text(), QStringLiteral("mN"));
+    EXPECT_EQ(button(form, 7)->text(), QString());
+    EXPECT_EQ(button(form, 8)->text(), QString());
+    EXPECT_FALSE(p.refresh_required); // the window as sender
+    form.close();
+}
+
+TEST(UnitButtons, MaskPlacesButtonsAndSizesThePanel)
+{
+    TForm1 form({});
+    form.show();
+    UnitState &u = form.params.units;
+    Settings &cfg = form.settings;
+    cfg.visible_torque_units = 0;
+    form.show_unit_items();
+    EXPECT_EQ(form.Panel8->height(), 14);
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(button(form, i)->isVisible()) << i;
+
+    cfg.visible_torque_units = 0b10100;
+    cfg.visible_force_units = 0xFF;
+    form.show_unit_items();
+    EXPECT_TRUE(button(form, 3)->isVisible());
+    EXPECT_TRUE(button(form, 5)->isVisible());
+    EXPECT_FALSE(button(form, 4)->isVisible());
+    EXPECT_EQ(button(form, 3)->y(), 11);
+    EXPECT_EQ(button(form, 5)->y(), 58);
+    EXPECT_EQ(form.Panel8->height(), 108);
+
+    u.unit_type = 1; // the force mask applies to a force sensor
+    form.show_unit_items();
+    EXPECT_EQ(form.Panel8->height(), 47 * 8 + 14);
+    cfg.disable_set_button = 1;
+    form.show_unit_items();
+    EXPECT_FALSE(form.btn_set->isVisible());
+    form.close();
+}
