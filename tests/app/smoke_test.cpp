@@ -1,6 +1,6 @@
 // Starts the real program offscreen in a throw-away home folder, waits until
-// its timers run (FormShow has passed their start), ends it with SIGTERM and
-// expects the orderly shut-down's exit status 0.
+// its timers run (FormShow has passed their start), ends it with SIGTERM or
+// SIGINT and expects the orderly shut-down: settings written, exit status 0.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -53,5 +53,7 @@ TEST(Smoke, StartsOffscreenAndEndsCleanlyOnSigterm)
         ASSERT_TRUE(proc.waitForFinished(20000));
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << sig;
         EXPECT_EQ(proc.exitCode(), 0) << sig;
+        // The shut-down wrote the instance's settings file.
+        EXPECT_TRUE(QFile::exists(home.path() + "/.config/spindora_QX/spindora_QXsmoke.ini")) << sig;
     }
 }
