@@ -420,7 +420,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         fill.styles = &styles;
         fill.date1904 = date1904;
         fill.maps = &maps;
-        std::map<std::string, std::string> tableSheet;  // table part -> sheet (lower)
+        // Parts that belong to one sheet and point at its rows.
+        std::map<std::string, std::pair<std::string, std::string>> sheetParts;  // part -> (kind, sheet)
         for (SheetInfo &s : sheets) {
             report::SheetJob job;
             job.name = s.name;
@@ -431,17 +432,18 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             outputs[s.part] = report::fillSheet(zip.get(s.part), job, fill);
             pugi::xml_document relsDoc;
             for (const Relationship &r : readRels(relsDoc, zip, s.part))
-                if (endsWith(r.type, "/table"))
-                    tableSheet[r.target] = s.lower;
+                for (const char *kind : {"/table", "/drawing", "/comments"})
+                    if (endsWith(r.type, kind))
+                        sheetParts[r.target] = {kind, s.lower};
         }
 
-        // Charts and tables over moved rows follow them.
+        // Charts, tables, drawings and comments over moved rows follow them.
         if (!maps.empty()) {
             for (const std::string &name : zip.order()) {
                 bool isChart = name.find("/charts/") != std::string::npos && endsWith(name, ".xml")
                                && name.find("/_rels/") == std::string::npos;
-                auto table = tableSheet.find(name);
-                if (!isChart && table == tableSheet.end())
+                auto owner = sheetParts.find(name);
+                if (!isChart && owner == sheetParts.end())
                     continue;
                 pugi::xml_document doc;
                 const std::string &xml = zip.get(name);
@@ -450,10 +452,23 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
                 report::MapContext ctx;
                 ctx.maps = &maps;
                 if (isChart) {
+                    ctx.expandSingles = true;  // a series over the band covers every row
                     for (pugi::xpath_node f : doc.select_nodes("//*[local-name()='f']"))
                         f.node().text().set(report::adjustFormula(f.node().text().get(), ctx).c_str());
+                } else if (owner->second.first == std::string("/drawing")) {
+                    const report::RowMap *map = maps.count(owner->second.second) ? maps.at(owner->second.second) : nullptr;
+                    if (!map)
+                        continue;
+                    // Anchors count rows from 0.
+                    for (const char *edge : {"from", "to"})
+                        for (pugi::xpath_node n : doc.select_nodes(
+                                 (std::string("//*[local-name()='") + edge + "']/*[local-name()='row']").c_str())) {
+                            int row = n.node().text().as_int() + 1;
+                            int moved = edge[0] == 'f' ? map->single(row) : map->rangeEnd(row);
+                            n.node().text().set(moved - 1);
+                        }
                 } else {
-                    ctx.currentSheet = table->second;
+                    ctx.currentSheet = owner->second.second;
                     for (pugi::xpath_node n : doc.select_nodes("//*[@ref]"))
                         n.node().attribute("ref").set_value(
                             report::adjustFormula(n.node().attribute("ref").value(), ctx).c_str());

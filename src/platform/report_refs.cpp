@@ -354,6 +354,11 @@ std::string adjustFormula(std::string_view formula, const MapContext &ctx)
         }
         if (!map)
             return;
+        if (ctx.expandSingles && !ref.area && ref.a.row >= 1 && map->bandAt(ref.a.row) >= 0
+            && (!current || ctx.copyBand < 0)) {
+            ref.area = true;
+            ref.b = ref.a;
+        }
         auto inCopy = [&](CellPart &p) {
             if (!current || ctx.copyBand < 0 || p.row < 1 || p.rowAbs || map->bandAt(p.row) != ctx.copyBand)
                 return false;

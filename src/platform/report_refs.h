@@ -70,6 +70,9 @@ struct MapContext
     std::string currentSheet;  // lower-case; refs without a sheet name are here
     int copyBand = -1;         // formula is in copy copyIndex of this band
     int copyIndex = 0;
+    // Range lists and chart series: a single cell inside a band stands for
+    // that cell in every copy.
+    bool expandSingles = false;
 };
 
 std::string lowerAscii(std::string_view text);

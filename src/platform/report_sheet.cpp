@@ -650,12 +650,17 @@ private:
 
     void adjustTree(pugi::xml_node n)
     {
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-            if (std::strcmp(a.name(), "sqref") == 0 || std::strcmp(a.name(), "ref") == 0)
+        MapContext ranges = base_;
+        ranges.expandSingles = true;
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            if (std::strcmp(a.name(), "sqref") == 0)
+                a.set_value(adjustFormula(a.value(), ranges).c_str());
+            else if (std::strcmp(a.name(), "ref") == 0)
                 a.set_value(adjustFormula(a.value(), base_).c_str());
+        }
         std::string_view ln = localName(n.name());
         if (ln == "formula" || ln == "formula1" || ln == "formula2" || ln == "f" || ln == "sqref") {
-            n.text().set(adjustFormula(n.text().get(), base_).c_str());
+            n.text().set(adjustFormula(n.text().get(), ln == "sqref" ? ranges : base_).c_str());
             return;
         }
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())

@@ -255,6 +255,62 @@ TEST_F(ReportEngineTest, UnwritableFolderIsReported)
     EXPECT_TRUE(report.errorString().contains(QLatin1String("cannot be written"))) << report.errorString().toStdString();
 }
 
+// Objects that refer to band rows in a workbook made by another program: a
+// chart series, a conditional format and a validation over the band cover
+// every written row; a chart anchored below moves down; a table on another
+// sheet is kept.
+TEST_F(ReportEngineTest, ChartsFormatsAndTablesFollowTheBand)
+{
+    const char *make = R"PY(
+import sys, openpyxl
+from openpyxl.chart import LineChart, Reference
+from openpyxl.worksheet.table import Table
+from openpyxl.formatting.rule import CellIsRule
+from openpyxl.worksheet.datavalidation import DataValidation
+from openpyxl.styles import PatternFill
+from openpyxl.workbook.defined_name import DefinedName
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "S"
+ws["A1"] = "Value"
+ws["A2"] = "<#T.Value>"
+ch = LineChart()
+ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=2), titles_from_data=True)
+ws.add_chart(ch, "C4")
+ws.conditional_formatting.add("A2", CellIsRule(operator="greaterThan", formula=["1"], fill=PatternFill("solid", fgColor="FF0000")))
+dv = DataValidation(type="whole")
+ws.add_data_validation(dv)
+dv.add("A2")
+t = wb.create_sheet("Tab")
+t.append(["x", "y"])
+t.append([1, 2])
+t.add_table(Table(displayName="T1", ref="A1:B2"))
+wb.defined_names.append(DefinedName("__T__", attr_text="S!$A$2:$A$2"))
+wb.save(sys.argv[1])
+)PY";
+    const char *check = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["S"]
+ch = ws._charts[0]
+print(ch.series[0].val.numRef.f)
+print(ch.anchor._from.row)
+print(" ".join(str(r.sqref) for r in ws.conditional_formatting))
+print(" ".join(str(d.sqref) for d in ws.data_validations.dataValidation))
+print(wb["Tab"].tables["T1"].ref)
+print(ws["A5"].value)
+)PY";
+    QString error;
+    testing_support::runOpenpyxlScript(QString::fromUtf8(make), {path("t.xlsx")}, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QList<Item> items{{1, 10, 0}, {2, 20, 0}, {3, 30, 0}, {4, 40, 0}};
+    ReportEngine report;
+    report.AddTable(QStringLiteral("T"), items);
+    ASSERT_TRUE(report.Run(path("t.xlsx"), path("out.xlsx"))) << report.errorString().toStdString();
+    const QByteArray seen = testing_support::runOpenpyxlScript(QString::fromUtf8(check), {path("out.xlsx")}, &error);
+    EXPECT_EQ(QString::fromUtf8(seen), QStringLiteral("'S'!$A$2:$A$5\n6\nA2:A5\nA2:A5\nA1:B2\n40\n")) << error.toStdString();
+}
+
 // How references move when band rows are repeated: rows 4..5 form a band
 // that is written three times (four rows more), on the sheet "Data".
 TEST(ReportRefs, ReferencesFollowTheBand)
@@ -294,6 +350,10 @@ TEST(ReportRefs, ReferencesFollowTheBand)
     };
     for (const Case &c : cases)
         EXPECT_EQ(report::adjustFormula(c.in, *c.ctx), c.out) << c.in;
+
+    report::MapContext ranges = outside;
+    ranges.expandSingles = true;
+    EXPECT_EQ(report::adjustFormula("B4 C2 D7 E4:E5", ranges), "B4:B8 C2 D11 E4:E9");
 
     EXPECT_EQ(report::translateFormula("A1+$B$2+B$3+$C4+SUM(D1:D2)", 2, 1), "B3+$B$2+C$3+$C6+SUM(E3:E4)");
     EXPECT_EQ(report::translateFormula("A1", -1, 0), "#REF!");

@@ -155,3 +155,19 @@ QJsonObject readWithOpenpyxl(const QString &path, QString *error)
 }
 
 } // namespace testing_support
+
+namespace testing_support {
+
+QByteArray runOpenpyxlScript(const QString &script, const QStringList &args, QString *error)
+{
+    QProcess p;
+    p.start(openpyxlPython(), QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+} // namespace testing_support

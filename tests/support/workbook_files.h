@@ -35,4 +35,8 @@ QString openpyxlPython();
 // Sets *error when reading fails.
 QJsonObject readWithOpenpyxl(const QString &path, QString *error);
 
+// Runs a python3-openpyxl script with arguments; returns its stdout, or
+// sets *error.
+QByteArray runOpenpyxlScript(const QString &script, const QStringList &args, QString *error);
+
 } // namespace testing_support
