@@ -57,6 +57,9 @@ public:
     {
         AddTable(name, std::make_shared<ReportRowList<Row>>(rows));
     }
+    // A temporary list would be gone before Run reads it.
+    template <class Row>
+    void AddTable(const QString &name, QList<Row> &&rows) = delete;
     void AddTable(const QString &name, std::shared_ptr<const ReportRows> rows);
     void SetValue(const QString &name, const QVariant &value);
 
