@@ -218,29 +218,36 @@ void TForm1::FormShow()
     setPanelText(7, use_global ? QStringLiteral("Global") : QStringLiteral("Local"));
     // 3. User name.
     username = systemUserName();
-    // 4. Start values of the sequencer and link state (seq_scan_required,
-    // img_seq1/img_seq2 1200 x 488, ext_unit_string "A", screw_result and
-    // last_screw_result 255, iobox_output 0, first_connect false,
-    // start_inhibit 0, old_start_inhibit 255, sequencer_filename empty,
+    // 4. Start values of the sequencer and link state. The start inhibit
+    // differs from the value last queued, so the first 5 ms tick queues
+    // "DS0000". The sequencer's own start values (seq_scan_required,
+    // img_seq1/img_seq2 1200 x 488, screw_result and last_screw_result 255,
+    // iobox_output 0, first_connect false, sequencer_filename empty,
     // panning_defeat 0, seq_started false, last_seq_started true,
     // seq_start_request and seq_stop_request false) are their state's
-    // initial values. The OK and N.G. buttons start hidden.
+    // initial values.
+    link.start_inhibit = 0;
+    link.old_start_inhibit = 255;
     bt_seq_ok->hide();
     bt_seq_ng->hide();
     // 5. Tab order of the step parameters.
     number_step_tab_order();
     // 6. Step tabs 2 to 16.
     create_step_sheets();
-    // 7.-9., 12., 15., 17. Start values of the link, parameter, sound and
-    // chart state (num_of_programs 16, num_of_steps 8, ad_calc_average
-    // false, play_ok_sound/play_not_ok_sound 1, play_ok_file/play_not_ok_file
-    // program folder + "okay.wav"/"no.wav", sockets and ports closed,
-    // read_params_request false, rot_speed_samples 2, show_cursor,
-    // auto_errorclear, save_graph_required false, write_temp_log_flag false,
-    // transmit_digital_in true, timer1_enabled/timer2_enabled false,
-    // supervisor 0, get_params_request, reset_request, zero_request,
-    // counter_clear_request false, global_digits 255, ring positions 0)
-    // are their state's initial values.
+    // 7.-9., 12., 15., 17. Start values of the link: 16 programs of 8
+    // steps until the controller tells otherwise, transmitter idle, command
+    // ring empty. The other start values (ad_calc_average false, sounds,
+    // sockets and ports closed, read_params_request false,
+    // rot_speed_samples 2, show_cursor, auto_errorclear and
+    // save_graph_required false, write_temp_log_flag false,
+    // transmit_digital_in true, timer2_enabled false, supervisor 0,
+    // get_params_request, reset_request, zero_request false, global_digits
+    // 255) are their state's initial values.
+    link.num_of_programs = 16;
+    link.num_of_steps = 8;
+    link.timer1_enabled = false;
+    link.counter_clear_request = false;
+    link.ring.clear();
     // 10. Custom logo beside the program.
     const QString logo = paths::findInProgramFolder(QStringLiteral("custom_logo.bmp"));
     if (QFileInfo::exists(logo)) {
