@@ -82,6 +82,8 @@ struct ParamHooks {
     std::function<void()> first_connect_sequencer; // sequencer page in front
     std::function<TestStandInputs()> teststand_inputs;
     std::function<void(int)> rundowns_changed;
+    // The access level (0..3); the calibration page needs 2 or more.
+    std::function<int()> supervisor;
     // The display unit changed: the cursor window redraws its labels.
     std::function<void()> unit_changed;
 };

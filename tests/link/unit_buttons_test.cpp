@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "link/answer_parser.h"
+#include "link/frames.h"
+
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -79,5 +84,32 @@ TEST(UnitButtons, MaskPlacesButtonsAndSizesThePanel)
     cfg.disable_set_button = 1;
     form.show_unit_items();
     EXPECT_FALSE(form.btn_set->isVisible());
+    form.close();
+}
+
+TEST(ParamWindow, NamesReachTheSelectorsAndALoadHidesThePages)
+{
+    TForm1 form({});
+    form.show();
+    auto *selector = new QComboBox(form.TabSheet11);
+    selector->setObjectName(QStringLiteral("cb_ed_program"));
+    selector->addItems({"Program 1", "Program 2", "Program 3"});
+    selector->setCurrentIndex(2);
+    parse_stx_dataset(form.link, frames::frame_command("PG0001FFFF00F0" + QByteArray("Door").leftJustified(24, ' ')));
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("2: Door"));
+    EXPECT_EQ(selector->currentIndex(), 2);
+    parse_stx_dataset(form.link, frames::frame_command("PG0007FFFF00F0" + QByteArray("Far").leftJustified(24, ' ')));
+    EXPECT_EQ(selector->count(), 3);
+    EXPECT_EQ(form.params.program_names[7], QStringLiteral("Far"));
+
+    form.params_connect_request();
+    form.Timer2Timer();
+    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet3)));
+    EXPECT_TRUE(form.params.loader.get_params_request);
+
+    // Without status answers the offset calibration ends by itself.
+    form.params_disconnect();
+    form.btnsetoffsetClick();
+    EXPECT_FALSE(form.params.offset.ad_calc_average);
     form.close();
 }

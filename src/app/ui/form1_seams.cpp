@@ -5,12 +5,6 @@
 
 // ---- Settings, languages, branding ----
 
-// The sensor kind lives with the units; torque until they tell otherwise.
-int TForm1::language_unit_type() const
-{
-    return 0;
-}
-
 // ---- Link ----
 
 void TForm1::BtnConnectClick() {}

@@ -210,6 +210,14 @@ public:
     QWidget *Panel8 = nullptr; // the unit buttons btnPhysUnit1..8
     void SelectUnit(QObject *Sender);
     void build_unit_buttons();
+    void wire_param_hooks();
+    void Timer2Timer();           // the cyclic generator, once per 5 ms tick while connected
+    void params_connect_request(); // at connect: tables reset, full load, generator on
+    void params_disconnect();      // generator off
+    void cb_ed_programChange(int index);
+    void btnParamSaveClick();
+    void btncalibsaveClick();
+    void btnsetoffsetClick();
 
 protected:
     bool event(QEvent *e) override;

@@ -1,8 +1,19 @@
 // The main window's unit buttons and the parameter subsystem's controls.
 #include "app/ui/unit_main.h"
 
+#include "app/ui/unit_progress.h"
+#include "link/cyclic_generator.h"
+#include "link/param_loader.h"
+
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <qcustomplot.h>
 
@@ -18,6 +29,184 @@ QToolButton *unit_button(QWidget *panel, int i)
 void TForm1::build_params_controls()
 {
     build_unit_buttons();
+    wire_param_hooks();
+}
+
+namespace {
+
+void set_tab_visible(QWidget *page, bool visible)
+{
+    // A page's tab lives in the QTabWidget two levels up (the stack between).
+    QWidget *stack = page ? page->parentWidget() : nullptr;
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(page) >= 0)
+        tabs->setTabVisible(tabs->indexOf(page), visible);
+}
+
+bool tab_visible(QWidget *page)
+{
+    QWidget *stack = page ? page->parentWidget() : nullptr;
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    return tabs && tabs->indexOf(page) >= 0 && tabs->isTabVisible(tabs->indexOf(page));
+}
+
+} // namespace
+
+void TForm1::wire_param_hooks()
+{
+    attach_param_answers(link, params);
+    ParamHooks &h = params.hooks;
+    h.control_exists = [this](const QString &name) { return findChild<QWidget *>(name) != nullptr; };
+    h.set_control_visible = [this](const QString &name, bool on) {
+        if (QWidget *w = findChild<QWidget *>(name))
+            w->setVisible(on);
+    };
+    h.progress_changed = [this] {
+        if (!form_progress)
+            return;
+        const LoaderState &l = params.loader;
+        form_progress->Progressbar1->setMin(0);
+        form_progress->Progressbar1->setMax(l.progress_max);
+        form_progress->Progressbar1->setPosition(l.progress_position);
+        if (l.progress_visible)
+            form_progress->show();
+        else
+            form_progress->close();
+    };
+    h.process_events = [] { QCoreApplication::processEvents(); };
+    h.set_color = [this] { set_color(DEFAULT_VENDOR); };
+    h.btngraphtimeClick = [this] { btngraphtimeClick(); };
+    h.loadlanguage = [this] {
+        try {
+            loadlanguage(settings.program_language);
+        } catch (...) {
+            // The load goes on with the texts it has.
+        }
+    };
+    h.firmware_notice = [this] {
+        QMessageBox box(QMessageBox::NoIcon, QString(), Messages[14], QMessageBox::Ok, this);
+        box.exec();
+    };
+    h.show_unit_items = [this] { show_unit_items(); };
+    h.hide_param_tabs = [this] {
+        for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4})
+            set_tab_visible(page, false);
+    };
+    h.show_tabs = [this] {
+        set_tab_visible(TabSheet11, true);
+        set_tab_visible(TabSheet3, true);
+        set_tab_visible(TabSheet4, params.hooks.supervisor && params.hooks.supervisor() > 1);
+        set_tab_visible(Sequencer1, settings.sequencer_enabled);
+        set_tab_visible(Sequencer2, settings.sequencer_enabled);
+    };
+    h.first_connect_sequencer = [this] {
+        PageControl1->setCurrentWidget(Sequencer1);
+    };
+    h.teststand_inputs = [this] {
+        TestStandInputs in;
+        auto *on = findChild<QCheckBox *>(QStringLiteral("cb_teststand"));
+        in.active = tab_visible(findChild<QWidget *>(QStringLiteral("TabSheet5"))) && on && on->isChecked();
+        if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_rundowns")))
+            in.rundowns = e->text();
+        if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_pausetime")))
+            in.pausetime = e->text();
+        if (auto *c = findChild<QCheckBox *>(QStringLiteral("cb_screw_unscrew")))
+            in.screw_unscrew = c->isChecked();
+        if (auto *c = findChild<QComboBox *>(QStringLiteral("cb_programs")))
+            in.program_index = std::max(0, c->currentIndex());
+        return in;
+    };
+    h.rundowns_changed = [this](int n) {
+        if (auto *l = findChild<QLabel *>(QStringLiteral("lb_rundowns")))
+            l->setText(QString::number(n));
+    };
+    params.program_name_changed = [this](int p) {
+        // Entry p of both selectors, each keeping its selection; a program
+        // beyond their entries changes only the name.
+        for (const char *name : {"cb_programs", "cb_ed_program"}) {
+            auto *c = findChild<QComboBox *>(QLatin1String(name));
+            if (c && p < c->count()) {
+                const QSignalBlocker block(c);
+                const int selected = c->currentIndex();
+                c->setItemText(p, program_selector_text(p, params.program_names[size_t(p)]));
+                c->setCurrentIndex(selected);
+            }
+        }
+    };
+}
+
+int TForm1::language_unit_type() const
+{
+    return params.units.unit_type;
+}
+
+void TForm1::Timer2Timer()
+{
+    ::Timer2Timer(link, params);
+}
+
+void TForm1::params_connect_request()
+{
+    PollerConfig &c = params.config;
+    c.connect_type = settings.connect_type;
+    c.connect_graph_port = settings.connect_graph_port;
+    c.connect_results_port = settings.connect_results_port;
+    c.sequencer_enabled = settings.sequencer_enabled;
+    c.auto_graph = settings.auto_graph;
+    c.auto_results = settings.auto_results;
+    c.transmit_digital_in = settings.transmit_digital_in;
+    params.refresh_running = false;
+    params.generator.restore_running = false;
+    params_connect(params);
+}
+
+void TForm1::params_disconnect()
+{
+    params.generator.timer2_enabled = false;
+}
+
+void TForm1::cb_ed_programChange(int index)
+{
+    choose_edit_program(link, params, index);
+}
+
+void TForm1::btnParamSaveClick()
+{
+    link.param_save_request = true;
+}
+
+void TForm1::btncalibsaveClick()
+{
+    link.calib_param_save_request = true;
+}
+
+void TForm1::btnsetoffsetClick()
+{
+    auto *button = findChild<QPushButton *>(QStringLiteral("btnsetoffset"));
+    if (button)
+        button->setEnabled(false);
+    // Every status answer also feeds the collection while it runs.
+    const auto status = link.hooks.status_answer;
+    link.hooks.status_answer = [this, status](const QByteArray &frame) {
+        if (status)
+            status(frame);
+        params.offset.status_answer(frame, link.monotonic_ms());
+    };
+    params.offset.start(link.monotonic_ms());
+    const OffsetCalibration::Outcome outcome = params.offset.run(
+        params,
+        [] {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        },
+        [this] { return params.generator.timer2_enabled; }, [this] { return link.monotonic_ms(); });
+    link.hooks.status_answer = status;
+    if (outcome == OffsetCalibration::Outcome::no_calibration_value)
+        QMessageBox::warning(this, QString(),
+                             QStringLiteral("The positive calibration value (calibration parameter 0) is 0: "
+                                            "the maximum offset deviation was left unchanged."));
+    if (button)
+        button->setEnabled(true);
 }
 
 void TForm1::build_unit_buttons()
