@@ -14,15 +14,18 @@ namespace {
 QByteArray logLine(int n)
 {
     QList<QByteArray> f;
-    f << "2024-05-17  " + QByteArray::number(n / 3600 % 24).rightJustified(2, '0') + ':'
-             + QByteArray::number(n / 60 % 60).rightJustified(2, '0') + ':' + QByteArray::number(n % 60).rightJustified(2, '0')
+    f << "2024-05-17  " + QByteArray::number(n / 3600 % 24).rightJustified(2, '0') + ':' +
+             QByteArray::number(n / 60 % 60).rightJustified(2, '0') + ':' +
+             QByteArray::number(n % 60).rightJustified(2, '0')
       << "SN0000000042" << ("PART-" + QByteArray::number(n % 17)).leftJustified(40, ' ')
-      << QByteArray("Housing cover").leftJustified(40, ' ') << QByteArray("Batch 2024/05").leftJustified(40, ' ')
-      << QByteArray().leftJustified(40, ' ') << QByteArray("   P1") << QByteArray::number(n % 7 ? 1 : 23).rightJustified(5, ' ')
+      << QByteArray("Housing cover").leftJustified(40, ' ')
+      << QByteArray("Batch 2024/05").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ')
+      << QByteArray("   P1") << QByteArray::number(n % 7 ? 1 : 23).rightJustified(5, ' ')
       << QByteArray("    3") << QByteArray("        Nm");
     for (int k = 0; k < 27; ++k)
         f << QByteArray::number((n % 1000) * 0.01 + k, 'f', k % 3 ? 1 : 2).rightJustified(15, ' ');
-    f << "10.00" << "20.00";
+    f << "10.00"
+      << "20.00";
     return f.join(';') + ";\r\n";
 }
 
@@ -46,7 +49,8 @@ int main(int argc, char **argv)
         timer.start();
         logconv::Tform_export form_export;
         QString error;
-        if (!logconv::convert(form_export, log, dir.filePath(QStringLiteral("out_%1.xlsx").arg(lines)), templ, &error)) {
+        if (!logconv::convert(form_export, log, dir.filePath(QStringLiteral("out_%1.xlsx").arg(lines)), templ,
+                              &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -6,11 +6,10 @@ namespace logconv {
 
 inline const QString kCaption = QStringLiteral("Log Convert QX V1.00.00");
 
-struct ConverterSettings
-{
-    QString infile_path;   // folder the input picker starts in
-    QString outfile_path;  // folder the output picker starts in
-    QString template_;     // the template Convert uses
+struct ConverterSettings {
+    QString infile_path;  // folder the input picker starts in
+    QString outfile_path; // folder the output picker starts in
+    QString template_;    // the template Convert uses
 };
 
 // <user application data>/<program>/<program>.ini; the folder is created

@@ -12,8 +12,7 @@
 
 namespace logconv {
 
-class Tform_export
-{
+class Tform_export {
 public:
     // Reads the log into a new row list and creates a new report1.
     // False when the file cannot be read or holds no line.

@@ -65,7 +65,7 @@ QVariant readReal(Field f)
     if (f.front() == '+')
         f.remove_prefix(1);
     double value = 0;
-    auto res = std::from_chars(f.data(), f.data() + f.size(), value);  // '.' whatever the locale
+    auto res = std::from_chars(f.data(), f.data() + f.size(), value); // '.' whatever the locale
     if (res.ec != std::errc() || res.ptr != f.data() + f.size() || !std::isfinite(value))
         return {};
     return value;
@@ -98,7 +98,8 @@ bool readDateTime(Field f, QDate &date, QTime &time)
     Field d = f.substr(0, blank);
     Field t = trimmed(f.substr(blank + 1));
     int y, m, day, h, min, sec = 0;
-    if (!readNumber(d, 4, 4, '-', y) || !readNumber(d, 1, 2, '-', m) || !readNumber(d, 1, 2, 0, day) || !d.empty())
+    if (!readNumber(d, 4, 4, '-', y) || !readNumber(d, 1, 2, '-', m) || !readNumber(d, 1, 2, 0, day) ||
+        !d.empty())
         return false;
     if (!readNumber(t, 1, 2, ':', h))
         return false;
@@ -120,7 +121,7 @@ void readLine(Field line, int number, TMyValues &row)
     size_t start = 0;
     size_t semi = line.find(';');
     if (semi == Field::npos)
-        return;  // no field: the row stays as the line before left it
+        return; // no field: the row stays as the line before left it
     row.values[0] = number;
     int slot = 1;
     // Text after the last ';' is no field; fields past the last slot are dropped.

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         printLine(stdout, QStringLiteral("Usage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>"));
         return 0;
     }
-    logconv::Restore_ini_values();  // creates the settings folder, as the window does
+    logconv::Restore_ini_values(); // creates the settings folder, as the window does
     logconv::Tform_export form_export;
     QString error;
     if (!logconv::convert(form_export, args[0], args[1], args[2], &error)) {

@@ -14,8 +14,7 @@ constexpr int kValueCount = 41;
 // 3 text, 4 real.
 extern const int log_field_types[kValueCount];
 
-class TMyValues
-{
+class TMyValues {
 public:
     std::array<QVariant, kValueCount> values;
 

@@ -23,8 +23,7 @@ using report::Failure;
 
 namespace {
 
-struct StringWriter : pugi::xml_writer
-{
+struct StringWriter : pugi::xml_writer {
     std::string &out;
     explicit StringWriter(std::string &o) : out(o) {}
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
@@ -44,8 +43,7 @@ bool endsWith(std::string_view s, std::string_view tail)
 }
 
 // The template archive, read whole: templates are small.
-class TemplateArchive
-{
+class TemplateArchive {
 public:
     explicit TemplateArchive(const QString &path) : path_(path)
     {
@@ -135,9 +133,8 @@ std::string resolve(const std::string &folder, const std::string &target)
     return out;
 }
 
-struct Relationship
-{
-    std::string id, type, target;  // target resolved to a part name
+struct Relationship {
+    std::string id, type, target; // target resolved to a part name
     pugi::xml_node node;
 };
 
@@ -177,8 +174,7 @@ std::string relIdOf(pugi::xml_node sheet)
     return {};
 }
 
-struct SheetInfo
-{
+struct SheetInfo {
     QString name;
     std::string lower;
     std::string part;
@@ -190,8 +186,8 @@ struct SheetInfo
 QString tempNameFor(const QString &output)
 {
     QFileInfo info(output);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName()
-           + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -219,10 +215,12 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         if (out.isDir())
             throw Failure{QStringLiteral("The output \"%1\" is a folder.").arg(outputFile)};
         if (!QFileInfo(out.absolutePath()).isDir())
-            throw Failure{QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
+            throw Failure{
+                QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
 
         TemplateArchive zip(templateFile);
-        const QString notWorkbook = QStringLiteral("The template \"%1\" is not a workbook (.xlsx).").arg(templateFile);
+        const QString notWorkbook =
+            QStringLiteral("The template \"%1\" is not a workbook (.xlsx).").arg(templateFile);
 
         // The package's main part.
         pugi::xml_document rootRelsDoc;
@@ -235,7 +233,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         pugi::xml_document workbook;
         {
             const std::string &xml = zip.get(workbookPart);
-            if (!workbook.load_buffer(xml.data(), xml.size()) || report::localName(workbook.document_element().name()) != "workbook")
+            if (!workbook.load_buffer(xml.data(), xml.size()) ||
+                report::localName(workbook.document_element().name()) != "workbook")
                 throw Failure{notWorkbook};
         }
         pugi::xml_node wbRoot = workbook.document_element();
@@ -262,13 +261,14 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
 
         std::deque<SheetInfo> sheets;
         std::map<std::string, SheetInfo *> sheetByLower;
-        std::vector<SheetInfo *> sheetByIndex;  // position in <sheets>, for localSheetId
+        std::vector<SheetInfo *> sheetByIndex; // position in <sheets>, for localSheetId
         for (pugi::xml_node s = childNamed(childNamed(wbRoot, "sheets"), "sheet"); s; s = s.next_sibling()) {
             if (s.type() != pugi::node_element)
                 continue;
             auto rel = relById.find(relIdOf(s));
             SheetInfo *info = nullptr;
-            if (rel != relById.end() && endsWith(rel->second->type, "/worksheet") && zip.has(rel->second->target)) {
+            if (rel != relById.end() && endsWith(rel->second->type, "/worksheet") &&
+                zip.has(rel->second->target)) {
                 sheets.push_back({});
                 info = &sheets.back();
                 info->name = QString::fromUtf8(s.attribute("name").value());
@@ -287,13 +287,16 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             if (dn.type() != pugi::node_element)
                 continue;
             QString name = QString::fromUtf8(dn.attribute("name").value());
-            if (name.size() <= 4 || !name.startsWith(QLatin1String("__")) || !name.endsWith(QLatin1String("__")))
+            if (name.size() <= 4 || !name.startsWith(QLatin1String("__")) ||
+                !name.endsWith(QLatin1String("__")))
                 continue;
             QString tableKey = name.mid(2, name.size() - 4).toLower();
             auto table = tables_.constFind(tableKey);
             if (table == tables_.constEnd())
-                throw Failure{QStringLiteral("The template marks a band for the table \"%1\", which the report does not have.")
-                                  .arg(name.mid(2, name.size() - 4))};
+                throw Failure{
+                    QStringLiteral(
+                        "The template marks a band for the table \"%1\", which the report does not have.")
+                        .arg(name.mid(2, name.size() - 4))};
             std::vector<report::AreaRef> areas;
             report::rewriteRefs(dn.text().get(), [&](report::AreaRef &a) { areas.push_back(a); });
             SheetInfo *sheet = nullptr;
@@ -308,7 +311,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             }
             const report::AreaRef &a = areas.empty() ? report::AreaRef() : areas[0];
             if (!sheet || a.a.row < 1)
-                throw Failure{QStringLiteral("The band \"%1\" of the template must name rows of one sheet.").arg(name)};
+                throw Failure{
+                    QStringLiteral("The band \"%1\" of the template must name rows of one sheet.").arg(name)};
             report::Band band;
             band.first = a.a.row;
             band.last = a.area ? std::max(a.a.row, a.b.row) : a.a.row;
@@ -325,7 +329,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             std::vector<size_t> order(s.map.bands.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return s.map.bands[x].first < s.map.bands[y].first; });
+            std::sort(order.begin(), order.end(),
+                      [&](size_t x, size_t y) { return s.map.bands[x].first < s.map.bands[y].first; });
             report::RowMap sorted;
             std::vector<const ReportRows *> rows;
             std::vector<QString> names;
@@ -405,15 +410,17 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             while (ids.count("rId" + std::to_string(n)))
                 ++n;
             rel.append_attribute("Id") = ("rId" + std::to_string(n)).c_str();
-            rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+            rel.append_attribute("Type") =
+                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
             rel.append_attribute("Target") = "sharedStrings.xml";
             pugi::xml_node o = contentTypes.document_element().append_child("Override");
             o.append_attribute("PartName") = ("/" + sstPart).c_str();
-            o.append_attribute("ContentType") = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+            o.append_attribute("ContentType") =
+                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
         }
 
         // Fill every worksheet.
-        std::map<std::string, std::string> outputs;  // part -> new content
+        std::map<std::string, std::string> outputs; // part -> new content
         report::FillContext fill;
         fill.values = &values_;
         fill.strings = &strings;
@@ -421,7 +428,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         fill.date1904 = date1904;
         fill.maps = &maps;
         // Parts that belong to one sheet and point at its rows.
-        std::map<std::string, std::pair<std::string, std::string>> sheetParts;  // part -> (kind, sheet)
+        std::map<std::string, std::pair<std::string, std::string>> sheetParts; // part -> (kind, sheet)
         for (SheetInfo &s : sheets) {
             report::SheetJob job;
             job.name = s.name;
@@ -440,8 +447,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         // Charts, tables, drawings and comments over moved rows follow them.
         if (!maps.empty()) {
             for (const std::string &name : zip.order()) {
-                bool isChart = name.find("/charts/") != std::string::npos && endsWith(name, ".xml")
-                               && name.find("/_rels/") == std::string::npos;
+                bool isChart = name.find("/charts/") != std::string::npos && endsWith(name, ".xml") &&
+                               name.find("/_rels/") == std::string::npos;
                 auto owner = sheetParts.find(name);
                 if (!isChart && owner == sheetParts.end())
                     continue;
@@ -452,17 +459,19 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
                 report::MapContext ctx;
                 ctx.maps = &maps;
                 if (isChart) {
-                    ctx.expandSingles = true;  // a series over the band covers every row
+                    ctx.expandSingles = true; // a series over the band covers every row
                     for (pugi::xpath_node f : doc.select_nodes("//*[local-name()='f']"))
                         f.node().text().set(report::adjustFormula(f.node().text().get(), ctx).c_str());
                 } else if (owner->second.first == std::string("/drawing")) {
-                    const report::RowMap *map = maps.count(owner->second.second) ? maps.at(owner->second.second) : nullptr;
+                    const report::RowMap *map =
+                        maps.count(owner->second.second) ? maps.at(owner->second.second) : nullptr;
                     if (!map)
                         continue;
                     // Anchors count rows from 0.
                     for (const char *edge : {"from", "to"})
                         for (pugi::xpath_node n : doc.select_nodes(
-                                 (std::string("//*[local-name()='") + edge + "']/*[local-name()='row']").c_str())) {
+                                 (std::string("//*[local-name()='") + edge + "']/*[local-name()='row']")
+                                     .c_str())) {
                             int row = n.node().text().as_int() + 1;
                             int moved = edge[0] == 'f' ? map->single(row) : map->rangeEnd(row);
                             n.node().text().set(moved - 1);
@@ -493,7 +502,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             zip_error_init_with_code(&ze, err);
             QString reason = QString::fromLocal8Bit(zip_error_strerror(&ze));
             zip_error_fini(&ze);
-            throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
+            throw Failure{
+                QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
         }
         std::vector<std::string> names = zip.order();
         if (newSst)
@@ -504,7 +514,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             auto o = outputs.find(name);
             const std::string &data = o != outputs.end() ? o->second : zip.get(name);
             zip_source_t *src = zip_source_buffer(za, data.data(), data.size(), 0);
-            zip_int64_t idx = src ? zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+            zip_int64_t idx =
+                src ? zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
             if (idx < 0) {
                 if (src)
                     zip_source_free(src);
@@ -517,7 +528,8 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         if (zip_close(za) != 0) {
             QString reason = QString::fromLocal8Bit(zip_strerror(za));
             zip_discard(za);
-            throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
+            throw Failure{
+                QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
         }
         if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outputFile).constData()) != 0)
             throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2")

@@ -20,8 +20,7 @@
 
 // The rows of one report table, as the engine reads them. The rows stay the
 // caller's: the engine only reads them during Run.
-class ReportRows
-{
+class ReportRows {
 public:
     virtual ~ReportRows() = default;
     virtual const QStringList &columnNames() const = 0;
@@ -32,9 +31,7 @@ public:
 
 // Adapter for a list of row objects that offer
 //   static const QStringList &columnNames();  QVariant value(int column) const;
-template <class Row>
-class ReportRowList : public ReportRows
-{
+template <class Row> class ReportRowList : public ReportRows {
 public:
     explicit ReportRowList(const QList<Row> &rows) : rows_(rows) {}
     const QStringList &columnNames() const override { return Row::columnNames(); }
@@ -45,21 +42,18 @@ private:
     const QList<Row> &rows_;
 };
 
-class ReportEngine
-{
+class ReportEngine {
 public:
     ReportEngine() = default;
 
     // Registers rows under a table name; a name registered again is replaced.
     // The list must outlive Run (it is not copied).
-    template <class Row>
-    void AddTable(const QString &name, const QList<Row> &rows)
+    template <class Row> void AddTable(const QString &name, const QList<Row> &rows)
     {
         AddTable(name, std::make_shared<ReportRowList<Row>>(rows));
     }
     // A temporary list would be gone before Run reads it.
-    template <class Row>
-    void AddTable(const QString &name, QList<Row> &&rows) = delete;
+    template <class Row> void AddTable(const QString &name, QList<Row> &&rows) = delete;
     void AddTable(const QString &name, std::shared_ptr<const ReportRows> rows);
     void SetValue(const QString &name, const QVariant &value);
 
@@ -72,14 +66,13 @@ public:
     bool Run(const QString &templateFile, const QString &outputFile);
     QString errorString() const { return error_; }
 
-    struct Table
-    {
+    struct Table {
         QString name;
         std::shared_ptr<const ReportRows> rows;
     };
 
 private:
-    QHash<QString, Table> tables_;     // key: lower-case name
-    QHash<QString, QVariant> values_;  // key: lower-case name
+    QHash<QString, Table> tables_;    // key: lower-case name
+    QHash<QString, QVariant> values_; // key: lower-case name
     QString error_;
 };

@@ -4,16 +4,17 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace report {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer
-{
+struct StringWriter : pugi::xml_writer {
     std::string &out;
     explicit StringWriter(std::string &o) : out(o) {}
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
@@ -40,18 +41,32 @@ void appendEscaped(std::string &out, std::string_view s)
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         case '\t':
-        case '\n': out += char(c); break;
-        case '\r': out += "&#13;"; break;
+        case '\n':
+            out += char(c);
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         case '_':
             // A literal "_xHHHH_" would read back as an escape: escape its underscore.
-            if (i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_'
-                && std::isxdigit(static_cast<unsigned char>(s[i + 2])) && std::isxdigit(static_cast<unsigned char>(s[i + 3]))
-                && std::isxdigit(static_cast<unsigned char>(s[i + 4])) && std::isxdigit(static_cast<unsigned char>(s[i + 5])))
+            if (i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_' &&
+                std::isxdigit(static_cast<unsigned char>(s[i + 2])) &&
+                std::isxdigit(static_cast<unsigned char>(s[i + 3])) &&
+                std::isxdigit(static_cast<unsigned char>(s[i + 4])) &&
+                std::isxdigit(static_cast<unsigned char>(s[i + 5])))
                 out += "_x005F_";
             else
                 out += '_';
@@ -171,7 +186,7 @@ int StyleBook::dateStyle(int xf, DateKind kind)
         return xf;
     int fmt = numFmtOf_[size_t(xf)];
     if (fmt != 0)
-        return xf;  // the template's own format, date or not, is kept
+        return xf; // the template's own format, date or not, is kept
     size_t slot = size_t(xf) * 3 + size_t(kind);
     if (derived_.size() <= slot)
         derived_.resize(slot + 1, -1);

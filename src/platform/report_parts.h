@@ -15,8 +15,7 @@
 namespace report {
 
 // A template or output problem, with the text shown to the user.
-struct Failure
-{
+struct Failure {
     QString message;
 };
 
@@ -33,8 +32,7 @@ std::string printNode(const pugi::xml_node &node);
 // Plain text of a shared or inline string item (<si>/<is>): its <t> texts.
 QString itemText(const pugi::xml_node &item);
 
-class SharedStrings
-{
+class SharedStrings {
 public:
     // Loads the template's table; an empty text means the template has none.
     void load(const std::string &xml);
@@ -48,15 +46,14 @@ public:
 private:
     pugi::xml_document doc_;
     std::vector<QString> texts_;
-    std::vector<std::string> originals_;  // the template's items as written
+    std::vector<std::string> originals_; // the template's items as written
     QHash<QString, int> index_;
     long long references_ = 0;
 };
 
 enum class DateKind { Date, Time, DateTime };
 
-class StyleBook
-{
+class StyleBook {
 public:
     void load(const std::string &xml);
     bool present() const { return present_; }
@@ -71,8 +68,8 @@ private:
     pugi::xml_document doc_;
     bool present_ = false;
     bool changed_ = false;
-    std::vector<int> numFmtOf_;  // per cellXfs entry
-    std::vector<int> derived_;   // cache: xf * 3 + kind -> new xf (or -1)
+    std::vector<int> numFmtOf_; // per cellXfs entry
+    std::vector<int> derived_;  // cache: xf * 3 + kind -> new xf (or -1)
     int formatIds_[3] = {-1, -1, -1};
 };
 

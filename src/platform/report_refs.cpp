@@ -1,6 +1,7 @@
 #include "platform/report_refs.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace report {
 
@@ -22,8 +23,8 @@ bool isDigit(char c)
 // Characters that continue a name, a number or a reference.
 bool isIdent(char c)
 {
-    return isAlpha(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || c == '?' || c == '$'
-           || static_cast<unsigned char>(c) >= 0x80;
+    return isAlpha(c) || isDigit(c) || c == '_' || c == '.' || c == '\\' || c == '?' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Parses "$AB" at p; returns the length used, 0 when none.
@@ -144,8 +145,7 @@ void renderPart(std::string &out, const CellPart &p)
 
 bool partValid(const CellPart &p)
 {
-    return p.col < kMaxCol && p.row <= kMaxRow && (p.col >= 0 || p.row >= 1) && p.row != 0
-           && p.col >= -1;
+    return p.col < kMaxCol && p.row <= kMaxRow && (p.col >= 0 || p.row >= 1) && p.row != 0 && p.col >= -1;
 }
 
 void render(std::string &out, std::string_view prefix, const AreaRef &ref)
@@ -199,7 +199,7 @@ std::string rewriteRefs(std::string_view f, const std::function<void(AreaRef &)>
     size_t i = 0;
     while (i < f.size()) {
         char c = f[i];
-        if (c == '"') {  // text literal, "" inside
+        if (c == '"') { // text literal, "" inside
             size_t j = i + 1;
             while (j < f.size()) {
                 if (f[j] == '"') {
@@ -216,7 +216,7 @@ std::string rewriteRefs(std::string_view f, const std::function<void(AreaRef &)>
             i = j;
             continue;
         }
-        if (c == '[') {  // structured or external reference
+        if (c == '[') { // structured or external reference
             size_t j = i;
             int depth = 0;
             for (; j < f.size(); ++j) {
@@ -230,15 +230,16 @@ std::string rewriteRefs(std::string_view f, const std::function<void(AreaRef &)>
             i = j;
             continue;
         }
-        if (c == '#') {  // error literal such as #REF!
+        if (c == '#') { // error literal such as #REF!
             size_t j = i + 1;
-            while (j < f.size() && (isAlpha(f[j]) || isDigit(f[j]) || f[j] == '/' || f[j] == '!' || f[j] == '?'))
+            while (j < f.size() &&
+                   (isAlpha(f[j]) || isDigit(f[j]) || f[j] == '/' || f[j] == '!' || f[j] == '?'))
                 ++j;
             out.append(f.substr(i, j - i));
             i = j;
             continue;
         }
-        if (c == '\'') {  // quoted sheet name
+        if (c == '\'') { // quoted sheet name
             size_t j = i + 1;
             std::string sheet;
             while (j < f.size()) {
@@ -274,7 +275,7 @@ std::string rewriteRefs(std::string_view f, const std::function<void(AreaRef &)>
             AreaRef ref;
             size_t start = i;
             std::string_view prefix;
-            if (j < f.size() && f[j] == '!') {  // unquoted sheet name
+            if (j < f.size() && f[j] == '!') { // unquoted sheet name
                 ref.sheet = std::string(f.substr(i, j - i));
                 prefix = f.substr(i, j + 1 - i);
                 start = j + 1;
@@ -354,8 +355,8 @@ std::string adjustFormula(std::string_view formula, const MapContext &ctx)
         }
         if (!map)
             return;
-        if (ctx.expandSingles && !ref.area && ref.a.row >= 1 && map->bandAt(ref.a.row) >= 0
-            && (!current || ctx.copyBand < 0)) {
+        if (ctx.expandSingles && !ref.area && ref.a.row >= 1 && map->bandAt(ref.a.row) >= 0 &&
+            (!current || ctx.copyBand < 0)) {
             ref.area = true;
             ref.b = ref.a;
         }
@@ -369,7 +370,7 @@ std::string adjustFormula(std::string_view formula, const MapContext &ctx)
         if (!inCopy(ref.a) && ref.a.row >= 1) {
             int k = map->bandAt(ref.a.row);
             if (k >= 0 && map->bands[size_t(k)].copies == 0 && !ref.area)
-                ref.invalid = true;  // the row it named is gone
+                ref.invalid = true; // the row it named is gone
             ref.a.row = map->single(ref.a.row);
         }
         if (ref.area && !inCopy(ref.b) && ref.b.row >= 1)

@@ -14,21 +14,19 @@ std::string columnName(int col);
 // "AB12" -> col 27, row 12; false when the text is not a plain cell name.
 bool parseCellName(std::string_view text, int &col, int &row);
 
-struct CellPart
-{
-    int col = -1;  // -1: whole row
+struct CellPart {
+    int col = -1; // -1: whole row
     bool colAbs = false;
-    int row = -1;  // -1: whole column
+    int row = -1; // -1: whole column
     bool rowAbs = false;
 };
 
-struct AreaRef
-{
-    std::string sheet;  // unquoted sheet name, empty when unqualified
+struct AreaRef {
+    std::string sheet; // unquoted sheet name, empty when unqualified
     CellPart a;
     bool area = false;
     CellPart b;
-    bool invalid = false;  // rendered as #REF!
+    bool invalid = false; // rendered as #REF!
 };
 
 // Calls fn for each reference in a formula (or a blank-separated range list)
@@ -37,24 +35,22 @@ struct AreaRef
 std::string rewriteRefs(std::string_view formula, const std::function<void(AreaRef &)> &fn);
 
 // Template rows of one sheet mapped to output rows, given its bands.
-struct Band
-{
-    int first = 0;   // template rows, 1-based, inclusive
+struct Band {
+    int first = 0; // template rows, 1-based, inclusive
     int last = 0;
-    int copies = 0;  // rows of the table
-    int offset = 0;  // output shift of everything above the band
+    int copies = 0; // rows of the table
+    int offset = 0; // output shift of everything above the band
     int height() const { return last - first + 1; }
     int shift() const { return (copies - 1) * height(); }
 };
 
-class RowMap
-{
+class RowMap {
 public:
-    std::vector<Band> bands;  // sorted, not overlapping (see finish)
+    std::vector<Band> bands; // sorted, not overlapping (see finish)
 
     // Sorts the bands and computes their offsets; false when two overlap.
     bool finish();
-    int bandAt(int row) const;  // index into bands, or -1
+    int bandAt(int row) const; // index into bands, or -1
     // Output row of a template row; inside a band its first copy.
     int single(int row) const;
     // Output row for the end of a range; inside a band its last copy, so a
@@ -63,12 +59,11 @@ public:
 };
 
 // How references are moved for one formula.
-struct MapContext
-{
+struct MapContext {
     // Lower-case sheet name -> its row map (sheets with bands only).
     const std::unordered_map<std::string, const RowMap *> *maps = nullptr;
-    std::string currentSheet;  // lower-case; refs without a sheet name are here
-    int copyBand = -1;         // formula is in copy copyIndex of this band
+    std::string currentSheet; // lower-case; refs without a sheet name are here
+    int copyBand = -1;        // formula is in copy copyIndex of this band
     int copyIndex = 0;
     // Range lists and chart series: a single cell inside a band stands for
     // that cell in every copy.

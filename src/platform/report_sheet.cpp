@@ -16,35 +16,32 @@ namespace report {
 namespace {
 
 // One piece of a cell text: literal text or a tag.
-struct Segment
-{
+struct Segment {
     QString literal;
     const QVariant *variable = nullptr;
-    int column = -1;  // column of the band's table
+    int column = -1; // column of the band's table
     bool isTag() const { return variable || column >= 0; }
 };
 
-struct CellPlan
-{
+struct CellPlan {
     enum Kind { Raw, Formula, Value, Text };
     Kind kind = Raw;
     int col = 0;
     std::string colName;
     int style = 0;
     bool hasStyle = false;
-    std::string type;   // t attribute of a raw cell
-    std::string extra;  // other attributes, rendered
-    std::string inner;  // raw cell: its children as written
+    std::string type;  // t attribute of a raw cell
+    std::string extra; // other attributes, rendered
+    std::string inner; // raw cell: its children as written
     std::string formula;
-    std::string formulaAttrs;  // rendered, without ref
-    std::string arrayRef;      // ref of an array formula
+    std::string formulaAttrs; // rendered, without ref
+    std::string arrayRef;     // ref of an array formula
     std::vector<Segment> segments;
 };
 
-struct RowPlan
-{
+struct RowPlan {
     int row = 0;
-    std::string attrs;  // rendered, without r
+    std::string attrs; // rendered, without r
     std::vector<CellPlan> cells;
 };
 
@@ -84,8 +81,7 @@ QString textOf(const QVariant &v)
     }
 }
 
-class SheetFiller
-{
+class SheetFiller {
 public:
     SheetFiller(const SheetJob &job, FillContext &ctx) : job_(job), ctx_(ctx)
     {
@@ -133,8 +129,8 @@ public:
                 writeDimension(out, n);
             else if (ln == "mergeCells")
                 writeMergeCells(out, n);
-            else if (ln == "conditionalFormatting" || ln == "dataValidations" || ln == "hyperlinks"
-                     || ln == "autoFilter" || ln == "extLst")
+            else if (ln == "conditionalFormatting" || ln == "dataValidations" || ln == "hyperlinks" ||
+                     ln == "autoFilter" || ln == "extLst")
                 out += adjustedNode(n);
             else
                 out += printNode(n);
@@ -148,8 +144,7 @@ public:
 private:
     void expandSharedFormulas(pugi::xml_node sheetData)
     {
-        struct Master
-        {
+        struct Master {
             std::string text;
             int col, row;
         };
@@ -164,7 +159,8 @@ private:
             } else {
                 auto it = masters.find(si);
                 if (it != masters.end())
-                    f.text().set(translateFormula(it->second.text, row - it->second.row, col - it->second.col).c_str());
+                    f.text().set(translateFormula(it->second.text, row - it->second.row, col - it->second.col)
+                                     .c_str());
             }
             f.remove_attribute("t");
             f.remove_attribute("si");
@@ -172,8 +168,7 @@ private:
         });
     }
 
-    template <class Fn>
-    void forEachCell(pugi::xml_node sheetData, Fn fn)
+    template <class Fn> void forEachCell(pugi::xml_node sheetData, Fn fn)
     {
         int row = 0;
         for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
@@ -223,7 +218,8 @@ private:
             }
             rows_.push_back(std::move(plan));
         }
-        std::stable_sort(rows_.begin(), rows_.end(), [](const RowPlan &a, const RowPlan &b) { return a.row < b.row; });
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [](const RowPlan &a, const RowPlan &b) { return a.row < b.row; });
     }
 
     CellPlan planCell(pugi::xml_node c, int col, int row, int band)
@@ -317,10 +313,11 @@ private:
             throw Failure{QStringLiteral("The tag <#%1> in cell %2 is outside the band of its table.")
                               .arg(tag, cellName(job_.name, col, row))};
         }
-        throw Failure{QStringLiteral("The tag <#%1> in cell %2 names no value.").arg(tag, cellName(job_.name, col, row))};
+        throw Failure{QStringLiteral("The tag <#%1> in cell %2 names no value.")
+                          .arg(tag, cellName(job_.name, col, row))};
     }
 
-    // Output row of a template row outside bands, or -1 when it is gone.
+    // Last output row that the sheet's rows reach.
     int lastOutputRow() const
     {
         int last = 0;
@@ -349,8 +346,8 @@ private:
                     minCol = std::min(minCol, c.col);
             if (job_.map)
                 minRow = job_.map->single(minRow);
-            ref = columnName(minCol) + std::to_string(std::max(1, minRow)) + ":" + columnName(maxCol_)
-                  + std::to_string(last);
+            ref = columnName(minCol) + std::to_string(std::max(1, minRow)) + ":" + columnName(maxCol_) +
+                  std::to_string(last);
         }
         out += '<';
         out += n.name();
@@ -370,7 +367,8 @@ private:
             int k = job_.map ? job_.map->bandAt(rows_[i].row) : -1;
             if (k < 0) {
                 MapContext mc = base_;
-                writeRow(out, rows_[i], job_.map ? job_.map->single(rows_[i].row) : rows_[i].row, mc, nullptr, 0);
+                writeRow(out, rows_[i], job_.map ? job_.map->single(rows_[i].row) : rows_[i].row, mc, nullptr,
+                         0);
                 ++i;
                 continue;
             }
@@ -384,7 +382,8 @@ private:
             for (int copy = 0; copy < band.copies; ++copy) {
                 mc.copyIndex = copy;
                 for (size_t j = i; j < end; ++j)
-                    writeRow(out, rows_[j], job_.map->single(rows_[j].row) + copy * band.height(), mc, table, copy);
+                    writeRow(out, rows_[j], job_.map->single(rows_[j].row) + copy * band.height(), mc, table,
+                             copy);
             }
             i = end;
         }
@@ -393,8 +392,8 @@ private:
         out += '>';
     }
 
-    void writeRow(std::string &out, const RowPlan &r, int outRow, const MapContext &mc, const ReportRows *table,
-                  int tableRow)
+    void writeRow(std::string &out, const RowPlan &r, int outRow, const MapContext &mc,
+                  const ReportRows *table, int tableRow)
     {
         const std::string rowText = std::to_string(outRow);
         out += '<';
@@ -522,8 +521,8 @@ private:
         out += "/>";
     }
 
-    void writeNumber(std::string &out, const CellPlan &c, const std::string &rowText, int style, bool hasStyle,
-                     const char *type, double number, bool integral, long long whole)
+    void writeNumber(std::string &out, const CellPlan &c, const std::string &rowText, int style,
+                     bool hasStyle, const char *type, double number, bool integral, long long whole)
     {
         openCell(out, c, rowText, style, hasStyle, type);
         out += "><";
@@ -571,14 +570,14 @@ private:
         case QMetaType::QTime:
         case QMetaType::QDateTime: {
             int id = v.metaType().id();
-            bool valid = id == QMetaType::QDate ? v.toDate().isValid()
+            bool valid = id == QMetaType::QDate   ? v.toDate().isValid()
                          : id == QMetaType::QTime ? v.toTime().isValid()
                                                   : v.toDateTime().isValid();
             if (!valid) {
                 writeEmpty(out, c, rowText);
                 return;
             }
-            DateKind kind = id == QMetaType::QDate ? DateKind::Date
+            DateKind kind = id == QMetaType::QDate   ? DateKind::Date
                             : id == QMetaType::QTime ? DateKind::Time
                                                      : DateKind::DateTime;
             int style = ctx_.styles->dateStyle(c.hasStyle ? c.style : 0, kind);
@@ -612,8 +611,8 @@ private:
                     AreaRef a = area;
                     a.a.row = job_.map->single(area.a.row) + copy * band.height();
                     a.b.row = job_.map->single(area.b.row) + copy * band.height();
-                    refs.push_back(columnName(a.a.col) + std::to_string(a.a.row) + ":" + columnName(a.b.col)
-                                   + std::to_string(a.b.row));
+                    refs.push_back(columnName(a.a.col) + std::to_string(a.a.row) + ":" + columnName(a.b.col) +
+                                   std::to_string(a.b.row));
                 }
                 continue;
             }
@@ -622,7 +621,7 @@ private:
                 refs.push_back(moved);
         }
         if (refs.empty())
-            return;  // an empty mergeCells element is not allowed
+            return; // an empty mergeCells element is not allowed
         out += '<';
         out += n.name();
         out += " count=\"";

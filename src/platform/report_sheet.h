@@ -17,22 +17,20 @@ class ReportRows;
 
 namespace report {
 
-struct FillContext
-{
-    const QHash<QString, QVariant> *values = nullptr;  // lower-case names
+struct FillContext {
+    const QHash<QString, QVariant> *values = nullptr; // lower-case names
     SharedStrings *strings = nullptr;
     StyleBook *styles = nullptr;
     bool date1904 = false;
     const std::unordered_map<std::string, const RowMap *> *maps = nullptr;
 };
 
-struct SheetJob
-{
-    QString name;         // as the workbook names it, for messages
-    std::string lower;    // lower-case name, the key of the row maps
-    const RowMap *map = nullptr;             // null: no band on this sheet
-    std::vector<const ReportRows *> bandRows;  // parallel to map->bands
-    std::vector<QString> bandTables;         // lower-case table names, parallel too
+struct SheetJob {
+    QString name;                             // as the workbook names it, for messages
+    std::string lower;                        // lower-case name, the key of the row maps
+    const RowMap *map = nullptr;              // null: no band on this sheet
+    std::vector<const ReportRows *> bandRows; // parallel to map->bands
+    std::vector<QString> bandTables;          // lower-case table names, parallel too
 };
 
 // Returns the filled sheet XML; throws Failure on a template error.

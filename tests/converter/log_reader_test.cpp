@@ -14,15 +14,17 @@ namespace {
 QByteArray fullLine(const QByteArray &dateTime, const QByteArray &partNo, int result, double torque)
 {
     QList<QByteArray> f;
-    f << dateTime << "SN0000000042" << partNo.leftJustified(40, ' ') << QByteArray("Part name").leftJustified(40, ' ')
-      << QByteArray("B7").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ') << QByteArray("P1").rightJustified(5, ' ')
+    f << dateTime << "SN0000000042" << partNo.leftJustified(40, ' ')
+      << QByteArray("Part name").leftJustified(40, ' ') << QByteArray("B7").leftJustified(40, ' ')
+      << QByteArray().leftJustified(40, ' ') << QByteArray("P1").rightJustified(5, ' ')
       << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("3").rightJustified(5, ' ')
       << QByteArray("Nm").rightJustified(10, ' ');
-    f << QByteArray::number(torque, 'f', 2).rightJustified(15, ' ') << QByteArray("345.6").rightJustified(15, ' ')
-      << QByteArray("1.2").rightJustified(15, ' ');
+    f << QByteArray::number(torque, 'f', 2).rightJustified(15, ' ')
+      << QByteArray("345.6").rightJustified(15, ' ') << QByteArray("1.2").rightJustified(15, ' ');
     for (int k = 0; k < 24; ++k)
         f << QByteArray::number(k + 0.5, 'f', 1).rightJustified(15, ' ');
-    f << "10.00" << "20.00";
+    f << "10.00"
+      << "20.00";
     return f.join(';') + ';';
 }
 
@@ -39,19 +41,19 @@ TEST(LogReader, SlotsFollowTheReadingRules)
     for (int i = 40; i <= 45; ++i)
         fortyFive += QByteArray::number(i * 100) + ';';
     const QList<QByteArray> lines{
-        full1,                                                        // 1
-        full2,                                                        // 2
-        "",                                                           // 3: empty line
-        "2024-05-17;SERIAL;;;;;;  007;x;Nm;",                         // 4: ten fields, no blank in the date
-        "2024-05-17 9:5:1;S;T\xfc" "te;B;C;X;P2; -12;+3;u;abc;;1e2;trailing text", // 5
-        fortyFive,                                                    // 6
-        "no separator at all",                                        // 7
+        full1,                                // 1
+        full2,                                // 2
+        "",                                   // 3: empty line
+        "2024-05-17;SERIAL;;;;;;  007;x;Nm;", // 4: ten fields, no blank in the date
+        "2024-05-17 9:5:1;S;T\xfc"
+        "te;B;C;X;P2; -12;+3;u;abc;;1e2;trailing text", // 5
+        fortyFive,                                      // 6
+        "no separator at all",                          // 7
     };
     const QList<TMyValues> rows = readLog(lines.join("\r\n") + "\r\n");
     ASSERT_EQ(rows.size(), 7);
 
-    struct Case
-    {
+    struct Case {
         int row, slot;
         QVariant expected;
     } cases[] = {
@@ -85,7 +87,7 @@ TEST(LogReader, SlotsFollowTheReadingRules)
         {3, 3, QStringLiteral("SERIAL")},
         {3, 4, QString()},
         {3, 9, 7},
-        {3, 10, QVariant()},  // "x" is no number
+        {3, 10, QVariant()}, // "x" is no number
         {3, 11, QStringLiteral("Nm")},
         {3, 12, 5.5},
         {3, 40, 20.0},
@@ -99,7 +101,7 @@ TEST(LogReader, SlotsFollowTheReadingRules)
         {4, 12, QVariant()},
         {4, 13, 0.0},
         {4, 14, 100.0},
-        {4, 15, 0.5},  // not reached: carried over
+        {4, 15, 0.5}, // not reached: carried over
         // Fields past slot 40 are dropped.
         {5, 0, 6},
         {5, 40, 20.0},
@@ -109,7 +111,7 @@ TEST(LogReader, SlotsFollowTheReadingRules)
     };
     for (const Case &c : cases)
         EXPECT_EQ(at(rows, c.row, c.slot), c.expected) << "row " << c.row << " slot " << c.slot << " got "
-                                                        << at(rows, c.row, c.slot).toString().toStdString();
+                                                       << at(rows, c.row, c.slot).toString().toStdString();
 }
 
 TEST(LogReader, LineEndsAndEmptyFiles)

@@ -20,18 +20,18 @@ QByteArray logLine(int second, const QByteArray &partNo, int result, const QByte
     QList<QByteArray> f;
     f << "2024-05-17  09:30:" + QByteArray::number(second).rightJustified(2, '0') << "SN0000000042"
       << partNo.leftJustified(40, ' ') << QByteArray("Name").leftJustified(40, ' ')
-      << QByteArray("Batch").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ') << QByteArray("   P1")
-      << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("    2") << QByteArray("        Nm")
-      << torque.rightJustified(15, ' ') << QByteArray("90.0").rightJustified(15, ' ')
-      << QByteArray("0.8").rightJustified(15, ' ');
+      << QByteArray("Batch").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ')
+      << QByteArray("   P1") << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("    2")
+      << QByteArray("        Nm") << torque.rightJustified(15, ' ')
+      << QByteArray("90.0").rightJustified(15, ' ') << QByteArray("0.8").rightJustified(15, ' ');
     for (int k = 0; k < 24; ++k)
         f << QByteArray::number(k).rightJustified(15, ' ');
-    f << "1.50" << "2.50";
+    f << "1.50"
+      << "2.50";
     return f.join(';') + ";\r\n";
 }
 
-struct RunResult
-{
+struct RunResult {
     int exitCode = -1;
     QString out, err;
 };
@@ -49,14 +49,14 @@ RunResult runConverter(const QStringList &args)
     return r;
 }
 
-class LogconvProgram : public ::testing::Test
-{
+class LogconvProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         // The shipped template, found whatever the case of its name.
-        templ = paths::findCaseInsensitive(QStringLiteral(SPINDORA_BIN_DIR), QStringLiteral("convert_templates/export.xlsx"));
+        templ = paths::findCaseInsensitive(QStringLiteral(SPINDORA_BIN_DIR),
+                                           QStringLiteral("convert_templates/export.xlsx"));
         ASSERT_TRUE(QFile::exists(templ)) << templ.toStdString();
     }
     QString write(const QString &name, const QByteArray &content)
@@ -74,8 +74,9 @@ TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
 {
     if (testing_support::openpyxlPython().isEmpty())
         GTEST_SKIP() << "python3-openpyxl is not installed";
-    const QString log = write(QStringLiteral("SN_2024-05-17.txt"),
-                              logLine(1, "4711", 1, "12.34") + logLine(2, "4712", 22, "-0.5") + logLine(3, "", 1, "7"));
+    const QString log =
+        write(QStringLiteral("SN_2024-05-17.txt"),
+              logLine(1, "4711", 1, "12.34") + logLine(2, "4712", 22, "-0.5") + logLine(3, "", 1, "7"));
     const QString out = dir.filePath(QStringLiteral("out dir/SN_2024-05-17.xlsx"));
     QDir().mkpath(dir.filePath(QStringLiteral("out dir")));
     RunResult r = runConverter({log, out, templ});
@@ -86,8 +87,7 @@ TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
     QJsonObject wb = testing_support::readWithOpenpyxl(out, &error);
     ASSERT_FALSE(wb.isEmpty()) << error.toStdString();
     QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
-    struct Case
-    {
+    struct Case {
         const char *cell, *type;
         QVariant value;
     } cases[] = {
@@ -106,7 +106,7 @@ TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
         {"K2", "int", 2},
         {"M2", "float", 12.34},
         {"M3", "float", -0.5},
-        {"M4", "int", 7},  // a whole real reads back as a whole number
+        {"M4", "int", 7}, // a whole real reads back as a whole number
         {"AM2", "int", 23},
         {"AN2", "float", 1.5},
         {"AO4", "float", 2.5},
@@ -115,7 +115,8 @@ TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
         QJsonArray cell = cells[c.cell].toArray();
         ASSERT_EQ(cell.size(), 3) << c.cell << " is empty";
         EXPECT_EQ(cell[0].toString().toStdString(), c.type) << c.cell;
-        EXPECT_EQ(cell[1].toVariant(), c.value) << c.cell << " holds " << cell[1].toVariant().toString().toStdString();
+        EXPECT_EQ(cell[1].toVariant(), c.value)
+            << c.cell << " holds " << cell[1].toVariant().toString().toStdString();
     }
     EXPECT_FALSE(cells.contains("A5"));
 }
@@ -126,15 +127,15 @@ TEST_F(LogconvProgram, ArgumentCountsAndExitStatus)
     const QString empty = write(QStringLiteral("empty.txt"), QByteArray());
     const QString notBook = write(QStringLiteral("not.xlsx"), "plain text");
     const QString old = write(QStringLiteral("old.xlsx"), "previous");
-    const QString usage = QStringLiteral("Log Convert QX V1.00.00\nUsage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>\n");
+    const QString usage =
+        QStringLiteral("Log Convert QX V1.00.00\nUsage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>\n");
     const QString caption = QStringLiteral("Log Convert QX V1.00.00\n");
     const QString fresh = dir.filePath(QStringLiteral("fresh.xlsx"));
-    struct Case
-    {
+    struct Case {
         QStringList args;
         int exitCode;
         QString out;
-        const char *errorPart;  // nullptr: nothing on stderr
+        const char *errorPart; // nullptr: nothing on stderr
     } cases[] = {
         {{good}, 0, usage, nullptr},
         {{good, fresh}, 0, usage, nullptr},
@@ -191,7 +192,8 @@ TEST_F(LogconvProgram, ConvertersRacingForOneWorkbookLeaveItWhole)
     QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
     EXPECT_EQ(cells["A3001"].toArray()[1].toInt(), 3000);
     EXPECT_FALSE(cells.contains("A3002"));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+    EXPECT_TRUE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
 }
 
 } // namespace

@@ -17,8 +17,7 @@
 
 namespace {
 
-class LogconvWindow : public ::testing::Test
-{
+class LogconvWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,16 +38,17 @@ protected:
 
 TEST_F(LogconvWindow, StartsFromItsSettingsAndNeverWritesThem)
 {
-    const QByteArray text = "[infile]\r\npath=" + QFile::encodeName(dir.path()) + "/in\r\n[outfile]\r\npath="
-                            + QFile::encodeName(dir.path()) + "/out\r\n[TEMPLATE]\r\nFILE=" + QFile::encodeName(dir.path())
-                            + "/t/mine.xlsx\r\n";
+    const QByteArray text = "[infile]\r\npath=" + QFile::encodeName(dir.path()) +
+                            "/in\r\n[outfile]\r\npath=" + QFile::encodeName(dir.path()) +
+                            "/out\r\n[TEMPLATE]\r\nFILE=" + QFile::encodeName(dir.path()) +
+                            "/t/mine.xlsx\r\n";
     writeIni(text);
     {
         logconv::TForm1 form;
         EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Log Convert QX V1.00.00"));
-        for (const char *name : {"ed_infile", "ed_template", "ed_outfile", "xButton1", "Button1", "Button2", "Button3",
-                                 "OpenDialog1", "OpenDialog2", "SaveDialog1"})
+        for (const char *name : {"ed_infile", "ed_template", "ed_outfile", "xButton1", "Button1", "Button2",
+                                 "Button3", "OpenDialog1", "OpenDialog2", "SaveDialog1"})
             EXPECT_NE(form.findChild<QObject *>(QLatin1String(name)), nullptr) << name;
         EXPECT_EQ(form.ed_template->text(), dir.path() + QStringLiteral("/t/mine.xlsx"));
         EXPECT_TRUE(form.ed_infile->text().isEmpty());
@@ -68,9 +68,11 @@ TEST_F(LogconvWindow, DefaultsAndTheProposedOutputName)
     EXPECT_EQ(form.template_, paths::findInProgramFolder(QStringLiteral("Convert_Templates/Export.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(form.template_));
     EXPECT_EQ(form.infile_path, paths::documentsFolder());
-    EXPECT_TRUE(QFileInfo::exists(ini) || QFileInfo(ini).absoluteDir().exists()) << "the settings folder is created";
+    EXPECT_TRUE(QFileInfo::exists(ini) || QFileInfo(ini).absoluteDir().exists())
+        << "the settings folder is created";
 
-    EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/logs/A_2024-05-17.txt")), QStringLiteral("/logs/A_2024-05-17"));
+    EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/logs/A_2024-05-17.txt")),
+              QStringLiteral("/logs/A_2024-05-17"));
     EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/lo.gs/A")), QStringLiteral("/lo.gs/A"));
 }
 
@@ -88,7 +90,7 @@ TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
         }
     });
     form.ed_infile->setText(QStringLiteral("typed.txt"));
-    form.Button3->click();  // no input chosen
+    form.Button3->click(); // no input chosen
     EXPECT_FALSE(boxText.isEmpty());
 
     QFile log(dir.filePath(QStringLiteral("day.txt")));

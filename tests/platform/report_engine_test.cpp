@@ -18,19 +18,18 @@ using testing_support::MiniWorkbook;
 
 namespace {
 
-struct Item
-{
+struct Item {
     QVariant name, number, when;
     static const QStringList &columnNames()
     {
-        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("When")};
+        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"),
+                                       QStringLiteral("When")};
         return names;
     }
     QVariant value(int c) const { return c == 0 ? name : c == 1 ? number : when; }
 };
 
-class ReportEngineTest : public ::testing::Test
-{
+class ReportEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,24 +65,29 @@ protected:
 MiniWorkbook bandTemplate()
 {
     MiniWorkbook wb;
-    wb.sharedStrings = {"Report <#Title> of <#count>",  // 0: tag inside text
-                        "<#T.Name>",                     // 1
-                        "<#t.VALUE>",                    // 2: any case
-                        "<#T.When>",                     // 3
-                        "Total",                         // 4
-                        "<#Title>",                      // 5
-                        "<#Count>",                      // 6
-                        "keep me",                       // 7
-                        "Name"};                         // 8
-    wb.sheets.push_back({"Data", R"(<dimension ref="A1:F7"/><cols><col min="1" max="1" width="30" customWidth="1"/></cols><sheetData>
+    wb.sharedStrings = {"Report <#Title> of <#count>", // 0: tag inside text
+                        "<#T.Name>",                   // 1
+                        "<#t.VALUE>",                  // 2: any case
+                        "<#T.When>",                   // 3
+                        "Total",                       // 4
+                        "<#Title>",                    // 5
+                        "<#Count>",                    // 6
+                        "keep me",                     // 7
+                        "Name"};                       // 8
+    wb.sheets.push_back(
+        {"Data",
+         R"(<dimension ref="A1:F7"/><cols><col min="1" max="1" width="30" customWidth="1"/></cols><sheetData>
 <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>6</v></c></row>
 <row r="3"><c r="A3" t="s"><v>8</v></c></row>
 <row r="4"><c r="A4" t="s"><v>1</v></c><c r="B4" s="2" t="s"><v>2</v></c><c r="C4" s="1" t="s"><v>3</v></c><c r="D4"><f>B4*2</f><v>0</v></c><c r="E4" t="s"><v>1</v></c></row>
 <row r="6"><c r="A6" t="s"><v>4</v></c><c r="D6"><f>SUM(B4:B4)+LOG10(100)</f><v>0</v></c></row>
 <row r="7"><c r="A7" t="s"><v>5</v></c><c r="B7"><v>42</v></c></row>
 </sheetData><mergeCells count="2"><mergeCell ref="E4:F4"/><mergeCell ref="A6:C6"/></mergeCells>)"});
-    wb.sheets.push_back({"Other", R"(<sheetData><row r="1"><c r="A1" t="s"><v>7</v></c><c r="B1"><f>SUM(Data!B4:B4)</f></c><c r="C1"><f>'Data'!A7</f></c></row></sheetData>)"});
-    wb.definedNames = R"(<definedName name="__T__">Data!$A$4:$F$4</definedName><definedName name="Below">Data!$A$7:$B$7</definedName>)";
+    wb.sheets.push_back(
+        {"Other",
+         R"(<sheetData><row r="1"><c r="A1" t="s"><v>7</v></c><c r="B1"><f>SUM(Data!B4:B4)</f></c><c r="C1"><f>'Data'!A7</f></c></row></sheetData>)"});
+    wb.definedNames =
+        R"(<definedName name="__T__">Data!$A$4:$F$4</definedName><definedName name="Below">Data!$A$7:$B$7</definedName>)";
     return wb;
 }
 
@@ -113,7 +117,8 @@ TEST_F(ReportEngineTest, BandRepeatsPerRowAndMovesEverythingBelow)
     expectCell(data, "A6", "str", QStringLiteral("a<b&c>\"d\""));
     EXPECT_FALSE(data.contains("B6")) << "an empty value leaves the cell empty";
     expectCell(data, "C6", "datetime", QStringLiteral("2024-12-31T00:00:00"));
-    EXPECT_EQ(data["C6"].toArray()[2].toString(), QStringLiteral("yyyy\\-mm\\-dd")) << "the template's format stays";
+    EXPECT_EQ(data["C6"].toArray()[2].toString(), QStringLiteral("yyyy\\-mm\\-dd"))
+        << "the template's format stays";
     EXPECT_EQ(data["B4"].toArray()[2].toString(), QStringLiteral("0.00"));
     // Formulas in the band follow their copy; below, a range over the band grows.
     expectCell(data, "D4", "formula", QStringLiteral("=B4*2"));
@@ -156,8 +161,7 @@ TEST_F(ReportEngineTest, EmptyTableRemovesTheBand)
 // times get a date or time format, so they read back as dates and times.
 TEST_F(ReportEngineTest, VariablesAreWrittenAsTypedCells)
 {
-    struct Case
-    {
+    struct Case {
         const char *cell;
         QVariant value;
         const char *type;
@@ -168,7 +172,8 @@ TEST_F(ReportEngineTest, VariablesAreWrittenAsTypedCells)
         {"A3", 0.1, "float", 0.1},
         {"A4", QDate(1999, 12, 31), "datetime", QStringLiteral("1999-12-31T00:00:00")},
         {"A5", QTime(9, 30, 12), "time", QStringLiteral("09:30:12")},
-        {"A6", QDateTime(QDate(2024, 5, 17), QTime(23, 59, 58)), "datetime", QStringLiteral("2024-05-17T23:59:58")},
+        {"A6", QDateTime(QDate(2024, 5, 17), QTime(23, 59, 58)), "datetime",
+         QStringLiteral("2024-05-17T23:59:58")},
         {"A7", QStringLiteral("tab\there _x0041_"), "str", QStringLiteral("tab\there _x0041_")},
         {"A8", QStringLiteral("123"), "str", QStringLiteral("123")},
     };
@@ -177,8 +182,8 @@ TEST_F(ReportEngineTest, VariablesAreWrittenAsTypedCells)
     int i = 0;
     for (const Case &c : cases) {
         wb.sharedStrings.push_back("<#v" + std::to_string(i) + ">");
-        rows += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"" + c.cell + "\" t=\"s\"><v>" + std::to_string(i)
-                + "</v></c></row>";
+        rows += "<row r=\"" + std::to_string(i + 1) + "\"><c r=\"" + c.cell + "\" t=\"s\"><v>" +
+                std::to_string(i) + "</v></c></row>";
         ++i;
     }
     wb.sheets.push_back({"S", "<sheetData>" + rows + "</sheetData>"});
@@ -203,7 +208,8 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
     testing_support::writeZip(path("zip.xlsx"), {{"hello.txt", "a zip, but no workbook"}});
     MiniWorkbook unknown;
     unknown.sharedStrings = {"<#Nobody>"};
-    unknown.sheets.push_back({"S", R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData>)"});
+    unknown.sheets.push_back(
+        {"S", R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData>)"});
     unknown.save(path("unknown.xlsx"));
 
     QFile old(path("old.xlsx"));
@@ -211,8 +217,7 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
     old.write("previous output");
     old.close();
 
-    struct Case
-    {
+    struct Case {
         QString templ, output;
         bool overwrite;
         const char *message;
@@ -222,7 +227,7 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         {path("zip.xlsx"), path("old.xlsx"), true, "is not a workbook"},
         {dir.path(), path("old.xlsx"), true, "is not a workbook"},
         {path("unknown.xlsx"), path("old.xlsx"), true, "<#Nobody>"},
-        {path("good.xlsx"), path("old.xlsx"), true, "band for the table \"T\""},  // no table registered
+        {path("good.xlsx"), path("old.xlsx"), true, "band for the table \"T\""}, // no table registered
         {path("good.xlsx"), path("old.xlsx"), false, "already exists"},
         {path("good.xlsx"), path("no/such/folder/out.xlsx"), true, "does not exist"},
     };
@@ -233,13 +238,15 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         report.SetValue(QStringLiteral("Title"), 1);
         report.SetValue(QStringLiteral("Count"), 1);
         EXPECT_FALSE(report.Run(c.templ, c.output));
-        EXPECT_TRUE(report.errorString().contains(QLatin1String(c.message))) << report.errorString().toStdString();
+        EXPECT_TRUE(report.errorString().contains(QLatin1String(c.message)))
+            << report.errorString().toStdString();
         QFile kept(path("old.xlsx"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("previous output"));
     }
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).size(), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).size(),
+              0);
 }
 
 TEST_F(ReportEngineTest, UnwritableFolderIsReported)
@@ -252,7 +259,8 @@ TEST_F(ReportEngineTest, UnwritableFolderIsReported)
     report.SetValue(QStringLiteral("Title"), 1);
     report.SetValue(QStringLiteral("Count"), 1);
     EXPECT_FALSE(report.Run(path("t.xlsx"), QStringLiteral("/proc/out.xlsx")));
-    EXPECT_TRUE(report.errorString().contains(QLatin1String("cannot be written"))) << report.errorString().toStdString();
+    EXPECT_TRUE(report.errorString().contains(QLatin1String("cannot be written")))
+        << report.errorString().toStdString();
 }
 
 // Objects that refer to band rows in a workbook made by another program: a
@@ -307,8 +315,10 @@ print(ws["A5"].value)
     ReportEngine report;
     report.AddTable(QStringLiteral("T"), items);
     ASSERT_TRUE(report.Run(path("t.xlsx"), path("out.xlsx"))) << report.errorString().toStdString();
-    const QByteArray seen = testing_support::runOpenpyxlScript(QString::fromUtf8(check), {path("out.xlsx")}, &error);
-    EXPECT_EQ(QString::fromUtf8(seen), QStringLiteral("'S'!$A$2:$A$5\n6\nA2:A5\nA2:A5\nA1:B2\n40\n")) << error.toStdString();
+    const QByteArray seen =
+        testing_support::runOpenpyxlScript(QString::fromUtf8(check), {path("out.xlsx")}, &error);
+    EXPECT_EQ(QString::fromUtf8(seen), QStringLiteral("'S'!$A$2:$A$5\n6\nA2:A5\nA2:A5\nA1:B2\n40\n"))
+        << error.toStdString();
 }
 
 // How references move when band rows are repeated: rows 4..5 form a band
@@ -328,23 +338,22 @@ TEST(ReportRefs, ReferencesFollowTheBand)
     report::MapContext otherSheet = outside;
     otherSheet.currentSheet = "other";
 
-    struct Case
-    {
+    struct Case {
         const char *in;
         const report::MapContext *ctx;
         const char *out;
     } cases[] = {
-        {"A1+B3", &outside, "A1+B3"},                           // above the band
-        {"A6*$B$7", &outside, "A10*$B$11"},                     // below, absolute too
-        {"SUM(C4:C5)", &outside, "SUM(C4:C9)"},                 // spans the band: grows
+        {"A1+B3", &outside, "A1+B3"},           // above the band
+        {"A6*$B$7", &outside, "A10*$B$11"},     // below, absolute too
+        {"SUM(C4:C5)", &outside, "SUM(C4:C9)"}, // spans the band: grows
         {"SUM(C2:C8)", &outside, "SUM(C2:C12)"},
-        {"A4", &outside, "A4"},                                 // into the band: first copy
-        {"6:7", &outside, "10:11"},                             // whole rows
-        {"A:B", &outside, "A:B"},                               // whole columns
-        {"A4*B5+$C$4", &copy2, "A8*B9+$C$4"},                   // inside copy 2
+        {"A4", &outside, "A4"},               // into the band: first copy
+        {"6:7", &outside, "10:11"},           // whole rows
+        {"A:B", &outside, "A:B"},             // whole columns
+        {"A4*B5+$C$4", &copy2, "A8*B9+$C$4"}, // inside copy 2
         {"\"A6\"&LOG10(A6)&Name6", &outside, "\"A6\"&LOG10(A10)&Name6"},
         {"Data!A6+'Data'!B7+Other!A6", &otherSheet, "Data!A10+'Data'!B11+Other!A6"},
-        {"A6", &otherSheet, "A6"},                              // another sheet's own cell
+        {"A6", &otherSheet, "A6"}, // another sheet's own cell
         {"Table1[Col6]+#REF!", &outside, "Table1[Col6]+#REF!"},
         {"1.5E+6+A6", &outside, "1.5E+6+A10"},
     };

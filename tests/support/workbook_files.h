@@ -12,12 +12,11 @@ namespace testing_support {
 
 // A minimal .xlsx written part by part, so a test shows exactly what its
 // template holds.
-struct MiniWorkbook
-{
+struct MiniWorkbook {
     // Sheet name and the XML inside <worksheet> (sheetData, mergeCells, ...).
     std::vector<std::pair<std::string, std::string>> sheets;
-    std::vector<std::string> sharedStrings;  // raw texts, escaped on writing
-    std::string definedNames;                // XML inside <definedNames>
+    std::vector<std::string> sharedStrings; // raw texts, escaped on writing
+    std::string definedNames;               // XML inside <definedNames>
     // Style 0: General; style 1: "yyyy-mm-dd"; style 2: "0.00".
     void save(const QString &path) const;
 };

@@ -12,8 +12,8 @@ namespace logconv {
 
 namespace {
 
-QFileDialog *makeDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode, const QString &filter,
-                        const QString &suffix)
+QFileDialog *makeDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode,
+                        const QString &filter, const QString &suffix)
 {
     auto *d = new QFileDialog(parent);
     d->setObjectName(QLatin1String(name));
@@ -32,8 +32,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     auto *grid = new QGridLayout(this);
-    auto addRow = [&](int row, const QString &caption, const char *labelName, QLineEdit *&edit, const char *editName,
-                      QPushButton *&button, const char *buttonName) {
+    auto addRow = [&](int row, const QString &caption, const char *labelName, QLineEdit *&edit,
+                      const char *editName, QPushButton *&button, const char *buttonName) {
         auto *label = new QLabel(caption, this);
         label->setObjectName(QLatin1String(labelName));
         edit = new QLineEdit(this);
@@ -54,9 +54,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     OpenDialog1 = makeDialog(this, "OpenDialog1", QFileDialog::AcceptOpen, QStringLiteral("Log File (*.txt)"),
                              QStringLiteral("txt"));
-    OpenDialog2 = makeDialog(this, "OpenDialog2", QFileDialog::AcceptOpen, QStringLiteral("Excel File (*.xlsx)"), {});
-    SaveDialog1 = makeDialog(this, "SaveDialog1", QFileDialog::AcceptSave, QStringLiteral("Excel File (*.xlsx)"),
-                             QStringLiteral("xlsx"));
+    OpenDialog2 =
+        makeDialog(this, "OpenDialog2", QFileDialog::AcceptOpen, QStringLiteral("Excel File (*.xlsx)"), {});
+    SaveDialog1 = makeDialog(this, "SaveDialog1", QFileDialog::AcceptSave,
+                             QStringLiteral("Excel File (*.xlsx)"), QStringLiteral("xlsx"));
 
     connect(xButton1, &QPushButton::clicked, this, &TForm1::xButton1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -12,17 +12,16 @@ class QPushButton;
 
 namespace logconv {
 
-class TForm1 : public QWidget
-{
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
     void FormCreate();
-    void xButton1Click();  // input "..."
-    void Button1Click();   // template "..."
-    void Button2Click();   // output "..."
-    void Button3Click();   // Convert
+    void xButton1Click(); // input "..."
+    void Button1Click();  // template "..."
+    void Button2Click();  // output "..."
+    void Button3Click();  // Convert
 
     // The three files Convert uses (the text boxes only show them).
     QString input_filename;
@@ -39,9 +38,9 @@ public:
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
-    QFileDialog *OpenDialog1 = nullptr;  // input log
-    QFileDialog *OpenDialog2 = nullptr;  // template
-    QFileDialog *SaveDialog1 = nullptr;  // output
+    QFileDialog *OpenDialog1 = nullptr; // input log
+    QFileDialog *OpenDialog2 = nullptr; // template
+    QFileDialog *SaveDialog1 = nullptr; // output
 
     Tform_export form_export;
 
