@@ -421,6 +421,12 @@ void TForm1::Exit1Click()
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
+    // A close request while the shut-down already runs (its disconnect
+    // waits and pumps messages) is left to the running one.
+    if (close_started) {
+        e->ignore();
+        return;
+    }
     // Closing never asks; the shut-down runs and the program ends, whatever
     // other windows are still open.
     FormClose();
@@ -430,9 +436,11 @@ void TForm1::closeEvent(QCloseEvent *e)
 
 void TForm1::FormClose()
 {
-    if (form_closed)
+    if (close_started)
         return;
-    // 1. A connected controller is disconnected first.
+    close_started = true;
+    // 1. A connected controller is disconnected first; the link keeps
+    // running while the disconnect waits for its queue.
     if (BtnDisconnect->isEnabled())
         BtnDisconnectClick();
     // 2. No parameter-page refresh any more: the 100 ms work is shut off

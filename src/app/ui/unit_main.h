@@ -142,7 +142,7 @@ public:
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
     // True once the shut-down sequence has started.
-    bool closing() const { return form_closed; }
+    bool closing() const { return close_started; }
 
     // ---- Seams: calls of the shell into other subsystems ---------------
     // Defined as no-ops in src/app/ui/form1_seams.cpp until their owners
@@ -233,7 +233,8 @@ private:
     void layoutSequencerPage();
 
     bool form_shown = false;
-    bool form_closed = false;
+    bool close_started = false; // the shut-down runs once, even when re-entered
+    bool form_closed = false;   // no tick work from here on
     QColor panel3_brush; // kept between paints, as a canvas brush is
 };
 
