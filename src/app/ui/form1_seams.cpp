@@ -35,15 +35,9 @@ void TForm1::Timer3Timer() {}
 
 // ---- Results, chart, exports ----
 
-void TForm1::setup_chart() {}
-
-void TForm1::set_chart_title(const QString &) {}
-
 void TForm1::clear_results() {}
 
 void TForm1::set_stringgrid_header() {}
-
-void TForm1::btngraphtimeClick() {}
 
 void TForm1::show_value_items() {}
 

@@ -38,6 +38,7 @@
 #include "app/settings.h"
 #include "link/link_state.h"
 #include "link/param_state.h"
+#include "results/curve_state.h"
 
 class QAction;
 class QCustomPlot;
@@ -218,6 +219,35 @@ public:
     void btnParamSaveClick();
     void btncalibsaveClick();
     void btnsetoffsetClick();
+    // Curves, chart, curve files, drop files (src/results/ui/form1_curves.cpp,
+    // form1_chart.cpp).
+    CurveState curves;
+    class TChartView *chart_view = nullptr;
+    QWidget *Panel2 = nullptr;  // Graph page button bar
+    QWidget *Panel4 = nullptr;  // Graph page chart area
+    QWidget *Panel11 = nullptr; // Sequencer page button bar
+    class QToolButton *btnplay = nullptr, *BtnStop = nullptr, *BtnSave = nullptr, *BtnOpen = nullptr,
+                      *btnrotate = nullptr, *btngraphtime = nullptr, *btngraphangle = nullptr,
+                      *btngraphspeed = nullptr, *btngraphpower = nullptr, *btnGraphvarenta = nullptr,
+                      *btnCursor = nullptr;
+    void build_curve_controls();
+    void btngraphangleClick();
+    void btngraphspeedClick();
+    void btngraphpowerClick();
+    void btnGraphvarentaClick();
+    void btnCursorClick();
+    void PageControl1Change();
+    void btnplayClick();
+    void BtnStopClick();
+    void BtnSaveClick();
+    void BtnOpenClick();
+    bool save_graphics(const QString &filename);  // with "Cannot save file!" on failure
+    void open_graph_file(const QString &filename, bool reference);
+    void graph_sample(const QByteArray &frame);    // one live-sample frame
+    void show_live_sample_error();                 // status panel 0, after each split
+    void exchange_drop_files();                    // every 11th transmitter call
+    void auto_curve_save();
+    void data_drop_alarm();
 
 protected:
     bool event(QEvent *e) override;

@@ -1,0 +1,317 @@
+// Curve recording, curve files, live samples, drop files and the automatic
+// curve save as the main window runs them.
+#include "app/ui/unit_main.h"
+#include "results/ui/unit_cursor.h"
+#include "platform/paths.h"
+#include "results/curve_file.h"
+#include "results/ui/chart_view.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps the chart anchored inside the Graph page's chart area.
+class ChartAreaWatcher : public QObject {
+public:
+    ChartAreaWatcher(TForm1 *form) : QObject(form), form(form) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == form->Panel4 && e->type() == QEvent::Resize && form->Chart1->parentWidget() == form->Panel4)
+            form->Chart1->setGeometry(3, 3, form->Panel4->width() - 286, form->Panel4->height() - 15);
+        return false;
+    }
+
+private:
+    TForm1 *form;
+};
+
+QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
+                        bool checkable = false)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(checkable);
+    parent->layout()->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+void TForm1::build_curve_controls()
+{
+    // Graph page: the chart area above the button bar.
+    auto *pageLayout = TabSheet1->layout();
+    pageLayout->removeWidget(Chart1);
+    auto *column = new QWidget(TabSheet1);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    Panel4 = new QWidget(column);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel2 = new QWidget(column);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *bar = new QHBoxLayout(Panel2);
+    bar->setContentsMargins(3, 0, 3, 3);
+    columnLayout->addWidget(Panel4, 1);
+    columnLayout->addWidget(Panel2);
+    pageLayout->addWidget(column);
+    Chart1->setParent(Panel4);
+    Chart1->setGeometry(3, 3, 400, 300);
+    Panel4->installEventFilter(new ChartAreaWatcher(this));
+
+    // The five view buttons move with the chart between the pages.
+    auto *views = new QWidget(Panel2);
+    views->setObjectName(QStringLiteral("graph_view_buttons"));
+    auto *viewsLayout = new QHBoxLayout(views);
+    viewsLayout->setContentsMargins(0, 0, 0, 0);
+    bar->addWidget(views);
+    btngraphtime = makeButton(views, "btngraphtime", tr("Time"), tr("Torque/Time"));
+    btngraphangle = makeButton(views, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
+    btngraphspeed = makeButton(views, "btngraphspeed", tr("Speed"), tr("Speed"), true);
+    btngraphpower = makeButton(views, "btngraphpower", tr("Power"), tr("Power"), true);
+    btnGraphvarenta = makeButton(views, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
+    btngraphtime->setEnabled(false);
+    btnCursor = makeButton(Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
+    btnplay = makeButton(Panel2, "btnplay", tr("Start"), tr("Start Graph"));
+    BtnStop = makeButton(Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
+    BtnOpen = makeButton(Panel2, "BtnOpen", tr("Open"), tr("Open Graph File"));
+    BtnSave = makeButton(Panel2, "BtnSave", tr("Save"), tr("Save Graph File"));
+    btnrotate = makeButton(Panel2, "btnrotate", tr("Rotate"), tr("Rotate Graph to Reference"), true);
+    bar->addStretch(1);
+    BtnStop->setEnabled(false);
+    BtnSave->setEnabled(false);
+
+    // Sequencer page: its button bar below the grid.
+    Panel11 = Sequencer1->findChild<QWidget *>(QStringLiteral("Panel11"));
+    if (!Panel11) {
+        Panel11 = new QWidget(Sequencer1);
+        Panel11->setObjectName(QStringLiteral("Panel11"));
+        new QHBoxLayout(Panel11);
+        Panel11->layout()->setContentsMargins(3, 0, 3, 3);
+        Sequencer1->layout()->addWidget(Panel11);
+    }
+
+    chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
+    chart_view->units = curves.units;
+    chart_view->connected = [this] { return BtnConnect && !BtnConnect->isEnabled(); };
+    chart_view->logic.calib_param4 = [this] {
+        const ParamTable *calib = curves.units->calib;
+        return calib ? int((*calib)[4].Value) : 0;
+    };
+    curves.units->left_axis_extremes = [this] {
+        return std::make_pair(chart_view->left_range.max, chart_view->left_range.min);
+    };
+
+    connect(btngraphtime, &QToolButton::clicked, this, &TForm1::btngraphtimeClick);
+    connect(btngraphangle, &QToolButton::clicked, this, &TForm1::btngraphangleClick);
+    connect(btngraphspeed, &QToolButton::clicked, this, &TForm1::btngraphspeedClick);
+    connect(btngraphpower, &QToolButton::clicked, this, &TForm1::btngraphpowerClick);
+    connect(btnGraphvarenta, &QToolButton::clicked, this, &TForm1::btnGraphvarentaClick);
+    connect(btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);
+    connect(btnplay, &QToolButton::clicked, this, &TForm1::btnplayClick);
+    connect(BtnStop, &QToolButton::clicked, this, &TForm1::BtnStopClick);
+    connect(BtnOpen, &QToolButton::clicked, this, &TForm1::BtnOpenClick);
+    connect(BtnSave, &QToolButton::clicked, this, &TForm1::BtnSaveClick);
+
+    // A page change away from the Sequencer page may be refused.
+    auto previous = std::make_shared<int>(PageControl1->currentIndex());
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this, previous](int index) {
+        if (PageControl1->widget(*previous) == Sequencer1 && index != *previous &&
+            curves.may_leave_sequencer_page && !curves.may_leave_sequencer_page()) {
+            const QSignalBlocker block(PageControl1);
+            PageControl1->setCurrentIndex(*previous);
+            return;
+        }
+        *previous = index;
+        PageControl1Change();
+    });
+}
+
+void TForm1::btnCursorClick()
+{
+    if ((!curves.sets.series(2).isEmpty() || !curves.sets.series(4).isEmpty()) && form_cursor &&
+        !form_cursor->isVisible())
+        form_cursor->show();
+}
+
+void TForm1::btnplayClick()
+{
+    curves.sets.clearActual();
+    curves.rec.global_step_no = -1;
+    curves.rec.resetStepWindows();
+    curves.rec.angle_triggered = false;
+    curves.rec.tim1 = 0;
+    curves.rec.err_count = 0;
+    btnplay->setEnabled(false);
+    BtnStop->setEnabled(true);
+    btnCursor->setEnabled(false);
+    if (form_cursor)
+        form_cursor->close();
+    curves.rec.datadrop_shown = false;
+    chart_view->repaint();
+    // The link keeps running for a moment before recording starts.
+    for (int i = 0; i < 100; ++i) {
+        QThread::msleep(1);
+        QApplication::processEvents();
+    }
+    curves.rec.graph_on = true;
+}
+
+void TForm1::BtnStopClick()
+{
+    curves.rec.graph_on = false;
+    btnplay->setEnabled(true);
+    BtnStop->setEnabled(false);
+    btnCursor->setEnabled(true);
+}
+
+bool TForm1::save_graphics(const QString &filename)
+{
+    if (::save_graphics(filename, curves.sets, curves.units->unit_type))
+        return true;
+    if (curves.message_box)
+        curves.message_box(message_text(5));
+    else
+        QMessageBox::warning(this, QString(), message_text(5));
+    return false;
+}
+
+void TForm1::BtnSaveClick()
+{
+    BtnStopClick();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialogGraph"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("graph file (*.spg)"));
+    dialog.setDefaultSuffix(QStringLiteral("spg"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    save_graphics(dialog.selectedFiles().first());
+}
+
+void TForm1::BtnOpenClick()
+{
+    BtnStopClick();
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialogGraph"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("graph file (*.spg)"));
+    dialog.setDefaultSuffix(QStringLiteral("spg"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QMessageBox ask(QMessageBox::Question, QString(), message_text(25), QMessageBox::NoButton, this);
+    QPushButton *reference = ask.addButton(message_text(26), QMessageBox::AcceptRole);
+    ask.addButton(message_text(27), QMessageBox::RejectRole);
+    ask.exec();
+    open_graph_file(dialog.selectedFiles().first(), ask.clickedButton() == reference);
+}
+
+void TForm1::open_graph_file(const QString &filename, bool reference)
+{
+    if (!reference) {
+        if (QWidget *excel = findChild<QWidget *>(QStringLiteral("btnsaveExcel")))
+            excel->setEnabled(true);
+    }
+    const bool connected = BtnConnect && !BtnConnect->isEnabled();
+    int unit_type = curves.units->unit_type;
+    const CurveLoadResult r = loadCurveFile(filename, curves.sets,
+                                            reference ? CurveTarget::Reference : CurveTarget::Actual,
+                                            connected, unit_type);
+    if (unit_type != curves.units->unit_type) {
+        curves.units->unit_type = unit_type;
+        curves.units->select_unit(0);
+    }
+    auto message = [this](int index) {
+        if (curves.message_box)
+            curves.message_box(message_text(index));
+        else
+            QMessageBox::warning(this, QString(), message_text(index));
+    };
+    if (r.status == CurveLoadResult::CannotOpen) {
+        message(4);
+        return;
+    }
+    if (r.status == CurveLoadResult::SensorMismatch) {
+        message(2);
+        return;
+    }
+    curves.drop_io.refresh_required = true;
+    chart_view->repaint();
+    if (!btnplay->isEnabled())
+        btnCursor->setEnabled(true);
+}
+
+void TForm1::graph_sample(const QByteArray &frame)
+{
+    curves.live.btnrotate = btnrotate && btnrotate->isChecked();
+    parse_live_sample(frame, curves.live, curves.rec, curves.sets, [this] {
+        // Show the finished curve at once.
+        chart_view->repaint();
+        QApplication::processEvents();
+        chart_view->repaint();
+        chart_view->repaint();
+    });
+}
+
+void TForm1::show_live_sample_error()
+{
+    setPanelText(0, curves.live.trqtest_errorstring);
+}
+
+void TForm1::exchange_drop_files()
+{
+    ::exchange_drop_files(paths::documentsFolder(), curves.drop_io, [this](const QString &line) {
+        if (curves.scan_line)
+            curves.scan_line(line);
+    });
+}
+
+void TForm1::auto_curve_save()
+{
+    AutoSaveFlags flags{curves.live.save_graph_required, curves.seq_graph_saved, curves.rec.graph_on};
+    AutoSaveContext ctx;
+    ctx.auto_save_graph_path = curves.auto_save_graph_path;
+    ctx.serial = curves.sensor_serial ? curves.sensor_serial() : QString();
+    ctx.now = QDateTime::currentDateTime();
+    if (curves.sequence_context)
+        curves.sequence_context(ctx);
+    ::auto_save_curve(flags, ctx, [this](const QString &name) { return save_graphics(name); });
+    curves.live.save_graph_required = flags.save_graph_required;
+    curves.seq_graph_saved = flags.seq_graph_saved;
+    curves.rec.graph_on = flags.graph_on;
+}
+
+void TForm1::data_drop_alarm()
+{
+    if (!datadrop_alarm_due(curves.rec.err_count, curves.rec.graph_on, curves.rec.datadrop_shown))
+        return;
+    curves.rec.datadrop_shown = true;
+    if (curves.show_data_drop) {
+        curves.show_data_drop(message_text(13));
+    } else {
+        // Non-modal, blue with white text, no Clear button.
+        static QPointer<QMessageBox> notice;
+        if (!notice) {
+            notice = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok, this);
+            notice->setObjectName(QStringLiteral("datadrop_notice"));
+            notice->setModal(false);
+            notice->setStyleSheet(QStringLiteral("QMessageBox { background: #0000FF; } QLabel { color: white; }"));
+        }
+        notice->setText(message_text(13));
+        notice->show();
+    }
+    BtnStopClick();
+    if (curves.discard_command_input)
+        curves.discard_command_input();
+}

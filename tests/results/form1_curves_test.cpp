@@ -1,0 +1,174 @@
+// The main window's curve work: live frames into the chart, the automatic
+// save after a rundown, the data-drop alarm, curve files through the window
+// and the chart's move between the pages.
+#include "app/ui/unit_main.h"
+#include "results/curve_file.h"
+#include "results/ui/chart_view.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Window {
+    TForm1 form{QStringList()};
+    QStringList messages;
+    Window()
+    {
+        form.curves.message_box = [this](const QString &m) { messages << m; };
+        form.show();
+        // Recording on without the start-up wait.
+        form.curves.rec.graph_on = true;
+    }
+    ~Window() { form.close(); }
+    void rundown(int &counter, int samples, int gapEvery = 0)
+    {
+        form.graph_sample(SimController::idleSample(counter++));
+        for (int i = 0; i < samples; ++i) {
+            if (gapEvery && i % gapEvery == gapEvery - 1)
+                ++counter;
+            form.graph_sample(SimController::liveSample(0.1 * i, 2.0 * i, counter++, i < samples / 2 ? 0 : 1));
+        }
+        form.graph_sample(SimController::idleSample(counter++));
+    }
+};
+
+TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.form.curves.live.auto_save_graph = 1;
+    w.form.curves.auto_save_graph_path = dir.path();
+    w.form.curves.sensor_serial = [] { return QStringLiteral(" SN42 "); };
+    int counter = 0;
+    w.rundown(counter, 20);
+
+    const CurveSets &s = w.form.curves.sets;
+    ASSERT_EQ(s.series(1).count(), 20);
+    EXPECT_DOUBLE_EQ(s.series(1).ys[19], 1.9);
+    EXPECT_EQ(s.series(2).labels.first(), "0");
+    EXPECT_EQ(s.series(2).colors.last(), curve_colors::actual_odd);
+    EXPECT_FALSE(w.form.curves.rec.graph_on); // paused until saved
+    EXPECT_TRUE(w.form.curves.live.save_graph_required);
+
+    w.form.auto_curve_save();
+    EXPECT_TRUE(w.form.curves.rec.graph_on);
+    EXPECT_FALSE(w.form.curves.live.save_graph_required);
+    const QStringList files = QDir(dir.path()).entryList({"SN42_*.spg"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    CurveSets loaded;
+    int unit_type = 0;
+    EXPECT_EQ(loadCurveFile(dir.filePath(files[0]), loaded, CurveTarget::Actual, false, unit_type).points, 20);
+
+    // Nothing asked for: a sequence step waits only for its result frame.
+    w.form.curves.seq_graph_saved = false;
+    w.form.auto_curve_save();
+    EXPECT_TRUE(w.form.curves.seq_graph_saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(w.messages.isEmpty());
+}
+
+TEST(Form1Curves, DataDropRaisesTheAlarmOnce)
+{
+    Window w;
+    int discarded = 0;
+    w.form.curves.discard_command_input = [&] { ++discarded; };
+    w.form.btnplay->setEnabled(false);
+    w.form.BtnStop->setEnabled(true);
+    int counter = 0;
+    w.rundown(counter, 40, 3); // a gap every third sample
+    EXPECT_GE(w.form.curves.rec.err_count, 10);
+    // The rundown ended; the count is still there for the transmitter.
+    w.form.curves.rec.graph_on = true;
+    w.form.data_drop_alarm();
+    auto *notice = w.form.findChild<QMessageBox *>("datadrop_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_FALSE(w.form.curves.rec.graph_on);
+    EXPECT_TRUE(w.form.btnplay->isEnabled());
+    EXPECT_FALSE(w.form.BtnStop->isEnabled());
+    EXPECT_EQ(discarded, 1);
+    notice->hide();
+
+    w.form.curves.rec.graph_on = true;
+    w.form.data_drop_alarm();
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(discarded, 1);
+}
+
+TEST(Form1Curves, CurveFilesThroughTheWindow)
+{
+    QTemporaryDir dir;
+    Window w;
+    int counter = 0;
+    w.rundown(counter, 10);
+    const QString name = dir.filePath("a.spg");
+    ASSERT_TRUE(w.form.save_graphics(name));
+    w.form.open_graph_file(name, true);
+    EXPECT_EQ(w.form.curves.sets.series(3).ys, w.form.curves.sets.series(1).ys);
+    EXPECT_EQ(w.form.curves.sets.series(4).colors.last(), curve_colors::reference_odd);
+    EXPECT_TRUE(w.messages.isEmpty());
+
+    EXPECT_FALSE(w.form.save_graphics(dir.filePath("no/such/folder.spg")));
+    QFile bad(dir.filePath("bad.spg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("SPG V1.5");
+    bad.close();
+    w.form.open_graph_file(bad.fileName(), false);
+    EXPECT_EQ(w.messages.size(), 2);
+
+    // While disconnected a force file switches the sensor kind.
+    QFile force(dir.filePath("force.spg"));
+    ASSERT_TRUE(force.open(QIODevice::WriteOnly));
+    force.write("SPG V1.5\r\nFT\r\n1;2;3;;;;;1\r\n");
+    force.close();
+    w.form.open_graph_file(force.fileName(), false);
+    EXPECT_EQ(w.form.curves.units->unit_type, 1);
+    EXPECT_EQ(w.form.curves.sets.series(1).count(), 1);
+}
+
+TEST(Form1Curves, ChartFollowsTheSequencerPage)
+{
+    Window w;
+    auto *views = w.form.findChild<QWidget *>("graph_view_buttons");
+    w.form.PageControl1->setCurrentWidget(w.form.Sequencer1);
+    EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel10);
+    EXPECT_EQ(views->parentWidget(), w.form.Panel11);
+
+    bool allowed = false;
+    w.form.curves.may_leave_sequencer_page = [&] { return allowed; };
+    w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
+    EXPECT_EQ(w.form.PageControl1->currentWidget(), w.form.Sequencer1);
+    allowed = true;
+    w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
+    EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel4);
+    EXPECT_EQ(views->parentWidget(), w.form.Panel2);
+    EXPECT_TRUE(waitFor([&] { return w.form.Chart1->width() == w.form.Panel4->width() - 286; }));
+}
+
+TEST(Form1Curves, ViewButtonsDriveTheChart)
+{
+    Window w;
+    w.form.btngraphtimeClick();
+    EXPECT_FALSE(w.form.btngraphtime->isEnabled());
+    EXPECT_TRUE(w.form.curves.sets.series(2).active);
+    w.form.btngraphpower->setChecked(true);
+    w.form.btngraphpowerClick();
+    w.form.btngraphspeed->setChecked(true);
+    w.form.btngraphspeedClick(); // no angle measurement: nothing more happens
+    EXPECT_TRUE(w.form.btngraphspeed->isChecked());
+    EXPECT_FALSE(w.form.curves.sets.series(5).active);
+    w.form.btngraphangleClick();
+    EXPECT_FALSE(w.form.btngraphangle->isEnabled());
+    EXPECT_TRUE(w.form.btngraphtime->isEnabled());
+}
+
+} // namespace
