@@ -17,7 +17,6 @@ struct CurveState {
     LiveSampleState live;
     DropFileIo drop_io;
     bool seq_graph_saved = false;
-    QString auto_save_graph_path; // folder of automatically saved curves
 
     // Display unit and sensor kind; points at the parameters' unit state
     // once that exists, at a local one before.
@@ -28,8 +27,7 @@ struct CurveState {
     std::function<void(const QString &)> scan_line;          // scan dispatcher
     std::function<QString()> sensor_serial;                  // caption of xlb_serial
     std::function<void(AutoSaveContext &)> sequence_context; // seq_started, ids, step, time
-    std::function<void()> discard_command_input;             // inbuffer emptied, flushcomm
-    std::function<void(const QString &)> show_data_drop;     // non-modal notice
+    std::function<void()> discard_command_input;             // flushcomm
     std::function<void(const QString &)> message_box;        // modal, empty caption, OK
     std::function<bool()> may_leave_sequencer_page;          // seq_started / supervisor
 };

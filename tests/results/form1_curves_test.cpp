@@ -1,6 +1,7 @@
 // The main window's curve work: live frames into the chart, the automatic
 // save after a rundown, the data-drop alarm, curve files through the window
 // and the chart's move between the pages.
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
@@ -19,15 +20,21 @@ namespace {
 
 struct Window {
     TForm1 form{QStringList()};
+    Tform_error error{&form};
     QStringList messages;
     Window()
     {
+        form_error = &error;
         form.curves.message_box = [this](const QString &m) { messages << m; };
         form.show();
         // Recording on without the start-up wait.
         form.curves.rec.graph_on = true;
     }
-    ~Window() { form.close(); }
+    ~Window()
+    {
+        form_error = nullptr;
+        form.close();
+    }
     void rundown(int &counter, int samples, int gapEvery = 0)
     {
         form.graph_sample(SimController::idleSample(counter++));
@@ -44,9 +51,9 @@ TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
 {
     QTemporaryDir dir;
     Window w;
-    w.form.curves.live.auto_save_graph = 1;
-    w.form.curves.auto_save_graph_path = dir.path();
-    w.form.curves.sensor_serial = [] { return QStringLiteral(" SN42 "); };
+    w.form.settings.auto_save_graph = 1;
+    w.form.settings.auto_save_graph_path = dir.path();
+    w.form.link.xlb_serial = QStringLiteral(" SN42 ");
     int counter = 0;
     w.rundown(counter, 20);
 
@@ -83,15 +90,18 @@ TEST(Form1Curves, DataDropRaisesTheAlarmOnce)
     w.form.btnplay->setEnabled(false);
     w.form.BtnStop->setEnabled(true);
     int counter = 0;
+    w.form.link.inbuffer = "\x02pending";
     w.rundown(counter, 40, 3); // a gap every third sample
     EXPECT_GE(w.form.curves.rec.err_count, 10);
     // The rundown ended; the count is still there for the transmitter.
     w.form.curves.rec.graph_on = true;
     w.form.data_drop_alarm();
-    auto *notice = w.form.findChild<QMessageBox *>("datadrop_notice");
-    ASSERT_NE(notice, nullptr);
+    Tform_error *notice = form_error;
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
+    EXPECT_EQ(notice->error_text, "Data drop in graph! Reduce output rate!");
+    EXPECT_FALSE(notice->show_clear);
+    EXPECT_TRUE(w.form.link.inbuffer.isEmpty());
     EXPECT_FALSE(w.form.curves.rec.graph_on);
     EXPECT_TRUE(w.form.btnplay->isEnabled());
     EXPECT_FALSE(w.form.BtnStop->isEnabled());
@@ -123,7 +133,7 @@ TEST(Form1Curves, CurveFilesThroughTheWindow)
     bad.write("SPG V1.5");
     bad.close();
     w.form.open_graph_file(bad.fileName(), false);
-    EXPECT_EQ(w.messages.size(), 2);
+    EXPECT_EQ(w.messages, (QStringList{"Cannot save file!", "Cannot open graph file!"}));
 
     // While disconnected a force file switches the sensor kind.
     QFile force(dir.filePath("force.spg"));

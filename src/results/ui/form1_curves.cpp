@@ -1,5 +1,6 @@
 // Curve recording, curve files, live samples, drop files and the automatic
 // curve save as the main window runs them.
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "results/ui/unit_cursor.h"
 #include "platform/paths.h"
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QTabWidget>
 #include <QThread>
@@ -100,6 +100,14 @@ void TForm1::build_curve_controls()
         Panel11->layout()->setContentsMargins(3, 0, 3, 3);
         Sequencer1->layout()->addWidget(Panel11);
     }
+
+    curves.units = &params.units;
+    curves.sensor_serial = [this] { return link.xlb_serial; };
+    link.hooks.live_sample = [this](const QByteArray &frame) { graph_sample(frame); };
+    link.hooks.after_split = [this] { show_live_sample_error(); };
+    link.hooks.drop_files = [this] { exchange_drop_files(); };
+    link.hooks.auto_curve_save = [this] { auto_curve_save(); };
+    link.hooks.data_drop_alarm = [this] { data_drop_alarm(); };
 
     chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
     chart_view->units = curves.units;
@@ -246,7 +254,7 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
         message(2);
         return;
     }
-    curves.drop_io.refresh_required = true;
+    params.refresh_required = true;
     chart_view->repaint();
     if (!btnplay->isEnabled())
         btnCursor->setEnabled(true);
@@ -255,6 +263,8 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
 void TForm1::graph_sample(const QByteArray &frame)
 {
     curves.live.btnrotate = btnrotate && btnrotate->isChecked();
+    curves.live.auto_save_graph = settings.auto_save_graph;
+    curves.live.rot_speed_samples = settings.rot_speed_samples;
     parse_live_sample(frame, curves.live, curves.rec, curves.sets, [this] {
         // Show the finished curve at once.
         chart_view->repaint();
@@ -271,17 +281,23 @@ void TForm1::show_live_sample_error()
 
 void TForm1::exchange_drop_files()
 {
+    curves.drop_io.digital_in_changed = link.digital_in_changed;
     ::exchange_drop_files(paths::documentsFolder(), curves.drop_io, [this](const QString &line) {
         if (curves.scan_line)
             curves.scan_line(line);
     });
+    link.digital_in_changed = curves.drop_io.digital_in_changed;
+    if (curves.drop_io.refresh_required) {
+        curves.drop_io.refresh_required = false;
+        params.refresh_required = true;
+    }
 }
 
 void TForm1::auto_curve_save()
 {
     AutoSaveFlags flags{curves.live.save_graph_required, curves.seq_graph_saved, curves.rec.graph_on};
     AutoSaveContext ctx;
-    ctx.auto_save_graph_path = curves.auto_save_graph_path;
+    ctx.auto_save_graph_path = settings.auto_save_graph_path;
     ctx.serial = curves.sensor_serial ? curves.sensor_serial() : QString();
     ctx.now = QDateTime::currentDateTime();
     if (curves.sequence_context)
@@ -297,21 +313,17 @@ void TForm1::data_drop_alarm()
     if (!datadrop_alarm_due(curves.rec.err_count, curves.rec.graph_on, curves.rec.datadrop_shown))
         return;
     curves.rec.datadrop_shown = true;
-    if (curves.show_data_drop) {
-        curves.show_data_drop(message_text(13));
-    } else {
-        // Non-modal, blue with white text, no Clear button.
-        static QPointer<QMessageBox> notice;
-        if (!notice) {
-            notice = new QMessageBox(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok, this);
-            notice->setObjectName(QStringLiteral("datadrop_notice"));
-            notice->setModal(false);
-            notice->setStyleSheet(QStringLiteral("QMessageBox { background: #0000FF; } QLabel { color: white; }"));
-        }
-        notice->setText(message_text(13));
-        notice->show();
+    if (form_error) {
+        form_error->form_type = 0;
+        form_error->show_clear = false;
+        form_error->error_text = message_text(13);
+        form_error->error_color = QColor(0x00, 0x00, 0xFF);
+        form_error->font_color = QColor(0xFF, 0xFF, 0xFF);
+        form_error->setModal(false);
+        form_error->show();
     }
     BtnStopClick();
+    link.inbuffer.clear();
     if (curves.discard_command_input)
-        curves.discard_command_input();
+        curves.discard_command_input(); // flushcomm
 }
