@@ -64,6 +64,15 @@ bool UnitState::select_unit(int button)
     return unit_selected != old;
 }
 
+bool UnitState::update_unit_type()
+{
+    const int v = calib ? (*calib)[7].Value : 0;
+    const int type = (v == 0 || v == 1) ? 0 : 1;
+    const bool changed = type != unit_type;
+    unit_type = type;
+    return changed;
+}
+
 QString UnitState::unit_button_caption(int i) const
 {
     if (unit_type == 0)

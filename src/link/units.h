@@ -48,6 +48,10 @@ struct UnitState {
     // 0 (any other sender) keeps the index. Re-applies unit name, factor and
     // the speed/power/angle texts; returns whether the index changed.
     bool select_unit(int button);
+    // The sensor kind anew from calibration parameter 7 (0 and 1 torque,
+    // any other value force), as the parameter pages' refresh does; true
+    // when it changed, and then the unit must be selected anew.
+    bool update_unit_type();
     // Caption of unit button i (1..8) for the current sensor kind.
     QString unit_button_caption(int i) const;
 

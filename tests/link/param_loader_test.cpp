@@ -191,6 +191,19 @@ TEST(ConnectLoad, FirmwareGatesAndLanAnnouncement)
     }
 }
 
+TEST(ConnectLoad, NoStepsStillAsksOnceAndProximityZeroHidesTheBox)
+{
+    Bench b;
+    b.steps = 0;
+    b.sim.calib[0x1A].value = 0; // implemented, but 0
+    params_connect(b.params);
+    b.run_load();
+    const QList<QByteArray> load = b.until_poll();
+    EXPECT_EQ(load.count("PG00000000FFFE"), 1);
+    EXPECT_FALSE(load.contains("PG00000001FFFE"));
+    EXPECT_TRUE(b.events.contains("gb_bp_06 hidden"));
+}
+
 TEST(ConnectLoad, VersionAskedUntilKnown)
 {
     Bench b;

@@ -128,6 +128,18 @@ TEST(SelectUnit, ChangeAndRangeFallback)
     EXPECT_EQ(u.unit_selected, 3);
 }
 
+TEST(SelectUnit, SensorKindFromCalibrationParameterSeven)
+{
+    Sensor s(5, 3);
+    struct Case { int value, type; bool changed; };
+    const Case cases[] = {{1, 0, false}, {2, 1, true}, {-1, 1, false}, {0, 0, true}};
+    for (const Case &c : cases) {
+        s.calib[7].Value = c.value;
+        EXPECT_EQ(s.units.update_unit_type(), c.changed) << c.value;
+        EXPECT_EQ(s.units.unit_type, c.type) << c.value;
+    }
+}
+
 TEST(UnitItems, LayoutByMask)
 {
     UnitItemsLayout none = unit_items_layout(0, 0);
