@@ -85,7 +85,8 @@ MiniWorkbook bandTemplate()
 </sheetData><mergeCells count="2"><mergeCell ref="E4:F4"/><mergeCell ref="A6:C6"/></mergeCells>)"});
     wb.sheets.push_back(
         {"Other",
-         R"(<sheetData><row r="1"><c r="A1" t="s"><v>7</v></c><c r="B1"><f>SUM(Data!B4:B4)</f></c><c r="C1"><f>'Data'!A7</f></c></row></sheetData>)"});
+         R"(<sheetData><row r="1"><c r="A1" t="s"><v>7</v></c><c r="B1"><f>SUM(Data!B4:B4)</f></c><c r="C1"><f>'Data'!A7</f></c></row>
+<row r="2"><c r="A2"><f t="shared" ref="A2:B2" si="0">Data!B7+A1</f></c><c r="B2"><f t="shared" si="0"/></c></row></sheetData>)"});
     wb.definedNames =
         R"(<definedName name="__T__">Data!$A$4:$F$4</definedName><definedName name="Below">Data!$A$7:$B$7</definedName>)";
     return wb;
@@ -140,6 +141,9 @@ TEST_F(ReportEngineTest, BandRepeatsPerRowAndMovesEverythingBelow)
     expectCell(other, "A1", "str", QStringLiteral("keep me"));
     expectCell(other, "B1", "formula", QStringLiteral("=SUM(Data!B4:B6)"));
     expectCell(other, "C1", "formula", QStringLiteral("='Data'!A9"));
+    // A shared formula is written out for each of its cells.
+    expectCell(other, "A2", "formula", QStringLiteral("=Data!B9+A1"));
+    expectCell(other, "B2", "formula", QStringLiteral("=Data!C9+B1"));
 }
 
 TEST_F(ReportEngineTest, EmptyTableRemovesTheBand)
