@@ -3,6 +3,7 @@
 #include "link/param_loader.h"
 #include "link/splitter.h"
 #include "link/transmitter.h"
+#include "support/sim_controller.h"
 #include "support/sim_params.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,15 @@
 
 namespace {
 
-// The link core driven tick by tick, as the 5 ms tick runs it, against a
-// controller that answers in the next tick: the identity and poll answers
-// here, the parameter answers from the simulator's parameter store.
+// The link core driven tick by tick, as the 5 ms tick runs it, against the
+// simulated controller's answers (with its parameter store), each answer
+// arriving in the tick after its command.
 struct Bench {
     LinkState link;
     ParamState params;
     Transmitter tx{link};
+    SimController controller;
     SimParams sim{2, 2};
-    QByteArray version = "V2.04.03";
-    int programs = 2, steps = 2;
     QList<QByteArray> sent;   // command texts, in order
     QStringList events;       // DTR and window calls, in order
     qint64 now = 0;
@@ -28,6 +28,9 @@ struct Bench {
 
     Bench()
     {
+        controller.programs = 2;
+        controller.steps = 2;
+        controller.answer_hook = [this](const QByteArray &cmd) { return sim.answer(cmd); };
         link.monotonic_ms = [this] { return now; };
         link.timer1_enabled = true;
         link.old_start_inhibit = 0; // the ticks before the connect queued it
@@ -54,24 +57,7 @@ struct Bench {
     {
         const QByteArray cmd = framed.mid(1, framed.size() - 4);
         sent << cmd;
-        QByteArray text;
-        if (std::optional<QByteArray> a = sim.answer(cmd))
-            text = *a;
-        else if (cmd == "VG")
-            text = "VG" + version.leftJustified(16, ' ');
-        else if (cmd == "NG")
-            text = "NG" + frames::hex(programs, 4) + frames::hex(steps, 4);
-        else if (cmd == "SG")
-            text = "SGSENSOR000001";
-        else if (cmd == "TR" || cmd == "TG")
-            text = cmd + "260101080000";
-        else if (cmd == "RR")
-            text = "RR";
-        else if (cmd == "ZG")
-            text = "ZG" + QByteArray(40, '0');
-        else
-            text = "A";
-        link.inbuffer += frames::frame_command(text);
+        link.inbuffer += frames::frame_command(controller.answerTo(cmd));
     }
 
     void tick()
@@ -170,7 +156,7 @@ TEST(ConnectLoad, FirmwareGatesAndLanAnnouncement)
     };
     for (const Case &c : cases) {
         Bench b;
-        b.version = c.version;
+        b.controller.controller_version = c.version;
         b.params.config.connect_type = c.connect_type;
         b.params.program_names[0] = QStringLiteral("stale");
         params_connect(b.params);
@@ -194,7 +180,7 @@ TEST(ConnectLoad, FirmwareGatesAndLanAnnouncement)
 TEST(ConnectLoad, NoStepsStillAsksOnceAndProximityZeroHidesTheBox)
 {
     Bench b;
-    b.steps = 0;
+    b.controller.steps = 0;
     b.sim.calib[0x1A].value = 0; // implemented, but 0
     params_connect(b.params);
     b.run_load();

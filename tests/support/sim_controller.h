@@ -78,6 +78,10 @@ public:
     QMap<QByteArray, QByteArray> answers;
     std::function<std::optional<QByteArray>(const QByteArray &command)> answer_hook;
 
+    // The answer text the controller gives to a command text, without any
+    // transport: for tests that drive the link tick by tick.
+    QByteArray answerTo(const QByteArray &command) { return answerFor(command); }
+
     // Everything received, in order, with timestamps.
     QList<Received> received;
     // Command texts received (framing and checksum stripped), in order.

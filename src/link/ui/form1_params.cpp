@@ -113,7 +113,7 @@ void TForm1::wire_param_hooks()
         if (auto *c = findChild<QCheckBox *>(QStringLiteral("cb_screw_unscrew")))
             in.screw_unscrew = c->isChecked();
         if (auto *c = findChild<QComboBox *>(QStringLiteral("cb_programs")))
-            in.program_index = std::max(0, c->currentIndex());
+            in.program_index = c->currentIndex();
         return in;
     };
     h.rundowns_changed = [this](int n) {
