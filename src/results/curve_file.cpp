@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -145,19 +146,24 @@ QByteArray formatSpgNumber(double value)
         return QByteArray(19, ' ') + (value > 0 ? "+Inf" : "-Inf");
     if (value == 0)
         value = 0; // no sign for a negative zero
+    // d.dddddddddddddde+xx from the shortest exact conversion, rounded to
+    // 15 significant digits, then laid out with a four-digit exponent.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(value));
-    // buf: d.ddddddddddddddE+xx (two or three exponent digits)
-    const char *e = std::strchr(buf, 'E');
-    const int exponent = std::atoi(e + 1);
-    QByteArray out;
-    out.reserve(23);
-    out.append(value < 0 ? '-' : ' ');
-    out.append(buf, int(e - buf));
-    char exp[16];
-    std::snprintf(exp, sizeof exp, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    out.append(exp);
-    return out;
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+    const char *e = std::find(buf, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+    char out[24];
+    out[0] = value < 0 ? '-' : ' ';
+    std::memcpy(out + 1, buf, 16); // d.dddddddddddddd
+    out[17] = 'E';
+    out[18] = exponent < 0 ? '-' : '+';
+    int a = std::abs(exponent);
+    for (int i = 22; i >= 19; --i) {
+        out[i] = char('0' + a % 10);
+        a /= 10;
+    }
+    return QByteArray(out, 23);
 }
 
 QByteArray buildCurveFile(const CurveSets &sets, int unit_type)

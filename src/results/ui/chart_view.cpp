@@ -221,7 +221,6 @@ TChartView::TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
     }
     chart->xAxis->ticker()->setTickCount(10);
 
-    chart->addLayer(QStringLiteral("overlay"), chart->layer(QStringLiteral("main")), QCustomPlot::limAbove);
     for (int n = 1; n <= 16; ++n) {
         CurveSeries &s = sets.series(n);
         curves[n] = new CurvePlottable(chart->xAxis, s.right_axis ? chart->yAxis2 : chart->yAxis, &s);
