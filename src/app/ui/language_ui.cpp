@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -45,6 +46,41 @@ int creationRank(const QString &name)
 bool isOwnName(const QString &name)
 {
     return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+}
+
+bool isOwnComponent(QObject *o)
+{
+    // The scroll buttons of a tab bar are named without the "qt_" prefix.
+    return isOwnName(o->objectName()) && !qobject_cast<QTabBar *>(o->parent());
+}
+
+// The window a component belongs to: dialogs are children of the main
+// window, but their controls are theirs; menus belong to the window of
+// their menu bar.
+QWidget *ownerWindow(QObject *o)
+{
+    for (QObject *p = o; p; p = p->parent()) {
+        auto *w = qobject_cast<QWidget *>(p);
+        if (w && w->isWindow() && !qobject_cast<QMenu *>(w))
+            return w;
+    }
+    return nullptr;
+}
+
+// Pictures are labels in Qt; a caption would replace the picture.
+bool isPicture(QObject *o)
+{
+    auto *l = qobject_cast<QLabel *>(o);
+    if (!l)
+        return false;
+    const QString name = l->objectName();
+    return !l->pixmap().isNull() || name.startsWith(QLatin1String("Image")) ||
+           name.startsWith(QLatin1String("img_"));
+}
+
+bool isLabel(QObject *o)
+{
+    return qobject_cast<QLabel *>(o) && !isPicture(o);
 }
 
 QTabWidget *tabOwner(QObject *o)
@@ -125,7 +161,10 @@ QObject *findComponent(QWidget *window, const QString &name)
 {
     if (!window || name.isEmpty())
         return nullptr;
-    return window->findChild<QObject *>(name);
+    for (QObject *o : window->findChildren<QObject *>(name))
+        if (ownerWindow(o) == window)
+            return o;
+    return nullptr;
 }
 
 bool WidgetLanguageTarget::hasWindow(const QString &window)
@@ -164,6 +203,8 @@ LanguageTarget::Outcome WidgetLanguageTarget::setCaption(const QString &window, 
     if (!o)
         return Missing;
     // A component without a caption is skipped.
+    if (isPicture(o))
+        return Applied;
     if (auto *l = qobject_cast<QLabel *>(o))
         l->setText(text);
     else if (auto *b = qobject_cast<QAbstractButton *>(o))
@@ -257,9 +298,10 @@ QStringList masterLanguageLines(const MessageTable &messages)
             const QString name = o->objectName();
             // Unit labels and names starting with a lower-case x are left to
             // the program; they never go into a language file.
-            if (!isOwnName(name) || name.startsWith(u'x') || name.startsWith(QLatin1String("lu_")))
+            if (!isOwnComponent(o) || ownerWindow(o) != window || name.startsWith(u'x') ||
+                name.startsWith(QLatin1String("lu_")))
                 continue;
-            if (qobject_cast<QLabel *>(o))
+            if (isLabel(o))
                 lines << masterComponentLine(u'L', wname, name, captionOf(o));
             if (isButton(o))
                 lines << masterComponentLine(u'B', wname, name, captionOf(o));

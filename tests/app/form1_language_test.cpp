@@ -1,0 +1,144 @@
+// Language files in the running program: every window created as at start,
+// lines applied to them by name, and the master file written from them.
+#include "app/language_file.h"
+#include "app/ui/language_ui.h"
+#include "app/ui/unit_dio.h"
+#include "app/ui/unit_error.h"
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString line(const char *kind, const char *window, const char *component, const QString &text)
+{
+    return QString::fromLatin1(kind).leftJustified(2, u' ') + QString::fromLatin1(window).leftJustified(30, u' ') +
+           QStringLiteral("X ") + QString::fromLatin1(component).leftJustified(30, u' ') + text;
+}
+
+// A language file of its own in the program folder (shared by test
+// processes running at the same time, hence the unique name).
+struct ProgramFolderLanguage {
+    QString name = QStringLiteral("test_lang_%1").arg(QCoreApplication::applicationPid());
+    QString path = paths::programFolder() + "/" + name + ".lan";
+    explicit ProgramFolderLanguage(const QStringList &lines)
+    {
+        QString error;
+        EXPECT_TRUE(writeLanguageFile(path, lines, nullptr, &error)) << error.toStdString();
+    }
+    ~ProgramFolderLanguage() { QFile::remove(path); }
+};
+
+// Answers the next modal message box with OK and returns its text.
+QString answerNextMessageBox(const std::function<void()> &action)
+{
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start(5);
+    action();
+    return text;
+}
+
+struct AllWindows {
+    AllWindows()
+    {
+        createWindows({});
+        Form1->show();
+    }
+    ~AllWindows()
+    {
+        Form1->close();
+        destroyWindows();
+    }
+};
+
+} // namespace
+
+TEST(Form1Language, LinesReachEveryWindowAndPanelFiveFollowsTheTable)
+{
+    AllWindows windows;
+    ProgramFolderLanguage lan({line("S", "", "12", "Meine IP"), line("F", "form_dio", "form_dio", "Digitale E/A"),
+                               line("B", "form_error", "btnclear", QString::fromUtf8("L\xc3\xb6schen")),
+                               line("M", "Form1", "About1", QString::fromUtf8("\xc3\x9c" "ber spindora")),
+                               line("S", "", "80", "Drehmoment / Zeit")});
+    Form1->loadlanguage(lan.name);
+    EXPECT_TRUE(Form1->panelText(5).startsWith("Meine IP ")) << Form1->panelText(5).toStdString();
+    EXPECT_EQ(form_dio->windowTitle(), "Digitale E/A");
+    EXPECT_EQ(form_error->btnclear->text(), QString::fromUtf8("L\xc3\xb6schen"));
+    EXPECT_EQ(Form1->About1->text(), QString::fromUtf8("\xc3\x9c" "ber spindora"));
+    EXPECT_EQ(Form1->message_text(80), "Drehmoment / Zeit");
+}
+
+TEST(Form1Language, FailureStopsTheLoadWithAMessageAndPanelFiveIsStillSet)
+{
+    AllWindows windows;
+    ProgramFolderLanguage lan({line("S", "", "12", "Meine IP"), line("L", "Form1", "NoSuchLabel", "x"),
+                               line("F", "form_dio", "form_dio", "never")});
+    const QString text = answerNextMessageBox([&] { Form1->loadlanguage(lan.name); });
+    EXPECT_EQ(text, "Language file not found!");
+    EXPECT_EQ(form_dio->windowTitle(), "Digital I/O");
+    EXPECT_TRUE(Form1->panelText(5).startsWith("Meine IP "));
+
+    const QString missing = answerNextMessageBox([&] { Form1->loadlanguage("no_such_language"); });
+    EXPECT_EQ(missing, "Language file not found!");
+}
+
+// Guards the naming contract: every line of the master file names something
+// that exists, so loading it back changes nothing; and the shipped English
+// file still fits the windows.
+TEST(Form1Language, MasterFileOfAllWindowsLoadsBackUnchanged)
+{
+    AllWindows windows;
+    const QStringList before = masterLanguageLines(Form1->Messages);
+    QTemporaryDir dir;
+    const QString master = dir.path() + "/master.lan";
+    ASSERT_TRUE(writeLanguageFile(master, before, nullptr, nullptr));
+    QString failed;
+    ASSERT_TRUE(applyLanguageFile(master, 0, Form1->Messages, Form1->gb_headers, &failed))
+        << failed.toStdString();
+    EXPECT_EQ(masterLanguageLines(Form1->Messages), before);
+    // Both kinds of window line: the main window has none, the others one each.
+    EXPECT_FALSE(before.join('\n').contains("F Form1 "));
+    EXPECT_TRUE(before.contains(line("F", "form_about", "form_about", "About")));
+    EXPECT_TRUE(before.contains(line("B", "form_error", "btnok", "OK")));
+
+    const QString english = paths::findInProgramFolder("English.lan");
+    ASSERT_TRUE(applyLanguageFile(english, 0, Form1->Messages, Form1->gb_headers, &failed))
+        << "English.lan no longer fits the windows at: " << failed.toStdString();
+
+    // SPINDORA_WRITE_ENGLISH_LAN=<path> regenerates the shipped English file.
+    const QString regenerate = qEnvironmentVariable("SPINDORA_WRITE_ENGLISH_LAN");
+    if (!regenerate.isEmpty()) {
+        ASSERT_TRUE(writeLanguageFile(regenerate, before, nullptr, nullptr));
+    }
+}
+
+TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)
+{
+    AllWindows windows;
+    EXPECT_FALSE(Form1->CreateMasterLanguageFile1->menuAction()->isVisible());
+    const QString master = paths::programFolder() + "/master.lan";
+    QFile::remove(master);
+    Form1->Normal1->trigger();
+    QStringList lines;
+    ASSERT_TRUE(readLanguageFile(master, &lines));
+    EXPECT_EQ(lines, masterLanguageLines(Form1->Messages));
+    QFile::remove(master);
+}

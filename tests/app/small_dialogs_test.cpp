@@ -1,0 +1,153 @@
+// The error, I/O, about, confirm and progress windows and the branding, with
+// the real windows under the offscreen platform.
+#include "app/ui/key_state.h"
+#include "app/ui/unit_about.h"
+#include "app/ui/unit_confirm.h"
+#include "app/ui/unit_dio.h"
+#include "app/ui/unit_error.h"
+#include "app/ui/unit_main.h"
+#include "app/ui/unit_progress.h"
+#include "app/ui/windows.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+void click(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
+{
+    struct Case { int form_type; bool show_clear; bool pressClear; bool requested; };
+    const Case cases[] = {{0, false, false, true}, {1, false, false, false}, {2, false, false, false},
+                          {1, true, true, true}};
+    for (const Case &c : cases) {
+        TForm1 form({});
+        Tform_error dlg(&form);
+        dlg.form_type = c.form_type;
+        dlg.show_clear = c.show_clear;
+        dlg.error_text = "Spindle blocked";
+        dlg.error_color = Qt::red;
+        dlg.font_color = Qt::white;
+        dlg.setWindowTitle("leftover");
+        dlg.show();
+        EXPECT_TRUE(dlg.windowTitle().isEmpty());
+        EXPECT_EQ(dlg.btnclear->isVisible(), c.show_clear);
+        EXPECT_EQ(dlg.xlb_error->text(), "Spindle blocked");
+        EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::WindowText), QColor(Qt::white));
+        (c.pressClear ? dlg.btnclear : dlg.btnok)->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(form.link.error_clear_request, c.requested) << c.form_type;
+    }
+}
+
+TEST(DigitalIoWindow, InputPanelClickTogglesItsBit)
+{
+    TForm1 form({});
+    Tform_dio dio(&form);
+    dio.show();
+    EXPECT_EQ(dio.windowTitle(), "Digital I/O");
+    ASSERT_EQ(dio.pn_in[10]->objectName(), "pn_in10");
+    form.link.digital_in_changed = 0x1;
+    click(dio.pn_in[10]);
+    EXPECT_EQ(form.link.digital_in_changed, 0x401);
+    click(dio.pn_in[10]);
+    EXPECT_EQ(form.link.digital_in_changed, 0x1);
+    click(dio.pn_out[3]); // outputs only show
+    EXPECT_EQ(form.link.digital_in_changed, 0x1);
+    dio.btnclose->click();
+    EXPECT_FALSE(dio.isVisible());
+}
+
+TEST(SmallDialogs, ConfirmAndProgress)
+{
+    Tform_confirm confirm;
+    confirm.confirmation = false;
+    confirm.show();
+    confirm.btn_yes->click();
+    EXPECT_TRUE(confirm.confirmation);
+    confirm.show();
+    confirm.btn_no->click();
+    EXPECT_FALSE(confirm.confirmation);
+    EXPECT_FALSE(confirm.isVisible());
+
+    Tform_progress progress;
+    progress.Progressbar1->setMin(10);
+    progress.Progressbar1->setMax(30);
+    progress.Progressbar1->setPosition(15);
+    EXPECT_EQ(progress.Progressbar1->text(), "25%");
+    progress.Progressbar1->setPosition(30);
+    EXPECT_EQ(progress.Progressbar1->text(), "100%");
+    progress.Progressbar1->setMax(10); // an empty range shows 0 %, never a division by zero
+    EXPECT_EQ(progress.Progressbar1->text(), "0%");
+}
+
+TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
+{
+    createWindows({});
+    // A parameter page's buttons and a step page's buttons as built at run time.
+    auto *page = new QWidget(Form1->TabSheet3);
+    for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
+        (new QPushButton(page))->setObjectName(name);
+    auto *wheel = new QWidget(page);
+    wheel->setObjectName("jw_sp_0905");
+    Form1->show();
+
+    EXPECT_TRUE(Form1->windowTitle().startsWith("spindora QX Advanced "));
+    EXPECT_EQ(Form1->cellcolor, 0x065BBAu);
+    EXPECT_EQ(Form1->bd_resource, "bd_sq");
+    for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
+        EXPECT_FALSE(Form1->findChild<QPushButton *>(name)->icon().isNull()) << name;
+    EXPECT_EQ(wheel->property("continuousColor").value<QColor>(), QColor(0xBA, 0x5B, 0x06));
+    EXPECT_FALSE(Form1->Image1->pixmap().isNull());
+
+    Form1->About1->trigger();
+    ASSERT_TRUE(form_about->isVisible());
+    EXPECT_EQ(form_about->xLabel1->text(), "spindora QX V2.14.05");
+    EXPECT_FALSE(form_about->xLabel[8]->text().isEmpty());
+    EXPECT_EQ(form_about->palette().color(QPalette::Window), QColor(0xBA, 0x5B, 0x06));
+    Form1->close();
+    destroyWindows();
+}
+
+TEST(AboutBox, OkWithShiftCtrlWritesTheDifferenceFile)
+{
+    createWindows({});
+    Form1->show();
+    const QString diff = paths::programFolder() + "/masterdiff.lan";
+    QFile::remove(diff);
+
+    form_about->show();
+    form_about->Button1->click();
+    EXPECT_FALSE(form_about->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(diff));
+
+    form_about->show();
+    overrideKeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier);
+    form_about->Button1->click();
+    overrideKeyboardModifiers(std::nullopt);
+    EXPECT_FALSE(form_about->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(diff));
+    QFile::remove(diff);
+    Form1->close();
+    destroyWindows();
+}
