@@ -118,6 +118,8 @@ void request_param_load(ParamState &p, bool full)
 
 void params_connect(ParamState &p)
 {
+    if (p.hooks.config_source)
+        p.config = p.hooks.config_source();
     p.reset_tables();
     p.loader.firmware_update_shown = false;
     p.generator.first_connect = true;

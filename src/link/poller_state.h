@@ -59,6 +59,8 @@ struct PollerConfig {
 };
 
 struct ParamHooks {
+    // The settings as they stand; read at every connect.
+    std::function<PollerConfig()> config_source;
     // Link.
     std::function<bool()> serial_open; // controller's serial port open
     std::function<void(bool)> set_dtr;

@@ -56,6 +56,17 @@ void TForm1::wire_param_hooks()
 {
     attach_param_answers(link, params);
     ParamHooks &h = params.hooks;
+    h.config_source = [this] {
+        PollerConfig c;
+        c.connect_type = settings.connect_type == 0 ? 0 : 1;
+        c.connect_graph_port = settings.connect_graph_port;
+        c.connect_results_port = settings.connect_results_port;
+        c.sequencer_enabled = settings.sequencer_enabled;
+        c.auto_graph = settings.auto_graph;
+        c.auto_results = settings.auto_results;
+        c.transmit_digital_in = settings.transmit_digital_in;
+        return c;
+    };
     h.control_exists = [this](const QString &name) { return findChild<QWidget *>(name) != nullptr; };
     h.set_control_visible = [this](const QString &name, bool on) {
         if (QWidget *w = findChild<QWidget *>(name))
@@ -147,14 +158,6 @@ void TForm1::Timer2Timer()
 
 void TForm1::params_connect_request()
 {
-    PollerConfig &c = params.config;
-    c.connect_type = settings.connect_type;
-    c.connect_graph_port = settings.connect_graph_port;
-    c.connect_results_port = settings.connect_results_port;
-    c.sequencer_enabled = settings.sequencer_enabled;
-    c.auto_graph = settings.auto_graph;
-    c.auto_results = settings.auto_results;
-    c.transmit_digital_in = settings.transmit_digital_in;
     params.refresh_running = false;
     params.generator.restore_running = false;
     params_connect(params);
