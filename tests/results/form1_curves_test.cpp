@@ -5,6 +5,11 @@
 #include "app/ui/unit_main.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
+#include "link/frames.h"
+#include "link/link_transport.h"
+#include "link/splitter.h"
+#include "link/transmitter.h"
+#include "platform/paths.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -14,6 +19,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +185,65 @@ TEST(Form1Curves, ViewButtonsDriveTheChart)
     w.form.btngraphangleClick();
     EXPECT_FALSE(w.form.btngraphangle->isEnabled());
     EXPECT_TRUE(w.form.btngraphtime->isEnabled());
+}
+
+TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
+{
+    QTemporaryDir dir;
+    Window w;
+    w.form.settings.auto_save_graph = 1;
+    w.form.settings.auto_save_graph_path = dir.path();
+    w.form.link.xlb_serial = "SIM1";
+
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    LinkTransport t(w.form.link);
+    ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    const quint16 port = probe.localPort();
+    probe.close();
+    ASSERT_TRUE(t.open_graph_port(port, {}));
+    t.write_tcp("\x01SP" + frames::hex(t.graph_port(), 4) + frames::hex(0, 4) + "\x04");
+    ASSERT_TRUE(waitFor([&] { return sim.announcedGraphPort() == t.graph_port(); }));
+
+    bool finished = false;
+    QObject::connect(&sim, &SimController::scriptFinished, [&] { finished = true; });
+    sim.runScript("idle\nlive 200 5 100\nidle\n");
+    ASSERT_TRUE(waitFor([&] {
+        split_buffer(w.form.link, &LinkState::graph_buffer);
+        return finished && w.form.curves.live.save_graph_required;
+    }));
+    const CurveSets &s = w.form.curves.sets;
+    ASSERT_EQ(s.series(1).count(), 200);
+    EXPECT_DOUBLE_EQ(s.series(1).xs.last(), 720);
+    EXPECT_DOUBLE_EQ(s.series(1).ys.last(), 5);
+    EXPECT_DOUBLE_EQ(s.series(2).xs.last(), 200 * 2 * 0.0005); // interval code 1: 1 ms apart
+    EXPECT_EQ(s.series(2).labels.first(), "1");
+    EXPECT_EQ(s.series(2).colors.first(), curve_colors::actual_odd);
+    EXPECT_DOUBLE_EQ(s.series(5).ys.first(), 300);
+    EXPECT_EQ(s.series(9).count(), 200);
+    EXPECT_EQ(w.form.curves.rec.step[1].used, 2);
+    EXPECT_DOUBLE_EQ(w.form.curves.rec.step[1].max_angle, 720);
+    EXPECT_EQ(w.form.curves.rec.err_count, 0);
+
+    // The transmitter's duties: the curve is saved at its next call, and its
+    // 11th call exchanges the drop files.
+    QFile scan(QDir(paths::documentsFolder()).filePath("sp_scan.str"));
+    ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
+    scan.write("CODE1\r\n");
+    scan.close();
+    QStringList scans;
+    w.form.curves.scan_line = [&](const QString &l) { scans << l; };
+    w.form.link.timer1_enabled = true;
+    Transmitter tx(w.form.link);
+    tx.Timer1Timer();
+    EXPECT_TRUE(w.form.curves.rec.graph_on);
+    EXPECT_EQ(QDir(dir.path()).entryList({"SIM1_*.spg"}, QDir::Files).size(), 1);
+    for (int i = 0; i < 10; ++i)
+        tx.Timer1Timer();
+    EXPECT_EQ(scans, QStringList{"CODE1"});
+    w.form.link.timer1_enabled = false;
 }
 
 } // namespace
