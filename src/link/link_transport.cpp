@@ -55,6 +55,14 @@ void LinkTransport::flushcomm()
         commfile.purge();
 }
 
+void LinkTransport::set_dtr(bool on)
+{
+    if (commfile.isOpen()) {
+        commfile.device().setDataTerminalReady(on);
+        commfile.device().clearError();
+    }
+}
+
 bool LinkTransport::connect_tcp(const QHostAddress &controller, quint16 port)
 {
     close_lan();

@@ -37,6 +37,9 @@ public:
     void read_serial();
     // Discards both queues of the controller's port when it is open.
     void flushcomm();
+    // DTR of the controller's port (dropped while parameters load); a
+    // pseudo-terminal refuses it, which is ignored.
+    void set_dtr(bool on);
 
     // TCP command connection, bounded in time.
     bool connect_tcp(const QHostAddress &controller, quint16 port);
@@ -62,6 +65,12 @@ public:
 
     // The transmitter's send: false when the serial port is closed.
     bool send(const QByteArray &framed);
+
+    // Socket readiness: appends what arrived to inbuffer, graph_buffer,
+    // results_buffer (also called by the sockets' own notifications).
+    void receive_cmd() { on_tcp_ready(); }
+    void receive_graph() { on_udp_ready(graphsocket, &LinkState::graph_buffer); }
+    void receive_results() { on_udp_ready(resultsocket, &LinkState::results_buffer); }
 
     // Closing: each only when open.
     void close_controller_port();

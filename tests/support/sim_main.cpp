@@ -2,7 +2,7 @@
 // can be tried without hardware.
 //
 //   spindora_sim [--port N] [--pty] [--devices FILE] [--serial SN]
-//                [--script FILE | --demo] [--silent | --garble] [--quiet]
+//                [--script FILE | --demo] [--silent | --garble] [--quiet] [--log FILE]
 //
 // --port     TCP command port on 127.0.0.1 (default 10001; 0: any free port)
 // --pty      also serve a pseudo-terminal; --devices FILE registers it there
@@ -55,6 +55,7 @@ int main(int argc, char **argv)
     p.addOption({"silent", "Never answer."});
     p.addOption({"garble", "Answer with noise and wrong checksums."});
     p.addOption({"quiet", "Do not print the received frames."});
+    p.addOption({"log", "Append the received frames to this file.", "file"});
     p.process(app);
 
     SimController sim;
@@ -77,13 +78,25 @@ int main(int argc, char **argv)
         sim.setMode(SimController::Mode::Silent);
     if (p.isSet("garble"))
         sim.setMode(SimController::Mode::Garble);
-    if (!p.isSet("quiet")) {
+    QFile log(p.value("log"));
+    if (p.isSet("log") && !log.open(QIODevice::Append)) {
+        std::fprintf(stderr, "spindora_sim: cannot write %s\n", qPrintable(p.value("log")));
+        return 1;
+    }
+    if (!p.isSet("quiet") || log.isOpen()) {
         QObject::connect(&sim, &SimController::frameReceived, [&](const QByteArray &frame) {
             QByteArray shown;
             for (char c : frame)
                 shown += (uchar(c) < 0x20) ? QByteArray("<") + QByteArray::number(uchar(c), 16) + ">" : QByteArray(1, c);
-            std::printf("%8lld ms  %s\n", sim.elapsed(), shown.constData());
-            std::fflush(stdout);
+            const QByteArray line = QByteArray::number(sim.elapsed()).rightJustified(8) + " ms  " + shown + "\n";
+            if (log.isOpen()) {
+                log.write(line);
+                log.flush();
+            }
+            if (!p.isSet("quiet")) {
+                std::fputs(line.constData(), stdout);
+                std::fflush(stdout);
+            }
         });
     }
     if (p.isSet("script")) {

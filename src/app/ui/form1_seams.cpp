@@ -5,21 +5,6 @@
 
 // ---- Settings, languages, branding ----
 
-// ---- Link ----
-
-void TForm1::BtnConnectClick() {}
-
-void TForm1::BtnDisconnectClick() {}
-
-void TForm1::link_tick() {}
-
-void TForm1::refresh_tick() {}
-
-void TForm1::OnCMDReceive() {}
-
-void TForm1::OnGraphReceive() {}
-
-void TForm1::OnResultReceive() {}
 
 // ---- I/O box ----
 
@@ -48,8 +33,6 @@ void TForm1::btnexportClick() {}
 void TForm1::btnqdasClick() {}
 
 // ---- Controls of the pages, one builder per subsystem ----
-
-void TForm1::build_link_controls() {}
 
 void TForm1::build_results_controls() {}
 

@@ -36,8 +36,10 @@
 // Subsystem state (one include and one member per subsystem).
 #include "app/messages.h"
 #include "app/settings.h"
+#include "link/link_calls.h"
 #include "link/link_state.h"
 #include "link/param_state.h"
+#include "link/transmitter.h"
 #include "results/curve_state.h"
 
 class QAction;
@@ -248,6 +250,14 @@ public:
     void exchange_drop_files();                    // every 11th transmitter call
     void auto_curve_save();
     void data_drop_alarm();
+    // Link: state, its ports and sockets, and the calls it makes elsewhere.
+    LinkCalls link_calls;
+    class LinkTransport *link_transport = nullptr;
+    Transmitter link_tx{link};
+    class MidiInput *MidiInput1 = nullptr;
+    void flushcomm();
+    void Timer1Timer();
+    void show_link_message(const QString &text); // modal, empty caption, OK
 
 protected:
     bool event(QEvent *e) override;

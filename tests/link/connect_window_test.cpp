@@ -1,0 +1,208 @@
+// Connect and disconnect through the real main window against the simulated
+// controller, over LAN and over a pseudo-terminal, with the exact frames the
+// controller receives.
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "link/frames.h"
+#include "link/ui/unit_debug.h"
+#include "support/modal_closer.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
+}
+
+struct Window {
+    QTemporaryDir dir;
+    QString devices = dir.filePath("devices");
+    ModalCloser modals;
+
+    Window()
+    {
+        qputenv("SPINDORA_DEVICES", devices.toLocal8Bit());
+        createWindows({});
+        Form1->show();
+    }
+    ~Window()
+    {
+        if (Form1 && Form1->BtnDisconnect->isEnabled())
+            Form1->BtnDisconnectClick();
+        destroyWindows();
+        qunsetenv("SPINDORA_DEVICES");
+    }
+    TForm1 &f() { return *Form1; }
+    void lan(const SimController &sim)
+    {
+        f().settings.connect_type = 1;
+        f().settings.ip1 = 127, f().settings.ip2 = 0, f().settings.ip3 = 0, f().settings.ip4 = 1;
+        f().settings.port = sim.tcpPort();
+        f().settings.footswitch = "-";
+    }
+    // Stands in for the connect-time loader: asks for the version and waits.
+    void version()
+    {
+        add_cmd(f().link, "VG");
+        ASSERT_TRUE(waitFor([&] { return f().link.transmit_queue_empty && f().link.firmware_decimal != 0; }));
+    }
+};
+
+} // namespace
+
+TEST(ConnectWindow, LanConnectAndDisconnect)
+{
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    Window w;
+    w.lan(sim);
+    w.f().settings.connect_lan_graph = 1;
+    w.f().settings.connect_graph_port = freeUdpPort();
+    form_debug->show();
+
+    w.f().BtnConnect->click();
+    EXPECT_TRUE(w.modals.texts.isEmpty());
+    EXPECT_FALSE(w.f().BtnConnect->isEnabled());
+    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_FALSE(w.f().btn_set->isEnabled());
+    EXPECT_EQ(w.f().PageControl1->currentIndex(), 0);
+    ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
+
+    w.version();
+    EXPECT_EQ(w.f().panelText(4), "Firmware: V1.10.07 / V2.04.03");
+    add_cmd(w.f().link, "RR");
+    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
+    // Monitor: sent and parsed lines, the poll hidden without the check box.
+    const QString memo = form_debug->Memo1->toPlainText();
+    EXPECT_TRUE(memo.startsWith("---- Started ----\n> \x02VG9D\x03\n< \x02VG")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("RRA4"));
+
+    // Live samples on the UDP port reach the splitter.
+    int samples = 0;
+    w.f().link.hooks.live_sample = [&](const QByteArray &) { ++samples; };
+    sim.setUdpTargets(QHostAddress::LocalHost, w.f().settings.connect_graph_port, 0);
+    sim.push(SimController::Channel::Graph, SimController::liveSample(1.5, 10, 1));
+    ASSERT_TRUE(waitFor([&] { return samples == 1; }));
+    ASSERT_TRUE(waitFor([&] { return w.f().panelText(6) == "R 0.0/0.0 -------- 00000000 000000000000"; }));
+
+    sim.clearReceived();
+    w.f().BtnDisconnect->click();
+    ASSERT_EQ(sim.received.size(), 1);
+    EXPECT_EQ(sim.received[0].frame, QByteArray("\x02" "DS000057\x03"));
+    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().btn_set->isEnabled());
+    EXPECT_FALSE(w.f().PageControl1->isTabVisible(w.f().PageControl1->indexOf(w.f().TabSheet3)));
+    EXPECT_FALSE(w.f().link.timer1_enabled);
+    EXPECT_EQ(w.f().panelText(3), "");
+    EXPECT_EQ(w.f().panelText(4), "");
+    ASSERT_TRUE(waitFor([&] { return !sim.tcpConnected(); }));
+}
+
+TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
+{
+    SimController sim;
+    const QString pty = sim.openPty();
+    ASSERT_FALSE(pty.isEmpty());
+    sim.controller_version.clear(); // a sensor alone
+    sim.sensor_version = "V2.03.00";
+    Window w;
+    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", pty));
+    w.f().settings.connect_type = 0;
+    w.f().settings.connect_usb_serial = " SN 0042 ";
+    w.f().settings.footswitch = "-";
+    ASSERT_TRUE(waitFor([&] { return w.f().link.old_start_inhibit == 0; })); // start-up "DS0000" queued
+
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
+    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    // The connect-time load asks for the version first.
+    ASSERT_TRUE(waitFor([&] { return w.f().link.firmware_decimal == 20300; }));
+    ASSERT_FALSE(sim.received.isEmpty());
+    EXPECT_EQ(sim.received[0].frame, QByteArray("\x02VG9D\x03"));
+    EXPECT_TRUE(sim.received[0].pty);
+    EXPECT_EQ(w.f().panelText(4), "Firmware: V2.03.00 / -");
+    w.f().BtnDisconnect->click();
+    EXPECT_EQ(sim.received.last().frame, QByteArray("\x02" "DS000057\x03"));
+
+    // The port was released: a second connect opens it again.
+    w.f().BtnConnect->click();
+    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.modals.texts.isEmpty());
+}
+
+TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
+{
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    Window w;
+    // No sensor at all: one message, nothing queued (the start-up ticks'
+    // "DS0000" is discarded by the connect).
+    ASSERT_TRUE(waitFor([&] { return w.f().link.old_start_inhibit == 0; }));
+    EXPECT_FALSE(w.f().link.ring.empty());
+    w.f().settings.connect_type = 0;
+    w.f().settings.connect_usb_serial = "*";
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
+    EXPECT_EQ(w.modals.texts[0], w.f().message_text(1));
+    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().link.ring.empty());
+
+    // I/O box missing: message 24, then message 1; the TCP link is released.
+    w.modals.texts.clear();
+    w.lan(sim);
+    w.f().settings.sequencer_enabled = true;
+    w.f().settings.bitbox_usb_serial = "BOX9";
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 2; }));
+    EXPECT_EQ(w.modals.texts, (QStringList{w.f().message_text(24), w.f().message_text(1)}));
+    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().link.timer1_enabled);
+    ASSERT_TRUE(waitFor([&] { return sim.received.isEmpty() && !sim.tcpConnected(); }));
+}
+
+TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
+{
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    Window w;
+    w.lan(sim);
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
+    w.version(); // firmware 2.04.03: the disconnect queues "DS0000"
+    sim.setMode(SimController::Mode::Silent);
+    sim.clearReceived();
+    bool closed = false;
+    qint64 closed_at = 0;
+    add_cmd(w.f().link, "RR");
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (!closed && !sim.tcpConnected()) {
+                closed = true;
+                closed_at = sim.elapsed();
+            }
+            return closed && w.modals.texts.size() == 1;
+        },
+        15000));
+    ASSERT_EQ(sim.received.size(), 6);
+    for (const auto &r : sim.received)
+        EXPECT_EQ(r.frame, QByteArray("\x02RRA4\x03"));
+    // Give-up one time-out after the sixth send, then the full 3000 ms wait
+    // (the tick that gave up cannot send "DS0000").
+    EXPECT_GE(closed_at - sim.received.last().ms, 1000 + 3000);
+    EXPECT_EQ(w.modals.texts[0], w.f().message_text(0));
+    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+}
