@@ -20,7 +20,10 @@ QString formatFixed(long double value, int precision, int digits);
 QString formatGeneral(long double value, int precision = 15, int expDigits = 0);
 
 // The shortest general text with 15 significant digits.
-inline QString floatToStr(long double value) { return formatGeneral(value, 15, 0); }
+inline QString floatToStr(long double value)
+{
+    return formatGeneral(value, 15, 0);
+}
 
 // Rounding to the nearest integer with halves going to the even neighbour.
 // Values outside the 64-bit range report failure through `ok`.

@@ -122,7 +122,8 @@ bool write_back_step(LinkState &link, ParamState &p)
     }
     for (int n = FIRST_TEXT_PARAM; n <= LAST_TEXT_PARAM; ++n) {
         const size_t i = size_t(n);
-        queued |= write_text(link, p.program_params[i], "PS" + h4(prog) + "FFFF" + h4(n), PROGRAM_TEXT_LENGTH);
+        queued |=
+            write_text(link, p.program_params[i], "PS" + h4(prog) + "FFFF" + h4(n), PROGRAM_TEXT_LENGTH);
         queued |= write_text(link, p.calib_params[i], "CS" + h4(n), CALIB_TEXT_LENGTH);
     }
     return queued;
@@ -145,7 +146,8 @@ void one_shot_requests(LinkState &link, ParamState &p)
         add_cmd(link, "ZC11111");
         link.counter_clear_sent = true;
     }
-    if (link.transmit_queue_empty && p.config.transmit_digital_in && link.digital_in != link.digital_in_changed) {
+    if (link.transmit_queue_empty && p.config.transmit_digital_in &&
+        link.digital_in != link.digital_in_changed) {
         add_cmd(link, "IS" + h4(link.digital_in_changed));
         link.set_io_request = true;
     }

@@ -31,8 +31,7 @@ void set_value(Param_t &p, const QByteArray &bytes, int at)
 
 // Groups of four hex digits from `from` while more than four characters are
 // left, so the checksum and ETX end the list.
-template <typename Mark>
-void parse_list(const QByteArray &frame, int from, Mark mark)
+template <typename Mark> void parse_list(const QByteArray &frame, int from, Mark mark)
 {
     QByteArray rest = frame.mid(from - 1);
     while (rest.size() > 4) {
@@ -44,8 +43,7 @@ void parse_list(const QByteArray &frame, int from, Mark mark)
 }
 
 // Records of 28 characters from position 16, at most 2048 characters.
-template <typename Store>
-void parse_bulk(const QByteArray &frame, Store store)
+template <typename Store> void parse_bulk(const QByteArray &frame, Store store)
 {
     QByteArray rest = frame.mid(15, 2048);
     while (rest.size() > 28) {

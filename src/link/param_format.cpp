@@ -10,7 +10,8 @@ namespace {
 
 int32_t saturate(int64_t v)
 {
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::optional<int32_t> round_value(long double x)
@@ -48,8 +49,8 @@ bool is_stop(ParamKind kind, const Param_t &p, const ParamFormatContext &ctx)
 
 } // namespace
 
-ParamFormatContext param_format_context(const ParamState &s, ParamKind kind, int step, const QString &off_text,
-                                        const QString &stop_text)
+ParamFormatContext param_format_context(const ParamState &s, ParamKind kind, int step,
+                                        const QString &off_text, const QString &stop_text)
 {
     ParamFormatContext ctx;
     ctx.units = &s.units;
@@ -96,7 +97,8 @@ std::optional<int32_t> param_text_to_raw(ParamKind kind, int code, const QString
     }
 }
 
-std::optional<QString> param_raw_to_text(ParamKind kind, int code, const Param_t &p, const ParamFormatContext &ctx)
+std::optional<QString> param_raw_to_text(ParamKind kind, int code, const Param_t &p,
+                                         const ParamFormatContext &ctx)
 {
     const int64_t raw = p.Value;
     const bool page_level = kind == ParamKind::program || kind == ParamKind::step;
@@ -138,7 +140,8 @@ std::optional<QString> param_raw_to_text(ParamKind kind, int code, const Param_t
     }
 }
 
-std::optional<QString> param_unit_label(ParamKind kind, int code, const Param_t &p, const ParamFormatContext &ctx)
+std::optional<QString> param_unit_label(ParamKind kind, int code, const Param_t &p,
+                                        const ParamFormatContext &ctx)
 {
     const QString unit = ctx.units ? ctx.units->unit_string : QString();
     switch (code) {

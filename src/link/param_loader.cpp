@@ -358,7 +358,9 @@ bool get_params(LinkState &link, ParamState &p)
 
 void attach_param_answers(LinkState &link, ParamState &p)
 {
-    link.hooks.param_answer = [&link, &p](const QByteArray &f) { parse_param_cmd(p, link.act_edit_program, f); };
+    link.hooks.param_answer = [&link, &p](const QByteArray &f) {
+        parse_param_cmd(p, link.act_edit_program, f);
+    };
     link.hooks.calib_param_answer = [&p](const QByteArray &f) { parse_calib_param_cmd(p, f); };
     link.hooks.basic_param_answer = [&p](const QByteArray &f) { parse_basic_param_cmd(p, f); };
 }

@@ -20,16 +20,38 @@ Table makeTable(std::initializer_list<std::pair<int, int>> entries)
 
 } // namespace
 
-const Table program_params_type = makeTable({{0x00, 10}, {0x01, 2}, {0x02, 2}, {0x03, 7}, {0x04, 1},
-                                             {0x05, 9}, {0x08, 13}, {0xF0, 200}});
+const Table program_params_type =
+    makeTable({{0x00, 10}, {0x01, 2}, {0x02, 2}, {0x03, 7}, {0x04, 1}, {0x05, 9}, {0x08, 13}, {0xF0, 200}});
 
-const Table step_params_type =
-    makeTable({{0x01, 9}, {0x03, 1}, {0x04, 1}, {0x05, 11}, {0x06, 1}, {0x07, 7}, {0x08, 7}, {0x0A, 2},
-               {0x0B, 2}, {0x0E, 7}, {0x0F, 7}, {0x14, 12}, {0x15, 1}, {0x16, 1}, {0x17, 1}});
+const Table step_params_type = makeTable({{0x01, 9},
+                                          {0x03, 1},
+                                          {0x04, 1},
+                                          {0x05, 11},
+                                          {0x06, 1},
+                                          {0x07, 7},
+                                          {0x08, 7},
+                                          {0x0A, 2},
+                                          {0x0B, 2},
+                                          {0x0E, 7},
+                                          {0x0F, 7},
+                                          {0x14, 12},
+                                          {0x15, 1},
+                                          {0x16, 1},
+                                          {0x17, 1}});
 
-const Table calib_params_type =
-    makeTable({{0x04, 4}, {0x06, 3}, {0x0B, 5}, {0x0C, 6}, {0x13, 1}, {0x14, 9}, {0x15, 9}, {0x1E, 14},
-               {0x1F, 7}, {0x20, 14}, {0x21, 14}, {0xF0, 200}, {0xF1, 200}});
+const Table calib_params_type = makeTable({{0x04, 4},
+                                           {0x06, 3},
+                                           {0x0B, 5},
+                                           {0x0C, 6},
+                                           {0x13, 1},
+                                           {0x14, 9},
+                                           {0x15, 9},
+                                           {0x1E, 14},
+                                           {0x1F, 7},
+                                           {0x20, 14},
+                                           {0x21, 14},
+                                           {0xF0, 200},
+                                           {0xF1, 200}});
 
 const Table basic_params_type = makeTable({});
 

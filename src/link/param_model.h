@@ -13,7 +13,7 @@ struct Param_t {
     int32_t original_value = 0; // value last known on the controller
     int32_t max = 0;
     int32_t min = 0;
-    QString text;               // text parameters (numbers F0..FE)
+    QString text; // text parameters (numbers F0..FE)
     QString original_text;
 };
 

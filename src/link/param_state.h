@@ -15,7 +15,7 @@ struct ParamState {
     ParamState(const ParamState &) = delete;
     ParamState &operator=(const ParamState &) = delete;
 
-    ParamTable program_params;                   // of the edited program
+    ParamTable program_params;                      // of the edited program
     std::array<ParamTable, STEP_COUNT> step_params; // its steps 0..15
     ParamTable calib_params;
     ParamTable basic_params;

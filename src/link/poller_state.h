@@ -25,7 +25,7 @@ struct LoaderState {
 };
 
 struct TestStandInputs {
-    bool active = false;        // its tab is visible and "Test Stand" is ticked
+    bool active = false; // its tab is visible and "Test Stand" is ticked
     QString rundowns = QStringLiteral("10");
     QString pausetime = QStringLiteral("1");
     bool screw_unscrew = false; // "Screw / Unscrew"
@@ -79,8 +79,8 @@ struct ParamHooks {
     std::function<void()> loadlanguage;
     std::function<void()> firmware_notice; // modal "Firmware update recommended ..."
     std::function<void()> show_unit_items;
-    std::function<void()> hide_param_tabs;   // while a full load runs
-    std::function<void()> show_tabs;         // after a load: pages by access level and sequencer
+    std::function<void()> hide_param_tabs;         // while a full load runs
+    std::function<void()> show_tabs;               // after a load: pages by access level and sequencer
     std::function<void()> first_connect_sequencer; // sequencer page in front
     std::function<TestStandInputs()> teststand_inputs;
     std::function<void(int)> rundowns_changed;

@@ -15,8 +15,12 @@ const std::array<QString, 9> unit_t = {QString(),
                                        QStringLiteral("kgf\u00B7m")};
 const std::array<double, 9> unit_factor_t = {0,           1000,        100,      1,        141.611928936,
                                              8.850745454, 0.737562121, 10.19716, 0.1019716};
-const std::array<QString, 7> unit_f = {QString(),          QStringLiteral("mN"),  QStringLiteral("cN"),
-                                       QStringLiteral("N"), QStringLiteral("kN"), QStringLiteral("lbf"),
+const std::array<QString, 7> unit_f = {QString(),
+                                       QStringLiteral("mN"),
+                                       QStringLiteral("cN"),
+                                       QStringLiteral("N"),
+                                       QStringLiteral("kN"),
+                                       QStringLiteral("lbf"),
                                        QStringLiteral("ozf")};
 const std::array<double, 7> unit_factor_f = {0, 1000, 100, 1, 0.001, 0.22480902, 3.59694309};
 

@@ -7,21 +7,25 @@
 
 TEST(NumberFormat, FixedTable)
 {
-    struct Case { long double value; int precision, digits; const char *text; };
+    struct Case {
+        long double value;
+        int precision, digits;
+        const char *text;
+    };
     const Case cases[] = {
         {10.0L, 6, 3, "10.000"},
         {88.50745454L, 6, 2, "88.51"},
         {10000.0L, 6, 0, "10000"},
         {1.019716L, 6, 4, "1.0197"},
-        {2.5L, 6, 0, "3"},           // halves away from zero
+        {2.5L, 6, 0, "3"}, // halves away from zero
         {-2.5L, 6, 0, "-3"},
         {0.125L, 6, 2, "0.13"},
         {123456.7L, 6, 2, "123457.00"}, // digits past the precision are 0
         {1.23456789L, 6, 8, "1.23457000"},
-        {0.9996L, 6, 3, "1.000"},    // carry into a new digit
+        {0.9996L, 6, 3, "1.000"}, // carry into a new digit
         {99.99996L, 6, 4, "100.0000"},
         {0.0001L, 6, 3, "0.000"},
-        {-0.0001L, 6, 3, "0.000"},   // no negative zero
+        {-0.0001L, 6, 3, "0.000"}, // no negative zero
         {-12.34L, 6, 1, "-12.3"},
         {0.05L, 6, 1, "0.1"},
         {0.0L, 6, 2, "0.00"},
@@ -37,12 +41,25 @@ TEST(NumberFormat, FixedTable)
 
 TEST(NumberFormat, GeneralTable)
 {
-    struct Case { long double value; const char *text; };
+    struct Case {
+        long double value;
+        const char *text;
+    };
     const Case cases[] = {
-        {1.2346L, "1.2346"}, {0.0L, "0"}, {2.5L, "2.5"}, {-2.5L, "-2.5"},
-        {0.0001L, "0.0001"}, {0.00001L, "1E-5"}, {1e15L, "1E15"}, {1e14L, "100000000000000"},
-        {123456789012345.0L, "123456789012345"}, {double(0.1) + double(0.2), "0.3"},
-        {-1.5e-7L, "-1.5E-7"}, {1e20L, "1E20"}, {100.0L, "100"}, {0.5L, "0.5"},
+        {1.2346L, "1.2346"},
+        {0.0L, "0"},
+        {2.5L, "2.5"},
+        {-2.5L, "-2.5"},
+        {0.0001L, "0.0001"},
+        {0.00001L, "1E-5"},
+        {1e15L, "1E15"},
+        {1e14L, "100000000000000"},
+        {123456789012345.0L, "123456789012345"},
+        {double(0.1) + double(0.2), "0.3"},
+        {-1.5e-7L, "-1.5E-7"},
+        {1e20L, "1E20"},
+        {100.0L, "100"},
+        {0.5L, "0.5"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(floatToStr(c.value), QString::fromLatin1(c.text)) << double(c.value);
@@ -60,9 +77,12 @@ TEST(NumberFormat, PointWhateverTheLocale)
 
 TEST(NumberFormat, RoundHalfEven)
 {
-    struct Case { long double value; int64_t rounded; };
-    const Case cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2},
-                          {2.4999L, 2}, {-2.6L, -3}, {4294967295.0L, 4294967295LL}};
+    struct Case {
+        long double value;
+        int64_t rounded;
+    };
+    const Case cases[] = {{0.5L, 0},   {1.5L, 2},    {2.5L, 2},   {-0.5L, 0},
+                          {-1.5L, -2}, {2.4999L, 2}, {-2.6L, -3}, {4294967295.0L, 4294967295LL}};
     for (const Case &c : cases) {
         bool ok = false;
         EXPECT_EQ(roundHalfEven(c.value, &ok), c.rounded) << double(c.value);

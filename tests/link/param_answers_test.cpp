@@ -26,13 +26,21 @@ TEST(ProgramAnswers, ListsMarkOnlyListedNumbers)
 {
     ParamState s;
     s.program_params[5].implemented = true;
-    parse_param_cmd(s, 0, answer("PG0000FFFFFFFF" "0000" "0003" "00F0" "0123"));
+    parse_param_cmd(s, 0,
+                    answer("PG0000FFFFFFFF"
+                           "0000"
+                           "0003"
+                           "00F0"
+                           "0123"));
     for (int n = 0; n < PARAM_COUNT; ++n)
         EXPECT_EQ(s.program_params[size_t(n)].implemented, n == 0 || n == 3 || n == 0xF0) << n;
 
     s.step_params[7][2].implemented = true;
     // Whatever step the list answer names, it marks all sixteen.
-    parse_param_cmd(s, 0, answer("PG00000005FFFF" "0001" "0004"));
+    parse_param_cmd(s, 0,
+                    answer("PG00000005FFFF"
+                           "0001"
+                           "0004"));
     for (const ParamTable &t : s.step_params) {
         EXPECT_TRUE(t[1].implemented && t[4].implemented);
         EXPECT_FALSE(t[2].implemented);
@@ -42,8 +50,8 @@ TEST(ProgramAnswers, ListsMarkOnlyListedNumbers)
 TEST(ProgramAnswers, BulkRecordsNumbersAndTexts)
 {
     ParamState s;
-    QByteArray text = "PG0000FFFFFFFE" + record(1, 25, 0, 100) + record(4, -5, -100, 16000) +
-                      "00F0" + QByteArray("  Tightening A          ").leftJustified(24, ' ');
+    QByteArray text = "PG0000FFFFFFFE" + record(1, 25, 0, 100) + record(4, -5, -100, 16000) + "00F0" +
+                      QByteArray("  Tightening A          ").leftJustified(24, ' ');
     parse_param_cmd(s, 0, answer(text));
     EXPECT_EQ(s.program_params[1].Value, 25);
     EXPECT_EQ(s.program_params[1].original_value, 25);
@@ -107,7 +115,11 @@ TEST(TableAnswers, CalibrationAndBasicListsValuesTexts)
 {
     ParamState s;
     s.calib_params[9].implemented = true;
-    parse_calib_param_cmd(s, answer("CG00FF" "0000" "0005" "0006" "00F1"));
+    parse_calib_param_cmd(s, answer("CG00FF"
+                                    "0000"
+                                    "0005"
+                                    "0006"
+                                    "00F1"));
     for (int n = 0; n < PARAM_COUNT; ++n)
         EXPECT_EQ(s.calib_params[size_t(n)].implemented, n == 0 || n == 5 || n == 6 || n == 0xF1) << n;
 
@@ -116,12 +128,15 @@ TEST(TableAnswers, CalibrationAndBasicListsValuesTexts)
     EXPECT_EQ(s.calib_params[5].original_value, 20);
     EXPECT_EQ(s.calib_params[5].max, 9999);
     // Texts keep their blanks.
-    parse_calib_param_cmd(s, answer("CG00F1" "  SN 4711       "));
+    parse_calib_param_cmd(s, answer("CG00F1"
+                                    "  SN 4711       "));
     EXPECT_EQ(s.calib_params[0xF1].text, QStringLiteral("  SN 4711       "));
     EXPECT_EQ(s.calib_params[0xF1].original_text, QStringLiteral("  SN 4711       "));
     parse_calib_param_cmd(s, answer("CG0123" + h8(1) + h8(0) + h8(1))); // outside the table
 
-    parse_basic_param_cmd(s, answer("BG00FF" "0002" "0006"));
+    parse_basic_param_cmd(s, answer("BG00FF"
+                                    "0002"
+                                    "0006"));
     parse_basic_param_cmd(s, answer("BG0002" + h8(3) + h8(0) + h8(15)));
     EXPECT_TRUE(s.basic_params[2].implemented && s.basic_params[6].implemented);
     EXPECT_EQ(s.basic_params[2].Value, 3);

@@ -23,19 +23,24 @@ struct Fixture {
 TEST(ParamFormat, TextToRawByCode)
 {
     Fixture f;
-    struct Case { ParamKind kind; int code; const char *text; int32_t raw; };
+    struct Case {
+        ParamKind kind;
+        int code;
+        const char *text;
+        int32_t raw;
+    };
     const Case cases[] = {
-        {ParamKind::basic, 0, "1234", 1234},     {ParamKind::basic, 0, "12.5", 0},
-        {ParamKind::step, 1, "10", 16000},       {ParamKind::program, 2, "1.5", 15},
-        {ParamKind::program, 2, "0.25", 2},      {ParamKind::program, 2, "0.75", 8}, // halves to even
-        {ParamKind::calib, 3, "2", 130},         {ParamKind::calib, 3, "-3", 125},
-        {ParamKind::calib, 4, "1024", 1024},     {ParamKind::calib, 5, "50", 16384},
-        {ParamKind::calib, 5, "100", 32768},     {ParamKind::calib, 6, "12.5", 1250},
-        {ParamKind::step, 7, "90", 900},         {ParamKind::step, 8, "oFF", 0},
-        {ParamKind::step, 8, "5", 8000},         {ParamKind::step, 9, "1500", 15000},
-        {ParamKind::program, 10, "0", -1},       {ParamKind::program, 10, "8", 7},
-        {ParamKind::step, 12, "45", 45},         {ParamKind::program, 13, "OFF", 0},
-        {ParamKind::program, 13, "2.5", 25},     {ParamKind::calib, 14, "80", 80},
+        {ParamKind::basic, 0, "1234", 1234}, {ParamKind::basic, 0, "12.5", 0},
+        {ParamKind::step, 1, "10", 16000},   {ParamKind::program, 2, "1.5", 15},
+        {ParamKind::program, 2, "0.25", 2},  {ParamKind::program, 2, "0.75", 8}, // halves to even
+        {ParamKind::calib, 3, "2", 130},     {ParamKind::calib, 3, "-3", 125},
+        {ParamKind::calib, 4, "1024", 1024}, {ParamKind::calib, 5, "50", 16384},
+        {ParamKind::calib, 5, "100", 32768}, {ParamKind::calib, 6, "12.5", 1250},
+        {ParamKind::step, 7, "90", 900},     {ParamKind::step, 8, "oFF", 0},
+        {ParamKind::step, 8, "5", 8000},     {ParamKind::step, 9, "1500", 15000},
+        {ParamKind::program, 10, "0", -1},   {ParamKind::program, 10, "8", 7},
+        {ParamKind::step, 12, "45", 45},     {ParamKind::program, 13, "OFF", 0},
+        {ParamKind::program, 13, "2.5", 25}, {ParamKind::calib, 14, "80", 80},
         {ParamKind::calib, 1, "abc", 0},
     };
     for (const Case &c : cases) {
@@ -48,23 +53,38 @@ TEST(ParamFormat, TextToRawByCode)
 TEST(ParamFormat, RawToTextAndLabelByCode)
 {
     Fixture f;
-    struct Case { ParamKind kind; int code; int32_t raw; const char *text, *label; };
+    struct Case {
+        ParamKind kind;
+        int code;
+        int32_t raw;
+        const char *text, *label;
+    };
     const Case cases[] = {
-        {ParamKind::basic, 0, -7, "-7", ""},             {ParamKind::step, 1, 16000, "10.000", "Nm"},
-        {ParamKind::program, 2, 12, "1.2", "s"},         {ParamKind::calib, 3, 130, "2", "*10^x"},
-        {ParamKind::calib, 4, 1024, "1024", "inc./rd."}, {ParamKind::calib, 5, 16384, "50.000", "%"},
-        {ParamKind::calib, 6, 1250, "12.50", "%"},       {ParamKind::calib, 6, 123456, "1235.00", "%"},
-        {ParamKind::step, 7, 900, "90.0", "\u00B0"},     {ParamKind::calib, 7, 123456, "1.235E4", "\u00B0"},
-        {ParamKind::step, 7, 123456, "12345.6", "\u00B0"}, {ParamKind::step, 8, 0, "Off", "Nm"},
-        {ParamKind::step, 8, 8000, "5.000", "Nm"},       {ParamKind::calib, 9, 15000, "1500.0", "rpm"},
-        {ParamKind::program, 10, 0, "1", ""},            {ParamKind::program, 13, 0, "Off", "s"},
-        {ParamKind::program, 13, 25, "2.5", "s"},        {ParamKind::calib, 14, 80, "80", "%"},
+        {ParamKind::basic, 0, -7, "-7", ""},
+        {ParamKind::step, 1, 16000, "10.000", "Nm"},
+        {ParamKind::program, 2, 12, "1.2", "s"},
+        {ParamKind::calib, 3, 130, "2", "*10^x"},
+        {ParamKind::calib, 4, 1024, "1024", "inc./rd."},
+        {ParamKind::calib, 5, 16384, "50.000", "%"},
+        {ParamKind::calib, 6, 1250, "12.50", "%"},
+        {ParamKind::calib, 6, 123456, "1235.00", "%"},
+        {ParamKind::step, 7, 900, "90.0", "\u00B0"},
+        {ParamKind::calib, 7, 123456, "1.235E4", "\u00B0"},
+        {ParamKind::step, 7, 123456, "12345.6", "\u00B0"},
+        {ParamKind::step, 8, 0, "Off", "Nm"},
+        {ParamKind::step, 8, 8000, "5.000", "Nm"},
+        {ParamKind::calib, 9, 15000, "1500.0", "rpm"},
+        {ParamKind::program, 10, 0, "1", ""},
+        {ParamKind::program, 13, 0, "Off", "s"},
+        {ParamKind::program, 13, 25, "2.5", "s"},
+        {ParamKind::calib, 14, 80, "80", "%"},
         {ParamKind::calib, 11, 80, "", "Nm"},
     };
     for (const Case &c : cases) {
         const ParamFormatContext ctx = param_format_context(f.s, c.kind, 0);
         const Param_t p{true, c.raw, c.raw, 0, 0, {}, {}};
-        EXPECT_EQ(param_raw_to_text(c.kind, c.code, p, ctx), QString::fromUtf8(c.text)) << c.code << " " << c.raw;
+        EXPECT_EQ(param_raw_to_text(c.kind, c.code, p, ctx), QString::fromUtf8(c.text))
+            << c.code << " " << c.raw;
         EXPECT_EQ(param_unit_label(c.kind, c.code, p, ctx), QString::fromUtf8(c.label)) << c.code;
     }
     // Whole degrees are shown on step pages only; elsewhere the control stays.
@@ -100,12 +120,16 @@ TEST(ParamFormat, StepRelativeTorqueAndStopSpeed)
 
 TEST(ParamEdit, TypedTextIsConvertedLimitedAndStored)
 {
-    struct Case { const char *control; const char *text; int32_t min, max, stored; };
+    struct Case {
+        const char *control;
+        const char *text;
+        int32_t min, max, stored;
+    };
     const Case cases[] = {
-        {"ed_pp_00", "0", 0, 16, 0},         // shown plus one: -1, limited to min
+        {"ed_pp_00", "0", 0, 16, 0}, // shown plus one: -1, limited to min
         {"ed_pp_00", "4", 0, 16, 3},
         {"ed_cp_06", "2", 0, 255, 130},
-        {"ed_sp_0203", "30", 0, 32000, 32000}, // above max
+        {"ed_sp_0203", "30", 0, 32000, 32000},     // above max
         {"ed_sp_0203", "10", 16500, 16000, 16500}, // min wins over max
         {"ed_pp_08", "off", 0, 100, 0},
         {"ed_bp_02", "99", 0, 15, 15},
@@ -142,7 +166,8 @@ TEST(ParamEdit, TextsNamesAndRefreshGuard)
     EXPECT_EQ(f.s.program_names[4], f.s.program_params[0xF0].text);
     EXPECT_EQ(program_selector_text(4, f.s.program_names[4]), QStringLiteral("5: Short                   "));
     EXPECT_EQ(renamed, 4);
-    apply_param_edit(f.s, 4, *param_address(QStringLiteral("ed_cp_F1")), QStringLiteral("0123456789ABCDEFXYZ"));
+    apply_param_edit(f.s, 4, *param_address(QStringLiteral("ed_cp_F1")),
+                     QStringLiteral("0123456789ABCDEFXYZ"));
     EXPECT_EQ(f.s.calib_params[0xF1].text, QStringLiteral("0123456789ABCDEF"));
 
     f.s.refresh_running = true; // the pages' own filling is no edit
@@ -191,7 +216,9 @@ TEST(OffsetCalibration, MeanOfFiveHundredAnswers)
     c.start(now);
     for (int i = 0; i < 501; ++i)
         c.status_answer(status_with_ad(i % 2 ? -3 : -2), now);
-    EXPECT_EQ(c.run(t, [] {}, [] { return true; }, [&] { return now; }), OffsetCalibration::Outcome::done);
+    EXPECT_EQ(c.run(
+                  t, [] {}, [] { return true; }, [&] { return now; }),
+              OffsetCalibration::Outcome::done);
     EXPECT_EQ(t.calib_params[2].Value, -2); // -1250 / 500 truncated
 }
 
@@ -204,7 +231,8 @@ TEST(OffsetCalibration, ZeroCalibrationValueStallAndDisconnect)
     c.start(now);
     for (int i = 0; i < 501; ++i)
         c.status_answer(status_with_ad(100), now);
-    EXPECT_EQ(c.run(s, [] {}, [] { return true; }, [&] { return now; }),
+    EXPECT_EQ(c.run(
+                  s, [] {}, [] { return true; }, [&] { return now; }),
               OffsetCalibration::Outcome::no_calibration_value);
     EXPECT_EQ(s.calib_params[2].Value, 100);
     EXPECT_EQ(s.calib_params[3].Value, 77);
@@ -214,7 +242,8 @@ TEST(OffsetCalibration, ZeroCalibrationValueStallAndDisconnect)
     t.calib_params[0].Value = 32768;
     c.start(now);
     c.status_answer(status_with_ad(5), now);
-    EXPECT_EQ(c.run(t, [&] { now += 100; }, [] { return true; }, [&] { return now; }),
+    EXPECT_EQ(c.run(
+                  t, [&] { now += 100; }, [] { return true; }, [&] { return now; }),
               OffsetCalibration::Outcome::aborted);
     EXPECT_FALSE(c.ad_calc_average);
     EXPECT_EQ(t.calib_params[2].Value, 0);
@@ -222,8 +251,9 @@ TEST(OffsetCalibration, ZeroCalibrationValueStallAndDisconnect)
     // The link goes away while collecting.
     c.start(now);
     bool connected = true;
-    EXPECT_EQ(c.run(t, [&] { c.status_answer(status_with_ad(5), ++now), connected = now < 50; },
-                    [&] { return connected; }, [&] { return now; }),
+    EXPECT_EQ(c.run(
+                  t, [&] { c.status_answer(status_with_ad(5), ++now), connected = now < 50; },
+                  [&] { return connected; }, [&] { return now; }),
               OffsetCalibration::Outcome::aborted);
     EXPECT_EQ(t.calib_params[2].Value, 0);
 }

@@ -21,8 +21,8 @@ struct Bench {
     Transmitter tx{link};
     SimController controller;
     SimParams sim{2, 2};
-    QList<QByteArray> sent;   // command texts, in order
-    QStringList events;       // DTR and window calls, in order
+    QList<QByteArray> sent; // command texts, in order
+    QStringList events;     // DTR and window calls, in order
     qint64 now = 0;
     bool serial = true;
 
@@ -48,8 +48,10 @@ struct Bench {
             events << name + (on ? " shown" : " hidden");
         };
         for (auto [hook, name] : {std::pair{&h.check_password, "check_password"},
-                                  {&h.loadlanguage, "loadlanguage"}, {&h.show_unit_items, "show_unit_items"},
-                                  {&h.firmware_notice, "firmware_notice"}, {&h.btnplayClick, "play"}})
+                                  {&h.loadlanguage, "loadlanguage"},
+                                  {&h.show_unit_items, "show_unit_items"},
+                                  {&h.firmware_notice, "firmware_notice"},
+                                  {&h.btnplayClick, "play"}})
             *hook = [this, name] { events << name; };
     }
 
@@ -108,9 +110,10 @@ TEST(ConnectLoad, FullLoadOverUsbInItsOrderAndTables)
     Bench b;
     params_connect(b.params);
     b.run_load();
-    EXPECT_EQ(b.until_poll(), split("VG NG PG0000FFFF00F0 PG0001FFFF00F0 PG0000FFFFFFFF PG00000000FFFF "
-                                    "PG0000FFFFFFFE PG00000000FFFE PG00000001FFFE BG00FF BG0002 BG0006 "
-                                    "CG00FF CG0000 CG0005 CG0006 CG0007 CG0017 CG001A CG00F0 CG00F1 SG TR DS0000"));
+    EXPECT_EQ(b.until_poll(),
+              split("VG NG PG0000FFFF00F0 PG0001FFFF00F0 PG0000FFFFFFFF PG00000000FFFF "
+                    "PG0000FFFFFFFE PG00000000FFFE PG00000001FFFE BG00FF BG0002 BG0006 "
+                    "CG00FF CG0000 CG0005 CG0006 CG0007 CG0017 CG001A CG00F0 CG00F1 SG TR DS0000"));
 
     const ParamState &p = b.params;
     EXPECT_EQ(p.program_names[1], QStringLiteral("Program 2"));
@@ -146,7 +149,11 @@ TEST(ConnectLoad, FullLoadOverUsbInItsOrderAndTables)
 
 TEST(ConnectLoad, FirmwareGatesAndLanAnnouncement)
 {
-    struct Case { const char *version; int connect_type; const char *sequence, *poll; };
+    struct Case {
+        const char *version;
+        int connect_type;
+        const char *sequence, *poll;
+    };
     const Case cases[] = {
         // No names below 2.04.03: they are cleared instead.
         {"V2.04.02", 0, "VG NG PG0000FFFFFFFF", "RR RR RR RR RR RR ZG TG RR"},
@@ -240,9 +247,9 @@ TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
     choose_edit_program(b.link, b.params, 1);
     b.run_load();
     ParamState &p = b.params;
-    p.step_params[1][1].Value = 7;        // step 1, number 1
-    p.program_params[1].Value = 25;       // program, number 1
-    p.calib_params[0x13].Value = -2;      // negative: two's complement
+    p.step_params[1][1].Value = 7;   // step 1, number 1
+    p.program_params[1].Value = 25;  // program, number 1
+    p.calib_params[0x13].Value = -2; // negative: two's complement
     p.basic_params[2].Value = 9;
     p.program_params[0xF0].text = QStringLiteral("Short");
     p.calib_params[0xF1].text = QStringLiteral("SN42");
@@ -250,9 +257,10 @@ TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
     b.sent.clear();
     for (int i = 0; i < 40; ++i)
         b.tick();
-    EXPECT_EQ(b.until_poll(), split("PS0001FFFF000100000019 PS00010001000100000007 BS000200000009 "
-                                    "CS0013FFFFFFFE PS0001FFFF00F0Short___________________ CS00F1SN42____________",
-                                    '_'));
+    EXPECT_EQ(b.until_poll(),
+              split("PS0001FFFF000100000019 PS00010001000100000007 BS000200000009 "
+                    "CS0013FFFFFFFE PS0001FFFF00F0Short___________________ CS00F1SN42____________",
+                    '_'));
     EXPECT_EQ(p.program_params[0xF0].original_text, p.program_params[0xF0].text);
     EXPECT_EQ(p.program_params[0xF0].text.size(), 24);
     EXPECT_EQ(p.program_params[1].original_value, 25);
@@ -261,9 +269,8 @@ TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
     EXPECT_EQ(b.sim.program[1][1].value, 25);
     EXPECT_EQ(b.sim.step[1][1][1].value, 7);
     EXPECT_EQ(b.sim.calib[0x13].value, -2);
-    EXPECT_FALSE(std::any_of(b.sent.begin(), b.sent.end(), [](const QByteArray &c) {
-        return c.startsWith("PS00010005");
-    }));
+    EXPECT_FALSE(std::any_of(b.sent.begin(), b.sent.end(),
+                             [](const QByteArray &c) { return c.startsWith("PS00010005"); }));
 }
 
 TEST(OneShots, InTheirOrderAndClearedByAcknowledgment)
@@ -273,7 +280,8 @@ TEST(OneShots, InTheirOrderAndClearedByAcknowledgment)
     b.run_load();
     b.sent.clear();
     LinkState &l = b.link;
-    l.error_clear_request = l.param_save_request = l.calib_param_save_request = l.counter_clear_request = true;
+    l.error_clear_request = l.param_save_request = l.calib_param_save_request = l.counter_clear_request =
+        true;
     l.digital_in_changed = 5;
     for (int i = 0; i < 30; ++i)
         b.tick();

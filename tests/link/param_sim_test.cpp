@@ -69,10 +69,31 @@ TEST(SimulatedController, FullLoadOverLanThenWriteBack)
     for (const QByteArray &c : st.sim.commands())
         if (c != "RR" && c != "ZG" && c != "TG" && !c.startsWith('\x01'))
             load << c;
-    const QList<QByteArray> want = {
-        "VG", "NG", "PG0000FFFF00F0", "PG0001FFFF00F0", "PG0002FFFF00F0", "PG0000FFFFFFFF", "PG00000000FFFF",
-        "PG0000FFFFFFFE", "PG00000000FFFE", "PG00000001FFFE", "BG00FF", "BG0002", "BG0006", "CG00FF", "CG0000",
-        "CG0005", "CG0006", "CG0007", "CG0017", "CG001A", "CG00F0", "CG00F1", "SG", "TR", "DS0000"};
+    const QList<QByteArray> want = {"VG",
+                                    "NG",
+                                    "PG0000FFFF00F0",
+                                    "PG0001FFFF00F0",
+                                    "PG0002FFFF00F0",
+                                    "PG0000FFFFFFFF",
+                                    "PG00000000FFFF",
+                                    "PG0000FFFFFFFE",
+                                    "PG00000000FFFE",
+                                    "PG00000001FFFE",
+                                    "BG00FF",
+                                    "BG0002",
+                                    "BG0006",
+                                    "CG00FF",
+                                    "CG0000",
+                                    "CG0005",
+                                    "CG0006",
+                                    "CG0007",
+                                    "CG0017",
+                                    "CG001A",
+                                    "CG00F0",
+                                    "CG00F1",
+                                    "SG",
+                                    "TR",
+                                    "DS0000"};
     EXPECT_EQ(load.mid(0, want.size()), want);
     EXPECT_EQ(st.params.program_names[2], QStringLiteral("Program 3"));
     EXPECT_EQ(st.params.step_params[1][3].Value, 16001);

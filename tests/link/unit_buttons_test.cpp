@@ -95,10 +95,12 @@ TEST(ParamWindow, NamesReachTheSelectorsAndALoadHidesThePages)
     selector->setObjectName(QStringLiteral("cb_ed_program"));
     selector->addItems({"Program 1", "Program 2", "Program 3"});
     selector->setCurrentIndex(2);
-    parse_stx_dataset(form.link, frames::frame_command("PG0001FFFF00F0" + QByteArray("Door").leftJustified(24, ' ')));
+    parse_stx_dataset(form.link,
+                      frames::frame_command("PG0001FFFF00F0" + QByteArray("Door").leftJustified(24, ' ')));
     EXPECT_EQ(selector->itemText(1), QStringLiteral("2: Door"));
     EXPECT_EQ(selector->currentIndex(), 2);
-    parse_stx_dataset(form.link, frames::frame_command("PG0007FFFF00F0" + QByteArray("Far").leftJustified(24, ' ')));
+    parse_stx_dataset(form.link,
+                      frames::frame_command("PG0007FFFF00F0" + QByteArray("Far").leftJustified(24, ' ')));
     EXPECT_EQ(selector->count(), 3);
     EXPECT_EQ(form.params.program_names[7], QStringLiteral("Far"));
 

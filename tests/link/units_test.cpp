@@ -28,11 +28,13 @@ struct Sensor {
 
 TEST(TorqueString, TwentyNewtonMetreSensorInEveryUnit)
 {
-    struct Case { int unit; const char *half, *full; };
+    struct Case {
+        int unit;
+        const char *half, *full;
+    };
     const Case cases[] = {
-        {1, "10000", "20000"},   {2, "1000.0", "2000.0"}, {3, "10.000", "20.000"},
-        {4, "1416.1", "2832.2"}, {5, "88.51", "177.01"},  {6, "7.376", "14.751"},
-        {7, "101.97", "203.94"}, {8, "1.0197", "2.0394"},
+        {1, "10000", "20000"},  {2, "1000.0", "2000.0"}, {3, "10.000", "20.000"}, {4, "1416.1", "2832.2"},
+        {5, "88.51", "177.01"}, {6, "7.376", "14.751"},  {7, "101.97", "203.94"}, {8, "1.0197", "2.0394"},
     };
     Sensor s(20, 0);
     for (const Case &c : cases) {
@@ -46,14 +48,16 @@ TEST(TorqueString, TwentyNewtonMetreSensorInEveryUnit)
 TEST(TorqueString, DecimalsAtEachDecadeBoundary)
 {
     // Nominal in Nm given as mantissa and exponent; 32000 counts show it.
-    struct Case { int mantissa, exponent, digits; const char *full; };
+    struct Case {
+        int mantissa, exponent, digits;
+        const char *full;
+    };
     const Case cases[] = {
-        {1, 4, 0, "10000"},     {9999, 0, 1, "9999.0"},   {1, 3, 1, "1000.0"},
-        {999, 0, 2, "999.00"},  {1, 2, 2, "100.00"},      {99, 0, 3, "99.000"},
-        {1, 1, 3, "10.000"},    {9, 0, 4, "9.0000"},      {1, 0, 4, "1.0000"},
-        {9, -1, 5, "0.90000"},  {1, -1, 5, "0.10000"},    {9, -2, 6, "0.090000"},
-        {1, -2, 6, "0.010000"}, {9, -3, 7, "0.0090000"},  {1, -3, 7, "0.0010000"},
-        {9, -4, 8, "0.00090000"}, {1, -4, 8, "0.00010000"}, {9, -5, 8, "0.00009000"},
+        {1, 4, 0, "10000"},       {9999, 0, 1, "9999.0"},   {1, 3, 1, "1000.0"},     {999, 0, 2, "999.00"},
+        {1, 2, 2, "100.00"},      {99, 0, 3, "99.000"},     {1, 1, 3, "10.000"},     {9, 0, 4, "9.0000"},
+        {1, 0, 4, "1.0000"},      {9, -1, 5, "0.90000"},    {1, -1, 5, "0.10000"},   {9, -2, 6, "0.090000"},
+        {1, -2, 6, "0.010000"},   {9, -3, 7, "0.0090000"},  {1, -3, 7, "0.0010000"}, {9, -4, 8, "0.00090000"},
+        {1, -4, 8, "0.00010000"}, {9, -5, 8, "0.00009000"},
     };
     for (const Case &c : cases) {
         Sensor s(c.mantissa, c.exponent);
@@ -66,7 +70,10 @@ TEST(TorqueString, DecimalsAtEachDecadeBoundary)
 
 TEST(TorqueString, ForceSensorUnits)
 {
-    struct Case { int unit; const char *full; };
+    struct Case {
+        int unit;
+        const char *full;
+    };
     const Case cases[] = {{2, "500000"}, {3, "5000.0"}, {4, "5.0000"}, {5, "1124.0"}, {6, "17985"}};
     Sensor s(5, 3, 1);
     for (const Case &c : cases)
@@ -118,7 +125,7 @@ TEST(SelectUnit, ChangeAndRangeFallback)
     EXPECT_TRUE(u.select_unit(8));
     EXPECT_EQ(u.unit_string, QStringLiteral("kgf\u00B7m"));
     EXPECT_FALSE(u.select_unit(8)); // the pressed button again changes nothing
-    u.unit_type = 1;               // a force sensor has no unit 8
+    u.unit_type = 1;                // a force sensor has no unit 8
     u.select_unit(0);
     EXPECT_EQ(u.unit_selected, 3);
     EXPECT_EQ(u.unit_string, QStringLiteral("N"));
@@ -131,7 +138,10 @@ TEST(SelectUnit, ChangeAndRangeFallback)
 TEST(SelectUnit, SensorKindFromCalibrationParameterSeven)
 {
     Sensor s(5, 3);
-    struct Case { int value, type; bool changed; };
+    struct Case {
+        int value, type;
+        bool changed;
+    };
     const Case cases[] = {{1, 0, false}, {2, 1, true}, {-1, 1, false}, {0, 0, true}};
     for (const Case &c : cases) {
         s.calib[7].Value = c.value;

@@ -62,7 +62,7 @@ SimParams::SimParams(int programs, int steps)
         step.append(ss);
     }
     calib[0x00] = {32768, 0, 65535, {}};
-    calib[0x05] = {20, 1, 9999, {}};  // 20 Nm nominal
+    calib[0x05] = {20, 1, 9999, {}}; // 20 Nm nominal
     calib[0x06] = {128, 100, 160, {}};
     calib[0x07] = {0, 0, 5, {}};
     calib[0x17] = {1, 0, 1, {}};

@@ -23,8 +23,8 @@ public:
     // numbers; filled with distinct values so tests can tell them apart.
     SimParams(int programs, int steps);
 
-    QList<Table> program;           // per program
-    QList<QList<Table>> step;       // per program, per step
+    QList<Table> program;     // per program
+    QList<QList<Table>> step; // per program, per step
     Table calib;
     Table basic;
 

@@ -110,9 +110,7 @@ void TForm1::wire_param_hooks()
         set_tab_visible(Sequencer1, settings.sequencer_enabled);
         set_tab_visible(Sequencer2, settings.sequencer_enabled);
     };
-    h.first_connect_sequencer = [this] {
-        PageControl1->setCurrentWidget(Sequencer1);
-    };
+    h.first_connect_sequencer = [this] { PageControl1->setCurrentWidget(Sequencer1); };
     h.teststand_inputs = [this] {
         TestStandInputs in;
         auto *on = findChild<QCheckBox *>(QStringLiteral("cb_teststand"));
@@ -277,8 +275,9 @@ void TForm1::SelectUnit(QObject *Sender)
 void TForm1::show_unit_items()
 {
     const UnitState &u = params.units;
-    const UnitItemsLayout l = unit_items_layout(
-        u.unit_type == 0 ? settings.visible_torque_units : settings.visible_force_units, settings.disable_set_button);
+    const UnitItemsLayout l =
+        unit_items_layout(u.unit_type == 0 ? settings.visible_torque_units : settings.visible_force_units,
+                          settings.disable_set_button);
     for (int i = 1; i <= 8; ++i) {
         QToolButton *b = unit_button(Panel8, i);
         if (!b)
