@@ -33,12 +33,14 @@ int main(int argc, char **argv)
     // starts us unattended after every result.
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    // Every start reads the settings, as creating the window does, whatever
+    // the arguments (this also creates the settings folder).
+    logconv::Restore_ini_values();
     printLine(stdout, logconv::kCaption);
     if (args.size() != 3) {
         printLine(stdout, QStringLiteral("Usage: spindora_logconv <INFILE> <OUTFILE> <TEMPLATE>"));
         return 0;
     }
-    logconv::Restore_ini_values(); // creates the settings folder, as the window does
     logconv::Tform_export form_export;
     QString error;
     if (!logconv::convert(form_export, args[0], args[1], args[2], &error)) {

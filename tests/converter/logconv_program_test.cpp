@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,9 +38,14 @@ struct RunResult {
     QString out, err;
 };
 
-RunResult runConverter(const QStringList &args)
+RunResult runConverter(const QStringList &args, const QString &configHome = {})
 {
     QProcess p;
+    if (!configHome.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        p.setProcessEnvironment(env);
+    }
     p.start(kProgram, args);
     RunResult r;
     if (!p.waitForFinished(60000))
@@ -164,6 +171,21 @@ TEST_F(LogconvProgram, ArgumentCountsAndExitStatus)
     QFile replaced(old);
     ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
     EXPECT_TRUE(replaced.read(2) == "PK");
+}
+
+// The settings are read (and their folder made) at every start, also when
+// the arguments convert nothing.
+TEST_F(LogconvProgram, EveryStartCreatesTheSettingsFolder)
+{
+    const QString good = write(QStringLiteral("good.txt"), logLine(1, "1", 1, "1.0"));
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    const QList<QStringList> argLists{{good}, {good, out}, {good, out, templ}, {good, out, templ, templ}};
+    for (int i = 0; i < argLists.size(); ++i) {
+        SCOPED_TRACE(argLists[i].size());
+        const QString config = dir.filePath(QStringLiteral("config%1").arg(i));
+        ASSERT_EQ(runConverter(argLists[i], config).exitCode, 0);
+        EXPECT_TRUE(QFileInfo(config + QStringLiteral("/spindora_logconv")).isDir());
+    }
 }
 
 // The main program starts one converter per result, each rewriting the same
