@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace report {
 
@@ -174,10 +175,23 @@ void StyleBook::load(const std::string &xml)
     if (!doc_.load_buffer(xml.data(), xml.size()))
         throw Failure{QStringLiteral("The template's styles cannot be read.")};
     present_ = true;
+    // Some programs (LibreOffice among them) save General as a custom format
+    // of that name; it shows a date as a bare number all the same.
+    std::set<int> general{0};
+    pugi::xml_node numFmts = childByLocalName(doc_.document_element(), "numFmts");
+    for (pugi::xml_node nf = numFmts.first_child(); nf; nf = nf.next_sibling()) {
+        std::string code = nf.attribute("formatCode").value();
+        for (char &ch : code)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (nf.type() == pugi::node_element && code == "general")
+            general.insert(nf.attribute("numFmtId").as_int(0));
+    }
     pugi::xml_node cellXfs = childByLocalName(doc_.document_element(), "cellXfs");
     for (pugi::xml_node xf = cellXfs.first_child(); xf; xf = xf.next_sibling())
-        if (xf.type() == pugi::node_element)
-            numFmtOf_.push_back(xf.attribute("numFmtId").as_int(0));
+        if (xf.type() == pugi::node_element) {
+            int fmt = xf.attribute("numFmtId").as_int(0);
+            numFmtOf_.push_back(general.count(fmt) ? 0 : fmt);
+        }
 }
 
 int StyleBook::dateStyle(int xf, DateKind kind)

@@ -202,6 +202,39 @@ TEST_F(ReportEngineTest, VariablesAreWrittenAsTypedCells)
         expectCell(s, c.cell, c.type, c.expected);
 }
 
+// A date in a General cell gets a date format, also where the template
+// stores General as a custom format of that name (as LibreOffice saves it);
+// a cell's own date format is kept.
+TEST_F(ReportEngineTest, DatesInGeneralCellsGetADateFormat)
+{
+    MiniWorkbook wb;
+    wb.sharedStrings = {"<#d>", "<#t>"};
+    wb.sheets.push_back(
+        {"S", R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" s="1" t="s"><v>0</v></c>
+<c r="C1" s="1" t="s"><v>1</v></c><c r="D1" s="2" t="s"><v>0</v></c></row></sheetData>)"});
+    wb.stylesXml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="2"><numFmt numFmtId="164" formatCode="General"/><numFmt numFmtId="165" formatCode="dd/mm/yyyy"/></numFmts><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="3"><xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="164" fontId="0" fillId="0" borderId="0" xfId="0"/><xf numFmtId="165" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/></cellXfs></styleSheet>)";
+    wb.save(path("t.xlsx"));
+    ReportEngine report;
+    report.SetValue(QStringLiteral("d"), QDate(2024, 5, 17));
+    report.SetValue(QStringLiteral("t"), QTime(9, 30, 12));
+    ASSERT_TRUE(report.Run(path("t.xlsx"), path("out.xlsx"))) << report.errorString().toStdString();
+    QJsonObject s = cells(read(path("out.xlsx")), "S");
+    struct Case {
+        const char *cell, *type, *format;
+        QVariant value;
+    } cases[] = {
+        {"A1", "datetime", "yyyy\\-mm\\-dd", QStringLiteral("2024-05-17T00:00:00")},
+        {"B1", "datetime", "yyyy\\-mm\\-dd", QStringLiteral("2024-05-17T00:00:00")},
+        {"C1", "time", "hh:mm:ss", QStringLiteral("09:30:12")},
+        {"D1", "datetime", "dd/mm/yyyy", QStringLiteral("2024-05-17T00:00:00")},
+    };
+    for (const Case &c : cases) {
+        expectCell(s, c.cell, c.type, c.value);
+        EXPECT_EQ(s[c.cell].toArray()[2].toString().toStdString(), c.format) << c.cell;
+    }
+}
+
 TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
 {
     bandTemplate().save(path("good.xlsx"));

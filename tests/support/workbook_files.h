@@ -19,6 +19,7 @@ struct MiniWorkbook {
     std::string definedNames;               // XML inside <definedNames>
     // Style 0: General; style 1: "yyyy-mm-dd"; style 2: "0.00".
     void save(const QString &path) const;
+    std::string stylesXml; // the whole styles part; empty: the styles above
 };
 
 // Writes raw entries into a zip file.
