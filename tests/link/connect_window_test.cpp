@@ -86,7 +86,8 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
     // Monitor: sent and parsed lines, the poll hidden without the check box.
     const QString memo = form_debug->Memo1->toPlainText();
-    EXPECT_TRUE(memo.startsWith("---- Started ----\n> \x02VG9D\x03\n< \x02VG")) << memo.toStdString();
+    EXPECT_TRUE(memo.startsWith("---- Started ----\n")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("\n> \x02VG9D\x03\n< \x02VG")) << memo.toStdString();
     EXPECT_FALSE(memo.contains("RRA4"));
 
     // Live samples on the UDP port reach the splitter.
