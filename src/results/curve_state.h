@@ -30,4 +30,7 @@ struct CurveState {
     std::function<void()> discard_command_input;             // flushcomm
     std::function<void(const QString &)> message_box;        // modal, empty caption, OK
     std::function<bool()> may_leave_sequencer_page;          // seq_started / supervisor
+    std::function<int()> digital_out;                        // controller outputs (status answer)
+    std::function<char()> ext_tf;                            // second channel kind (status answer)
+    std::function<QString()> ext_unit_string;                // second channel unit (status answer)
 };

@@ -36,6 +36,10 @@ void applyButtons(TForm1 *f)
 
 void readToggles(TForm1 *f)
 {
+    if (f->curves.ext_tf)
+        f->chart_view->logic.ext_tf = f->curves.ext_tf();
+    if (f->curves.ext_unit_string)
+        f->chart_view->logic.ext_unit_string = f->curves.ext_unit_string();
     ChartButtons &b = f->chart_view->logic.buttons;
     b.btngraphspeed_down = f->btngraphspeed->isChecked();
     b.btngraphpower_down = f->btngraphpower->isChecked();

@@ -2,6 +2,7 @@
 // curve save as the main window runs them.
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
+#include "app/ui/unit_progress.h"
 #include "results/ui/unit_cursor.h"
 #include "platform/paths.h"
 #include "results/curve_file.h"
@@ -185,7 +186,17 @@ void TForm1::BtnStopClick()
 
 bool TForm1::save_graphics(const QString &filename)
 {
-    if (::save_graphics(filename, curves.sets, curves.units->unit_type))
+    if (form_progress) {
+        form_progress->Progressbar1->setMin(0);
+        form_progress->Progressbar1->setMax(curves.sets.series(1).count());
+        form_progress->Progressbar1->setPosition(0);
+        form_progress->setModal(false);
+        form_progress->show();
+    }
+    const bool saved = ::save_graphics(filename, curves.sets, curves.units->unit_type);
+    if (form_progress)
+        form_progress->close();
+    if (saved)
         return true;
     if (curves.message_box)
         curves.message_box(message_text(5));
@@ -282,6 +293,8 @@ void TForm1::show_live_sample_error()
 void TForm1::exchange_drop_files()
 {
     curves.drop_io.digital_in_changed = link.digital_in_changed;
+    if (curves.digital_out)
+        curves.drop_io.digital_out = curves.digital_out();
     ::exchange_drop_files(paths::documentsFolder(), curves.drop_io, [this](const QString &line) {
         if (curves.scan_line)
             curves.scan_line(line);
