@@ -13,7 +13,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdio>
 
 namespace {
@@ -98,6 +100,7 @@ int main(int argc, char **argv)
 
         int counter = 0, sent = 0;
         qint64 longestTick = 0;
+        std::vector<qint64> ticks;
         QElapsedTimer wall;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
@@ -116,7 +119,9 @@ int main(int argc, char **argv)
                 ++sent;
             }
             split_buffer(link, &LinkState::graph_buffer);
-            longestTick = std::max(longestTick, t.nsecsElapsed());
+            const qint64 took = t.nsecsElapsed();
+            longestTick = std::max(longestTick, took);
+            ticks.push_back(took);
             if (wall.elapsed() >= seconds * 1000)
                 app.quit();
         });
@@ -127,8 +132,11 @@ int main(int argc, char **argv)
         std::printf("live samples: %d frames in %.1f s (%d points in Series1), %d repaints\n", sent, elapsed,
                     sets.series(1).count(), replots);
         std::printf("live samples: share of one core %.1f %%\n", 100.0 * cpu / elapsed);
-        std::printf("live samples: longest 5 ms tick %.3f ms, longest repaint %.2f ms\n", longestTick / 1e6,
-                    longestReplot / 1e6);
+        std::sort(ticks.begin(), ticks.end());
+        const double p99 = ticks.empty() ? 0 : ticks[ticks.size() * 99 / 100] / 1e6;
+        std::printf("live samples: longest 5 ms tick %.3f ms (99 %% of %zu ticks within %.3f ms), longest repaint "
+                    "%.2f ms\n",
+                    longestTick / 1e6, ticks.size(), p99, longestReplot / 1e6);
     }
 
     // 2. Redraw with 200,000 points.
