@@ -13,6 +13,7 @@ Tform_confirm::Tform_confirm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Confirm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);

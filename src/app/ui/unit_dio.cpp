@@ -15,6 +15,7 @@ Tform_dio::Tform_dio(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Digital I/O"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
 
     GroupBox1 = new QGroupBox(QStringLiteral("Digital outputs"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

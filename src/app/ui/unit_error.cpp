@@ -27,6 +27,7 @@ Tform_error::Tform_error(QWidget *parent) : QDialog(parent)
     // A fixed window without title-bar buttons: it ends through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
     xlb_error = new QLabel(this);
     xlb_error->setObjectName(QStringLiteral("xlb_error"));
     xlb_error->setAlignment(Qt::AlignCenter);

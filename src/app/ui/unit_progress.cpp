@@ -56,6 +56,7 @@ Tform_progress::Tform_progress(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Progress"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog frame
     Progressbar1 = new RealProgressBar(this);
     Progressbar1->setObjectName(QStringLiteral("Progressbar1"));
     Progressbar1->setMinimumWidth(360);
