@@ -2,15 +2,20 @@
 // test's own home folder.
 #include "app/ui/key_state.h"
 #include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "results/ui/unit_export.h"
+#include "results/ui/unit_graph_export.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -146,4 +151,43 @@ TEST(Form1Settings, WindowPositionBeyondTheDesktopMovesBack)
         EXPECT_EQ(form.x(), desk.width() - 1400);
         EXPECT_EQ(form.y(), desk.height()); // equal is not beyond
     });
+}
+
+TEST(Form1Settings, TemplateListsOfBothExportWindows)
+{
+    resetFolders();
+    QTemporaryDir dir;
+    for (const char *name : {"a.xlsx", "b.xlsx", "g.xlsx"})
+        writeFile(dir.path() + "/" + name, "x");
+    const QString file = userDir() + "/" + paths::programBaseName() + ".ini";
+    writeFile(file, ("[export]\r\ntemplate_num=5\r\ntemplate1=" + dir.path() + "/a.xlsx\r\ntemplate2=\r\n"
+                     "template3=" + dir.path() + "/gone.xlsx\r\ntemplate4=" + dir.path() + "/b.xlsx\r\n"
+                     "template5=/unread\r\ntemplate_graph_num=1\r\ngraph_template1=" + dir.path() + "/g.xlsx\r\n")
+                        .toUtf8());
+    createWindows({});
+    // The export windows' template lists (added here while those windows lack them).
+    auto listOf = [](QWidget *window) {
+        auto *list = window->findChild<QComboBox *>("xComboBoxTemplate");
+        if (!list) {
+            list = new QComboBox(window);
+            list->setObjectName("xComboBoxTemplate");
+        }
+        return list;
+    };
+    QComboBox *results = listOf(form_export);
+    QComboBox *curves = listOf(form_graph_export);
+    Form1->show();
+    EXPECT_EQ(results->count(), 2);
+    EXPECT_EQ(results->currentText(), dir.path() + "/b.xlsx"); // the last one added
+    EXPECT_EQ(curves->count(), 1);
+    results->addItem(dir.path() + "/new.xlsx");
+    Form1->close();
+    destroyWindows();
+
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("export", "template_num", 0), 3);
+    EXPECT_EQ(ini.readString("export", "template2", ""), dir.path() + "/b.xlsx");
+    EXPECT_EQ(ini.readString("export", "template3", ""), dir.path() + "/new.xlsx");
+    EXPECT_EQ(ini.readString("export", "template5", ""), "/unread");
+    EXPECT_EQ(ini.readInteger("export", "template_graph_num", 0), 1);
 }
