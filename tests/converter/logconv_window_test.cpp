@@ -76,6 +76,35 @@ TEST_F(LogconvWindow, DefaultsAndTheProposedOutputName)
     EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/lo.gs/A")), QStringLiteral("/lo.gs/A"));
 }
 
+// The output picker proposes the input without its extension and saves it
+// with ".xlsx"; an output already chosen is not replaced by a proposal.
+TEST_F(LogconvWindow, OutputPickerProposesTheInputsName)
+{
+    logconv::TForm1 form;
+    form.show();
+    const QString input = dir.filePath(QStringLiteral("A_2024-05-17.txt"));
+    QString proposed;
+    auto acceptSoon = [&] {
+        QTimer::singleShot(0, [&] {
+            proposed = form.SaveDialog1->selectedFiles().value(0);
+            static_cast<QDialog *>(form.SaveDialog1)->accept(); // as the Save button does
+        });
+    };
+    form.ed_infile->setText(input);
+    acceptSoon();
+    form.Button2->click();
+    // The dialog shows its default suffix on the proposed name.
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("A_2024-05-17.xlsx")));
+    EXPECT_EQ(form.output_filename, dir.filePath(QStringLiteral("A_2024-05-17.xlsx")));
+    EXPECT_EQ(form.ed_outfile->text(), form.output_filename);
+    EXPECT_EQ(form.outfile_path, dir.path());
+
+    form.ed_infile->setText(dir.filePath(QStringLiteral("B.txt")));
+    acceptSoon();
+    form.Button2->click();
+    EXPECT_EQ(proposed, dir.filePath(QStringLiteral("A_2024-05-17.xlsx")));
+}
+
 // Convert uses the chosen files, not what was typed into the boxes; an error
 // is shown in a box and the window can convert again.
 TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
