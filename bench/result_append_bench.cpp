@@ -1,8 +1,8 @@
 // Appends 20,000 result frames to the result table (shown in a table view)
 // and the daily result log, and prints the time per result at the start and
 // at the end of the run: the cost must not grow with the rows already there.
+#include "common/number_format.h"
 #include "link/result_dispatch.h"
-#include "link/result_number_text.h"
 #include "results/result_table_model.h"
 
 #include <QApplication>
@@ -15,7 +15,8 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     frame[309] = '\x0F';
 
     result_formats fmt;
-    fmt.torque = [](double v) { return result_text::fixed(v, 6, 3); };
+    fmt.torque = [](double v) { return formatFixed(v, 6, 3); };
     fmt.unit_string = "Nm";
     result_settings s;
     s.results_on = true;

@@ -1,5 +1,6 @@
 #include "link/result_dispatch.h"
 
+#include "common/number_format.h"
 #include "link/converter_launch.h"
 #include "link/daily_result_log.h"
 #include "link/result_number_text.h"
@@ -23,7 +24,7 @@ result_outcome parse_result_dataset(const QByteArray &frame, const result_settin
 
     const result_record rec = parse_result_record(frame);
     out.record = rec;
-    const QString ext_max_text = ext_format ? ext_format(rec.ext_max) : result_text::fixed(rec.ext_max, 10, 0);
+    const QString ext_max_text = ext_format ? ext_format(rec.ext_max) : formatFixed(rec.ext_max, 10, 0);
 
     if (settings.seq_started && sinks.sequencer)
         sinks.sequencer(rec, status_codes::status_text(fmt, rec.result, rec.step));
@@ -36,8 +37,8 @@ result_outcome parse_result_dataset(const QByteArray &frame, const result_settin
     }
 
     if (settings.auto_save_results > 0) {
-        out.log_path = daily_result_log::file_path(settings.auto_save_results_path, settings.sensor_serial,
-                                                   now.date());
+        out.log_path =
+            daily_result_log::file_path(settings.auto_save_results_path, settings.sensor_serial, now.date());
         const auto written =
             daily_result_log::append_line(out.log_path, make_daily_log_line(rec, now, settings.header, fmt));
         out.log_written = written.ok;

@@ -1,5 +1,6 @@
 #include "link/result_frame.h"
 
+#include "common/number_format.h"
 #include "common/win1252.h"
 #include "link/result_number_text.h"
 
@@ -50,10 +51,13 @@ namespace {
 
 QString torque_text(const result_formats &fmt, double v)
 {
-    return fmt.torque ? fmt.torque(v) : fixed(v, 6, 3);
+    return fmt.torque ? fmt.torque(v) : formatFixed(v, 6, 3);
 }
 
-QString one_decimal(double v) { return fixed(v, 8, 1); }
+QString one_decimal(double v)
+{
+    return formatFixed(v, 8, 1);
+}
 
 } // namespace
 

@@ -15,10 +15,10 @@ constexpr int VALIDCOL = 43;
 using result_row = std::array<QString, RESULT_COLUMNS>;
 
 struct result_record {
-    QString serial;      // the 12 characters at positions 3..14, as they stand
-    int n = 1;           // program number field + 1
-    int result = 0;      // result code
-    int step = 1;        // step field + 1
+    QString serial; // the 12 characters at positions 3..14, as they stand
+    int n = 1;      // program number field + 1
+    int result = 0; // result code
+    int step = 1;   // step field + 1
     // Steps 0..7, 8..15 unused (0), 16 the totals.
     std::array<double, 17> torque{}, angle{}, time{};
     double min_target = 0, max_target = 0;

@@ -1,16 +1,10 @@
 #pragma once
-// Number texts of the status and result frames: fixed-point with '.' and a
-// significant-digit limit, written the same whatever the system locale.
+// Reading the fields of controller frames, and padding the texts made from
+// them.
 #include <QByteArray>
 #include <QString>
 
 namespace result_text {
-
-// value rounded half away from zero to at most `precision` significant digits
-// and to `digits` decimals, written with exactly `digits` decimals. A value
-// whose integer part needs more than `precision` digits is written in
-// exponent form ("1.2345679E+8").
-QString fixed(double value, int precision, int digits);
 
 // Characters [pos, pos + len) of a frame, positions counting from 1 at the
 // start byte; whatever lies past the end is simply missing.

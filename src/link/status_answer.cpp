@@ -1,9 +1,10 @@
 #include "link/status_answer.h"
 
-#include "link/result_number_text.h"
-#include "link/status_codes.h"
+#include "common/number_format.h"
 #include "common/str_convert.h"
 #include "common/win1252.h"
+#include "link/result_number_text.h"
+#include "link/status_codes.h"
 
 #include <numeric>
 
@@ -11,7 +12,7 @@ using namespace result_text;
 
 QString ext_torque_text(const status_state &state, double value)
 {
-    return fixed(state.ext_unit_factor * value, 10, state.ext_digits);
+    return formatFixed(state.ext_unit_factor * value, 10, state.ext_digits);
 }
 
 QString status_program_text(int program_no)
@@ -131,7 +132,8 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
     const int from328 = int(s.size()) - 327;
     for (int j = 0; j < 8; ++j)
         out.rlabel[size_t(34 + j)] =
-            from328 >= 41 ? fixed(decimal(s, 359 + 11 * j, 11), 8, 1) + u' ' + fmt.angle_unit_string : QString();
+            from328 >= 41 ? formatFixed(decimal(s, 359 + 11 * j, 11), 8, 1) + u' ' + fmt.angle_unit_string
+                          : QString();
 
     st.motor_status = hex(s, 328, 2);
     out.status_panel2 = QStringLiteral("0x") + hex_text(st.motor_status, 2);
@@ -155,12 +157,14 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
         }
     }
 
-    const auto torque = [&](double v) { return (fmt.torque ? fmt.torque(v) : fixed(v, 6, 3)) + u' ' + fmt.unit_string; };
-    const auto angle = [&](double v) { return fixed(v, 8, 1) + u' ' + fmt.angle_unit_string; };
-    const auto time = [&](double v) { return fixed(v, 8, 1) + QStringLiteral(" s"); };
+    const auto torque = [&](double v) {
+        return (fmt.torque ? fmt.torque(v) : formatFixed(v, 6, 3)) + u' ' + fmt.unit_string;
+    };
+    const auto angle = [&](double v) { return formatFixed(v, 8, 1) + u' ' + fmt.angle_unit_string; };
+    const auto time = [&](double v) { return formatFixed(v, 8, 1) + QStringLiteral(" s"); };
     out.rlabel[2] = torque(actual_torque);
     out.rlabel[3] = angle(actual_angle);
-    out.rlabel[4] = fixed(speed, 10, 1) + u' ' + fmt.speed_unit_string;
+    out.rlabel[4] = formatFixed(speed, 10, 1) + u' ' + fmt.speed_unit_string;
     out.rlabel[5] = torque(total_torque);
     out.rlabel[6] = angle(total_angle);
     out.rlabel[7] = time(total_time);
@@ -171,13 +175,13 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
     }
 
     out.xLabel10 = QStringLiteral("0x") + hex_text(st.ad_average_sum, 8);
-    out.xlb_voltage = fixed(voltage / 10.0, 3, 1) + QStringLiteral(" V");
-    out.xlb_temperature = fixed(temperature / 16.0, 5, 1) + QStringLiteral(" °C");
-    out.xlb_magnet = fixed(magnet / 100.0, 3, 2) + QStringLiteral(" V");
+    out.xlb_voltage = formatFixed(voltage / 10.0, 3, 1) + QStringLiteral(" V");
+    out.xlb_temperature = formatFixed(temperature / 16.0, 5, 1) + QStringLiteral(" °C");
+    out.xlb_magnet = formatFixed(magnet / 100.0, 3, 2) + QStringLiteral(" V");
     if (from328 >= 6)
         out.xlb_proximity = QString::number(leading_hex(s, 330, 4));
     if (from328 >= 10)
-        out.xlb_error_rate = fixed(leading_hex(s, 334, 4) / 100.0, 5, 2) + u'%';
+        out.xlb_error_rate = formatFixed(leading_hex(s, 334, 4) / 100.0, 5, 2) + u'%';
 
     if (error_code != 0) {
         if (ctx.auto_errorclear) {

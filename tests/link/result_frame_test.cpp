@@ -1,6 +1,6 @@
 #include "link/daily_result_log.h"
 #include "link/result_dispatch.h"
-#include "link/result_forwarder.h"
+#include "link/link_transport.h"
 #include "results/result_table_model.h"
 
 #include "support/result_frame_builder.h"
@@ -61,7 +61,7 @@ TEST(ResultFrame, ExactRowAndDailyLogLine)
     result_sinks sinks;
     sinks.table = &table;
     const auto out = parse_result_dataset(full_result_frame(), logging_settings(dir.path()), test_result_formats(),
-                                          "Nm", sinks, when, [](double v) { return result_text::fixed(v, 10, 2); });
+                                          "Nm", sinks, when, [](double v) { return formatFixed(v, 10, 2); });
     ASSERT_TRUE(out.accepted);
     ASSERT_TRUE(out.log_written) << out.log_error.toStdString();
     EXPECT_EQ(out.log_path, dir.path() + "/4711_2026-03-04.txt");
@@ -306,15 +306,16 @@ TEST(DailyResultLog, SerialNumberCannotLeaveTheFolder)
     }
 }
 
-TEST(ResultForwarder, SendsTheWholeFrameAsOneDatagram)
+TEST(ResultDispatch, ForwardsTheWholeFrameAsOneDatagram)
 {
     QUdpSocket receiver;
     ASSERT_TRUE(receiver.bind(QHostAddress::LocalHost, 0));
-    result_forwarder fwd;
-    ASSERT_TRUE(fwd.open(QHostAddress::LocalHost, receiver.localPort()));
+    LinkState link;
+    LinkTransport transport(link);
+    ASSERT_TRUE(transport.open_forwarding(QHostAddress::LocalHost, receiver.localPort(), {}));
 
     result_sinks sinks;
-    sinks.forward = [&](const QByteArray &f) { fwd.send(f); };
+    sinks.forward = [&](const QByteArray &f) { transport.forward(f); };
     result_settings s;
     s.zorvo = true;
     const QByteArray frame = full_result_frame();

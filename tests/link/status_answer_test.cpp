@@ -230,16 +230,3 @@ TEST(StatusAnswer, OffsetCalibrationSumsFiveHundredAnswersThenStops)
     EXPECT_EQ(st.ad_calc_average_sum, -1000);
     EXPECT_EQ(out.xLabel10, "0xFFFFFFFFFFFFFFFE");
 }
-
-TEST(FixedText, RoundsHalfAwayAndKeepsPrecision)
-{
-    struct Case { double v; int prec, digits; const char *text; };
-    const Case cases[] = {
-        {0.25, 8, 1, "0.3"},   {-0.25, 8, 1, "-0.3"}, {12.35, 8, 1, "12.3"}, {0, 8, 1, "0.0"},
-        {-0.04, 8, 1, "0.0"},  {123456.789, 6, 3, "123457.000"}, {9.9999, 6, 3, "10.000"},
-        {1234.5678, 3, 2, "1.23E+3"}, {123.4567, 3, 2, "123.00"}, {99.96, 8, 1, "100.0"}, {123456789.0, 8, 1, "1.2345679E+8"},
-        {0.0001234, 10, 5, "0.00012"}, {5, 6, 0, "5"},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(result_text::fixed(c.v, c.prec, c.digits), c.text) << c.v;
-}

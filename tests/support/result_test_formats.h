@@ -1,8 +1,8 @@
 #pragma once
 // The English message texts and a 20 N·m sensor shown in Nm, as the result
 // tests format with them.
+#include "common/number_format.h"
 #include "link/result_formats.h"
-#include "link/result_number_text.h"
 
 #include <QHash>
 
@@ -25,7 +25,7 @@ inline result_formats test_result_formats()
         {680, "Motor blocked in Step"},
     };
     result_formats f;
-    f.torque = [](double v) { return result_text::fixed(v, 6, 3); };
+    f.torque = [](double v) { return formatFixed(v, 6, 3); };
     f.unit_string = QStringLiteral("Nm");
     f.torque_unit = [](int i) {
         return i == 3 ? unit_entry{QStringLiteral("Nm"), 1} : unit_entry{QStringLiteral("mNm"), 1000};
