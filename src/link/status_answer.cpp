@@ -113,19 +113,11 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
     st.screw_result = status;
     st.screw_result_step = step;
 
-    // A/D average over the last 100 answers, and the offset calibration's sum.
+    // A/D average over the last 100 answers.
     st.ad_average_array[size_t(st.ad_average_pointer)] = ad_value;
     st.ad_average_pointer = (st.ad_average_pointer + 1) % 100;
     st.ad_average_sum =
         std::accumulate(st.ad_average_array.begin(), st.ad_average_array.end(), int64_t(0)) / 100;
-    if (st.ad_calc_average) {
-        if (st.ad_calc_average_count < 500) {
-            st.ad_calc_average_sum += ad_value;
-            ++st.ad_calc_average_count;
-        } else {
-            st.ad_calc_average = false;
-        }
-    }
 
     read_second_channel(s, st, ctx, fmt, out);
 
@@ -139,8 +131,8 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
     out.status_panel2 = QStringLiteral("0x") + hex_text(st.motor_status, 2);
 
     QString program = status_program_text(program_no);
-    if (ctx.program_names && program_no >= 0 && program_no <= 100 && program_no < ctx.program_names->size()) {
-        const QString name = ctx.program_names->at(program_no).trimmed();
+    if (ctx.program_name && program_no >= 0 && program_no <= 100) {
+        const QString name = ctx.program_name(program_no).trimmed();
         if (!name.isEmpty())
             program += QStringLiteral(" (") + name + u')';
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // State the status answers keep from one to the next.
@@ -33,9 +34,8 @@ struct status_state {
     std::array<int32_t, 100> ad_average_array{};
     int ad_average_pointer = 0;
     int64_t ad_average_sum = 0;
-    bool ad_calc_average = false;
-    int ad_calc_average_count = 0;
-    int64_t ad_calc_average_sum = 0;
+    // (The offset calibration sums its own 500 A/D values from the same
+    // answers.)
 };
 
 // Settings and access level that decide sounds, names and the error window.
@@ -46,7 +46,8 @@ struct status_context {
     int play_not_ok_sound = 0;
     int extern_unit_t_selected = 0; // 0-based among the first six torque units
     int extern_unit_f_selected = 0; // 0-based among the six force units
-    const QStringList *program_names = nullptr; // entries 0..100
+    // Name of program p (0..100) as the controller reported it.
+    std::function<QString(int)> program_name;
 };
 
 // Second-channel value text: channel unit factor and decimals, precision 10.
@@ -54,10 +55,10 @@ QString ext_torque_text(const status_state &state, double value);
 
 struct error_window_request {
     QString text;
-    uint32_t error_color = 0;  // 0xRRGGBB
+    uint32_t error_color = 0; // 0xRRGGBB
     uint32_t font_color = 0;
     bool show_clear = false;
-    int form_type = 0;         // 0: OK also asks for a controller error clear
+    int form_type = 0; // 0: OK also asks for a controller error clear
 };
 
 struct status_outcome {

@@ -11,7 +11,11 @@ frame_builder full_status_answer()
 {
     frame_builder f = status_answer(460);
     f.hex(8, 4, 2).hex(12, 4, 1).hex(16, 4, 0);
-    f.num(20, 10, "3.500").num(30, 11, "45.25").num(41, 10, "12.000").num(51, 11, "720.0").num(62, 7, "1.500");
+    f.num(20, 10, "3.500")
+        .num(30, 11, "45.25")
+        .num(41, 10, "12.000")
+        .num(51, 11, "720.0")
+        .num(62, 7, "1.500");
     f.put(69, "00000064").put(77, "F0").put(79, "8001").put(83, "0005");
     f.put(87, "019").put(90, "012C"); // temperature 0x190, magnet 0x12C share position 90
     f.num(94, 10, "1200.0");
@@ -91,7 +95,11 @@ TEST(StatusAnswer, ShortestAnswerReadsFixedPartAndEmptiesOptionalLabels)
 
 TEST(StatusAnswer, StatusTextsAndColours)
 {
-    struct Case { unsigned status, step; const char *text; uint32_t colour; };
+    struct Case {
+        unsigned status, step;
+        const char *text;
+        uint32_t colour;
+    };
     const Case cases[] = {
         {0, 0, "Running", 0xFFFF00},
         {1, 0, "OK", 0x00FF00},
@@ -115,11 +123,15 @@ TEST(StatusAnswer, StatusTextsAndColours)
 TEST(StatusAnswer, SoundOnlyOnEdgeFromRunningToFinal)
 {
     using S = status_outcome::sound;
-    struct Case { int before; unsigned now; int ok_on, nok_on; S play; };
+    struct Case {
+        int before;
+        unsigned now;
+        int ok_on, nok_on;
+        S play;
+    };
     const Case cases[] = {
-        {0, 1, 1, 1, S::ok},      {1, 1, 1, 1, S::none}, {255, 1, 1, 1, S::none},
-        {0, 23, 1, 1, S::not_ok}, {0, 0, 1, 1, S::none}, {0, 1, 0, 1, S::none},
-        {0, 2, 1, 0, S::none},
+        {0, 1, 1, 1, S::ok},   {1, 1, 1, 1, S::none}, {255, 1, 1, 1, S::none}, {0, 23, 1, 1, S::not_ok},
+        {0, 0, 1, 1, S::none}, {0, 1, 0, 1, S::none}, {0, 2, 1, 0, S::none},
     };
     for (const Case &c : cases) {
         status_state st;
@@ -136,10 +148,19 @@ TEST(StatusAnswer, SoundOnlyOnEdgeFromRunningToFinal)
 TEST(StatusAnswer, ControllerErrorsChooseWindowOrAutomaticClear)
 {
     using A = status_outcome::error_action;
-    struct Case { unsigned code; int supervisor; bool auto_clear; A action; const char *text;
-                  uint32_t colour; bool show_clear; int form_type; };
+    struct Case {
+        unsigned code;
+        int supervisor;
+        bool auto_clear;
+        A action;
+        const char *text;
+        uint32_t colour;
+        bool show_clear;
+        int form_type;
+    };
     const Case cases[] = {
-        {1, 3, false, A::window, "User parameter structure fault! Loading default values!", 0x0000FF, false, 0},
+        {1, 3, false, A::window, "User parameter structure fault! Loading default values!", 0x0000FF, false,
+         0},
         {257, 1, false, A::window, "Sensor offset error!", 0xFF0000, false, 1},
         {258, 2, false, A::window, "Rotor data communication error!", 0xFF0000, true, 1},
         {288, 0, false, A::window, "Spindle communication error!", 0xFF0000, false, 1},
@@ -168,12 +189,15 @@ TEST(StatusAnswer, ProgramLabelWithNameAndUserPrograms)
     QStringList names(101);
     names[0] = "  Tight  ";
     names[1] = "   ";
-    struct Case { unsigned program; const char *text; };
+    struct Case {
+        unsigned program;
+        const char *text;
+    };
     const Case cases[] = {{0, "1 (Tight)"}, {1, "2"}, {99, "100"}, {0x100, "U1"}, {0x105, "U6"}};
     for (const Case &c : cases) {
         status_state st;
         status_context ctx;
-        ctx.program_names = &names;
+        ctx.program_name = [&](int p) { return names.value(p); };
         EXPECT_EQ(parse(status_answer().hex(8, 4, c.program).bytes(), st, ctx).rlabel[0], c.text);
     }
 }
@@ -207,26 +231,25 @@ TEST(StatusAnswer, MalformedFieldsReadAsZeroOrKeepTheirValue)
     EXPECT_EQ(out.rlabel[2], "0.000 Nm");
     EXPECT_EQ(out.status_panel2, "0x00");
     EXPECT_EQ(out.xLabel10, "0x00000001");            // the bad A/D reads 0, the first 100 stays
-    EXPECT_EQ(out.xlb_proximity.value_or("-"), "18");  // leading hex digits "12"
+    EXPECT_EQ(out.xlb_proximity.value_or("-"), "18"); // leading hex digits "12"
     EXPECT_EQ(out.xlb_error_rate.value_or("-"), "0.04%");
     // A second-channel value that is no number keeps it and the maximum.
     EXPECT_EQ(out.rlabel[32], "0.3 Nm");
     EXPECT_EQ(out.rlabel[33], "0.5 Nm");
 }
 
-TEST(StatusAnswer, OffsetCalibrationSumsFiveHundredAnswersThenStops)
+TEST(StatusAnswer, AdAverageOverTheLastHundredAnswers)
 {
     status_state st;
-    st.ad_calc_average = true;
-    const QByteArray frame = status_answer().put(69, "FFFFFFFE").bytes(); // -2
-    for (int i = 0; i < 500; ++i)
-        parse(frame, st);
-    EXPECT_TRUE(st.ad_calc_average);
-    EXPECT_EQ(st.ad_calc_average_count, 500);
-    EXPECT_EQ(st.ad_calc_average_sum, -1000);
+    const QByteArray minus_two = status_answer().put(69, "FFFFFFFE").bytes();
+    for (int i = 0; i < 99; ++i)
+        parse(minus_two, st);
+    EXPECT_EQ(st.ad_average_sum, -1); // -198 / 100, the empty slot counts as 0
+    const auto out = parse(minus_two, st);
     EXPECT_EQ(st.ad_average_sum, -2);
-    const auto out = parse(frame, st);
-    EXPECT_FALSE(st.ad_calc_average);
-    EXPECT_EQ(st.ad_calc_average_sum, -1000);
     EXPECT_EQ(out.xLabel10, "0xFFFFFFFFFFFFFFFE");
+    for (int i = 0; i < 100; ++i)
+        parse(status_answer().put(69, "00000190").bytes(), st); // 400 replaces every slot
+    EXPECT_EQ(st.ad_average_sum, 400);
+    EXPECT_EQ(st.ad_average_pointer, 0);
 }

@@ -20,9 +20,6 @@ void TForm1::Timer3Timer() {}
 
 // ---- Results, chart, exports ----
 
-void TForm1::clear_results() {}
-
-void TForm1::set_stringgrid_header() {}
 
 void TForm1::show_value_items() {}
 
@@ -34,6 +31,5 @@ void TForm1::btnqdasClick() {}
 
 // ---- Controls of the pages, one builder per subsystem ----
 
-void TForm1::build_results_controls() {}
 
 void TForm1::build_sequencer_controls() {}

@@ -183,8 +183,8 @@ void TForm1::buildWindow()
 
     build_link_controls();
     build_params_controls();
-    build_results_controls();
     build_curve_controls();
+    build_results_controls(); // its value panel goes right of the chart
     build_sequencer_controls();
     build_settings_controls();
 

@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 
 #include "platform/mm_timer.h"
@@ -41,6 +42,7 @@
 #include "link/param_state.h"
 #include "link/transmitter.h"
 #include "results/curve_state.h"
+#include "results/results_state.h"
 
 class QAction;
 class QCustomPlot;
@@ -258,6 +260,21 @@ public:
     void flushcomm();
     void Timer1Timer();
     void show_link_message(const QString &text); // modal, empty caption, OK
+    // Results: status answers, result frames, the result panel and table
+    // (src/results/ui/form1_results.cpp, src/link/ui/form1_status.cpp).
+    ResultsState results;
+    class result_table_model *results_model = nullptr;
+    class QTableView *StringGrid_results = nullptr;
+    std::array<class QLabel *, 42> rlabel{}; // the result panel's value labels
+    void parse_results_cmd(const QByteArray &s);
+    void parse_result_dataset(const QByteArray &s);
+    void btnclearClick();
+    void Deleteselection1Click();
+    void InvalidateSelection1Click();
+    void btnresultsplayClick();
+    void btnresultsstopClick();
+    void ed_result_partnoChange();
+    void footswitch_validate_result(); // the foot switch's press in mode 5
 
 protected:
     bool event(QEvent *e) override;

@@ -9,7 +9,10 @@
 
 namespace {
 
-QColor rgb(uint32_t c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+QColor rgb(uint32_t c)
+{
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
 
 // Fixed label step; the axis may take a multiple of it so labels never crowd.
 class ChartTicker : public QCPAxisTickerFixed {
@@ -141,7 +144,8 @@ void CurvePlottable::drawLegendIcon(QCPPainter *painter, const QRectF &rect) con
 
 // ---- ChartOverlay ----
 
-ChartOverlay::ChartOverlay(QCustomPlot *plot, TChartView *view) : QCPLayerable(plot, QStringLiteral("overlay")), view(view)
+ChartOverlay::ChartOverlay(QCustomPlot *plot, TChartView *view)
+    : QCPLayerable(plot, QStringLiteral("overlay")), view(view)
 {
 }
 

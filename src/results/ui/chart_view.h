@@ -55,7 +55,8 @@ private:
 class TChartView : public QObject {
     Q_OBJECT
 public:
-    TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec, std::function<QString(int)> messages);
+    TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
+               std::function<QString(int)> messages);
 
     QCustomPlot *chart;
     CurveSets &sets;

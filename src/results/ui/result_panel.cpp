@@ -1,0 +1,80 @@
+#include "results/ui/result_panel.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QWidget *build_result_panel(QWidget *parent)
+{
+    static const char *const captions[] = {"Actual Value",  "Peak Value", "Average Value", "Angle Value",
+                                           "Message",       "Speed",      "Max. Speed",    "Min. Speed",
+                                           "Average Speed", "Power",      "Max. Power",    "Min. Power",
+                                           "Average Power"};
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("ScrollBox_results"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("Panel_results"));
+    auto *lay = new QVBoxLayout(column);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    QFont value_font(QStringLiteral("DejaVu Sans Mono"));
+    value_font.setPixelSize(27);
+    for (int i = 0; i < 42; ++i) {
+        auto *gb = new QGroupBox(i < 13 ? QString::fromLatin1(captions[i]) : QString(), column);
+        gb->setObjectName(QStringLiteral("gb%1").arg(i));
+        gb->setFixedSize(270, 50);
+        auto *gl = new QVBoxLayout(gb);
+        gl->setContentsMargins(4, 0, 4, 2);
+        auto *label = new QLabel(gb);
+        label->setObjectName(QStringLiteral("rlabel%1").arg(i));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFont(value_font);
+        label->setAutoFillBackground(true);
+        gl->addWidget(label);
+        lay->addWidget(gb);
+    }
+    lay->addStretch(1);
+    scroll->setWidget(column);
+    scroll->setFixedWidth(270 + 4 + 20);
+    return scroll;
+}
+
+void set_program_label(QLabel *label, const QString &text)
+{
+    if (label->text() == text)
+        return;
+    QFont f = label->font();
+    const int room = label->contentsRect().width();
+    int size = 20;
+    int width = 0;
+    do {
+        f.setPointSize(std::max(size, 1));
+        width = QFontMetrics(f).horizontalAdvance(text);
+        --size;
+    } while (width > room && size >= 2);
+    f.setPointSize(std::max(size, 1));
+    label->setFont(f);
+    label->setText(text);
+}
+
+void set_status_label(QLabel *label, const QString &text, uint32_t rgb)
+{
+    if (label->text() != text) {
+        const QWidget *box = label->parentWidget();
+        const int room = (box ? box->width() : label->width()) - 20;
+        QFont f = label->font();
+        int size = 20;
+        f.setPointSize(size);
+        while (QFontMetrics(f).horizontalAdvance(text) > room && size > 7)
+            f.setPointSize(--size);
+        label->setFont(f);
+        label->setText(text);
+    }
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
+    label->setPalette(p);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The result panel beside the chart: group boxes gb0..gb41, each holding one
+// right-aligned value label rlabel0..rlabel41, and the font fitting of the
+// program and status labels.
+#include <QString>
+
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+// Builds the 42 panels into a scrolling column and returns it.
+QWidget *build_result_panel(QWidget *parent);
+
+// Program label: the largest size from 20 down that fits the label (one point
+// below the last size tried), only when the text changes.
+void set_program_label(QLabel *label, const QString &text);
+// Status label: size 20, lowered while the text is wider than its group box
+// less 20 and the size is above 7, only when the text changes; colour as
+// 0xRRGGBB.
+void set_status_label(QLabel *label, const QString &text, uint32_t rgb);

@@ -1,0 +1,82 @@
+#include "results/ui/result_table_view.h"
+
+#include "results/result_table_model.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+namespace {
+
+constexpr int MARGIN = 3;
+
+QColor from_tcolor(uint32_t bbggrr)
+{
+    return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
+}
+
+} // namespace
+
+result_cell_delegate::result_cell_delegate(const result_table_model *model, QObject *parent)
+    : QStyledItemDelegate(parent), model_(model)
+{
+}
+
+void result_cell_delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor background = Qt::white;
+    switch (model_->kind_of_row(index.row())) {
+    case result_table_model::row_kind::ok:
+        background = from_tcolor(selected ? 0xD0FFD0 : 0xE0FFE0);
+        break;
+    case result_table_model::row_kind::not_ok:
+        background = from_tcolor(selected ? 0xD0D0FF : 0xE0E0FF);
+        break;
+    case result_table_model::row_kind::empty:
+        break;
+    }
+    painter->save();
+    painter->fillRect(option.rect, background);
+    QFont font = option.font;
+    font.setStrikeOut(!model_->is_valid(index.row()));
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    const QRect text_rect = option.rect.adjusted(MARGIN, 0, -MARGIN, 0);
+    painter->drawText(text_rect, Qt::AlignRight | Qt::AlignTop, model_->cell(index.row(), index.column()));
+    painter->restore();
+}
+
+QString result_column_sample(int column)
+{
+    static const char *const head[] = {"999999", "9999-99-99", "99:99:99",    "BBBBBBBBBBBB", "9999", "9999",
+                                       "9999",   "BBBBBB",     "999999999.9", "9999999.9",    "999.9"};
+    if (column >= 0 && column <= 10)
+        return QString::fromLatin1(head[column]);
+    if (column >= 11 && column <= 34) {
+        static const char *const step[] = {"999999999.9", "9999999.9", "999.9"};
+        return QString::fromLatin1(step[(column - 11) % 3]);
+    }
+    return QStringLiteral("999.9");
+}
+
+void set_result_column_widths(QTableView *view, const QStringList &titles)
+{
+    const QFontMetrics fm(view->font());
+    for (int c = 0; c < VALIDCOL; ++c) {
+        const int w =
+            std::max(fm.horizontalAdvance(titles.value(c)), fm.horizontalAdvance(result_column_sample(c)));
+        view->setColumnWidth(c, w + 20);
+    }
+    view->setColumnHidden(VALIDCOL, true);
+}
+
+void set_result_title_colours(QTableView *view, uint32_t cellcolor, uint32_t cellfontcolor)
+{
+    view->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; padding-left: %3px; }")
+            .arg(from_tcolor(cellcolor).name(), from_tcolor(cellfontcolor).name())
+            .arg(MARGIN));
+}

@@ -1,0 +1,329 @@
+#include "app/ui/unit_error.h"
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "link/link_transport.h"
+#include "link/splitter.h"
+#include "results/result_table_model.h"
+
+#include "support/result_frame_builder.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's windows for one test, under the offscreen platform.
+struct Windows {
+    TForm1 *form;
+    Windows() : form(createWindows({})) { form->show(); }
+    ~Windows() { destroyWindows(); }
+};
+
+// A nominal of 20 N·m: torques in Nm with three decimals.
+void set_nominal_20(TForm1 &f)
+{
+    f.params.calib_params[5].implemented = true;
+    f.params.calib_params[5].Value = 20;
+    f.params.calib_params[6].implemented = true;
+    f.params.calib_params[6].Value = 128;
+}
+
+QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString sp(int n)
+{
+    return QString(n, u' ');
+}
+
+// Presses a button of the next modal window once it is open, and records
+// what that window showed.
+struct ModalPresser {
+    QString button;
+    QString text;
+    QColor colour;
+    bool clear_visible = false;
+    bool pressed = false;
+    explicit ModalPresser(const QString &b) : button(b) { poll(); }
+    void poll()
+    {
+        QTimer::singleShot(10, [this] {
+            auto *w = qobject_cast<Tform_error *>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible()) {
+                poll();
+                return;
+            }
+            text = w->error_text;
+            colour = w->error_color;
+            clear_visible = w->btnclear->isVisible();
+            pressed = true;
+            w->findChild<QPushButton *>(button)->click();
+        });
+    }
+};
+
+} // namespace
+
+TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    set_nominal_20(f);
+    QTemporaryDir dir;
+    const QString logs = dir.path() + "/logs", programs = dir.path() + "/programs";
+    QDir().mkpath(logs);
+    QDir().mkpath(programs);
+
+    // A stand-in converter writes down its working folder and arguments.
+    const QString record = dir.path() + "/args.txt";
+    QFile stub(programs + "/spindora_logconv");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$1\" \"$2\" \"$3\" > '" + record.toUtf8() +
+               ".tmp' && mv '" + record.toUtf8() + ".tmp' '" + record.toUtf8() + "'\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // Controller on loopback; its result frames come over the UDP port.
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    LinkTransport transport(f.link);
+    ASSERT_TRUE(transport.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
+    ASSERT_TRUE(transport.open_results_port(0, {}));
+    sim.setUdpTargets(QHostAddress::LocalHost, 0, transport.results_port());
+    QUdpSocket sibling;
+    ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(transport.open_forwarding(QHostAddress::LocalHost, sibling.localPort(), {}));
+    f.results.forward = [&](const QByteArray &frame) { transport.forward(frame); };
+    f.results.converter_folder = programs;
+
+    f.settings.zorvo = true;
+    f.settings.auto_save_results = 1;
+    f.settings.auto_save_results_path = logs;
+    f.settings.auto_save_2nd = 1;
+    f.settings.auto_save_2nd_path = dir.path() + "/out";
+    f.settings.auto_save_2nd_template = dir.path() + "/template.xlsx";
+    f.link.xlb_serial = "SENSOR000001 ";
+    f.findChild<QLineEdit *>("ed_result_partno")->setText("PN-7");
+    f.findChild<QPushButton *>("btnresultsplay")->click();
+
+    const QByteArray frame = sim.resultFrame(2, 1, 12.5, 720.5, 1.25);
+    sim.push(SimController::Channel::Results, frame);
+    ASSERT_TRUE(waitFor([&] { return !f.link.results_buffer.isEmpty(); }));
+    const QDateTime before = QDateTime::currentDateTime();
+    split_buffer(f.link, &LinkState::results_buffer);
+
+    // The whole frame, unchanged, as one datagram.
+    ASSERT_TRUE(waitFor([&] { return sibling.hasPendingDatagrams(); }));
+    QByteArray datagram(int(sibling.pendingDatagramSize()), 0);
+    sibling.readDatagram(datagram.data(), datagram.size());
+    EXPECT_EQ(datagram, frame);
+
+    // The table row.
+    const result_table_model &m = *f.results_model;
+    ASSERT_EQ(m.result_count(), 1);
+    const QStringList head = {"1",      before.toString("yyyy-MM-dd"),
+                              "",       "SENSOR000001",
+                              "P3",     "1",
+                              "1",      "Nm",
+                              "12.500", "720.5",
+                              "1.3",    "12.500",
+                              "720.5",  "1.3",
+                              "0.000"};
+    for (int c = 0; c < head.size(); ++c) {
+        if (c != 2) {
+            EXPECT_EQ(m.cell(0, c), head[c]) << "column " << c;
+        }
+    }
+    EXPECT_EQ(m.cell(0, 35), "PN-7");
+    EXPECT_EQ(m.cell(0, 39), "11.250");
+    EXPECT_EQ(m.cell(0, 40), "13.750");
+    EXPECT_EQ(m.cell(0, 41), "0");
+    EXPECT_EQ(m.cell(0, 42), "A");
+    EXPECT_EQ(m.cell(0, VALIDCOL), "1");
+    EXPECT_EQ(f.StringGrid_results->currentIndex().row(), 0);
+
+    // The daily log line, byte for byte (its time is the row's).
+    const QString log_path = logs + "/SENSOR000001_" + before.toString("yyyy-MM-dd") + ".txt";
+    QString line = m.cell(0, 1) + "  " + m.cell(0, 2) + ";SENSOR000001;PN-7" + sp(36) + ";" + sp(40) + ";" +
+                   sp(40) + ";" + sp(40) + ";   P3;    1;    1;        Nm;" + sp(9) + "12.500;" + sp(10) +
+                   "720.5;" + sp(12) + "1.3;" + sp(9) + "12.500;" + sp(10) + "720.5;" + sp(12) + "1.3;";
+    for (int k = 1; k < 8; ++k)
+        line += sp(10) + "0.000;" + sp(12) + "0.0;" + sp(12) + "0.0;";
+    line += "11.250;13.750;\r\n";
+    EXPECT_EQ(read_all(log_path), line.toLatin1());
+
+    // The converter: started in its folder with the three arguments.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }, 10000));
+    const QStringList args = QString::fromUtf8(read_all(record)).split('\n');
+    ASSERT_GE(args.size(), 5);
+    EXPECT_EQ(args[0], programs);
+    EXPECT_EQ(args[1], "3");
+    EXPECT_EQ(args[2], log_path);
+    EXPECT_EQ(args[3], dir.path() + "/out/SENSOR000001_" + before.toString("yyyy-MM-dd") + ".xlsx");
+    EXPECT_EQ(args[4], dir.path() + "/template.xlsx");
+}
+
+TEST(ResultWindow, StatusAnswersFillThePanel)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    set_nominal_20(f);
+    f.params.program_names[4] = "Final";
+    frame_builder answer = status_answer(83);
+    answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25");
+    f.parse_results_cmd(answer.bytes());
+    EXPECT_EQ(f.rlabel[0]->text(), "5 (Final)");
+    EXPECT_EQ(f.rlabel[1]->text(), "Running");
+    EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(f.rlabel[2]->text(), "3.250 Nm");
+    EXPECT_EQ(f.params.generator.rlabel1, RundownLabel::yellow);
+    EXPECT_EQ(f.panelText(2), "0x00");
+
+    f.parse_results_cmd(answer.hex(12, 4, 0x16).hex(16, 4, 1).bytes());
+    EXPECT_EQ(f.rlabel[1]->text(), "Torque too High in Step 2");
+    EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_LE(f.rlabel[1]->fontMetrics().horizontalAdvance(f.rlabel[1]->text()),
+              f.findChild<QWidget *>("gb1")->width() - 20 + 1);
+    EXPECT_EQ(f.results.status.last_screw_result, 0x16);
+}
+
+TEST(ResultWindow, ControllerErrorWindowClearsOrDisconnects)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    struct Case {
+        unsigned code;
+        const char *button;
+        bool clear_request;
+        QColor colour;
+        bool clear_visible;
+    };
+    const Case cases[] = {
+        {1, "btnok", true, QColor(0, 0, 255), false},    // parameter error: OK clears it
+        {257, "btnok", false, QColor(255, 0, 0), false}, // sensor error: the link is dropped
+    };
+    for (const Case &c : cases) {
+        f.link.error_clear_request = false;
+        ModalPresser presser(QString::fromLatin1(c.button));
+        f.parse_results_cmd(status_answer().hex(4, 4, c.code).bytes());
+        ASSERT_TRUE(presser.pressed) << c.code;
+        EXPECT_EQ(presser.text, f.Messages[c.code >= 256 ? int(c.code) - 56 : int(c.code) + 100]);
+        EXPECT_EQ(presser.colour, c.colour);
+        EXPECT_EQ(presser.clear_visible, c.clear_visible);
+        EXPECT_EQ(f.link.error_clear_request, c.clear_request) << c.code;
+    }
+    // During a firmware update errors are cleared without a window.
+    f.link.error_clear_request = false;
+    f.results.auto_errorclear = true;
+    f.parse_results_cmd(status_answer().hex(4, 4, 300).bytes());
+    EXPECT_TRUE(f.link.error_clear_request);
+}
+
+TEST(ResultWindow, TablePageOperations)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    QTableView *grid = f.StringGrid_results;
+    EXPECT_TRUE(grid->isColumnHidden(VALIDCOL));
+    EXPECT_EQ(f.results_model->headerData(0, Qt::Horizontal).toString(), "No.");
+    EXPECT_EQ(f.results_model->headerData(41, Qt::Horizontal).toString(), "ortela Max. Torque");
+    EXPECT_GE(grid->columnWidth(8), grid->fontMetrics().horizontalAdvance("999999999.9") + 20);
+
+    auto *play = f.findChild<QPushButton *>("btnresultsplay");
+    auto *stop = f.findChild<QPushButton *>("btnresultsstop");
+    EXPECT_FALSE(f.results.results_on);
+    EXPECT_FALSE(stop->isEnabled());
+    play->click();
+    EXPECT_TRUE(f.results.results_on);
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+
+    f.settings.footswitch_mode = 5;
+    for (unsigned code : {1u, 23u, 1u, 0u, 1u})
+        f.parse_result_dataset(result_frame(279).hex(19, 4, code).bytes());
+    EXPECT_EQ(f.results_model->cell(4, VALIDCOL), "0");
+    f.footswitch_validate_result();
+    EXPECT_EQ(f.results_model->cell(4, VALIDCOL), "1");
+
+    // Row colours as drawn: light green for OK, light red otherwise.
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto colour_at = [&](int row) {
+        const QRect r = grid->visualRect(f.results_model->index(row, 1));
+        return shot.pixelColor(r.left() + 2, r.bottom() - 1);
+    };
+    EXPECT_EQ(colour_at(0), QColor(224, 255, 224));
+    EXPECT_EQ(colour_at(1), QColor(255, 224, 224));
+
+    // Invalidate then delete rows 2..3 (0-based 1..2).
+    grid->selectionModel()->select(QItemSelection(f.results_model->index(1, 0), f.results_model->index(2, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.findChild<QAction *>("InvalidateSelection1")->trigger();
+    EXPECT_EQ(f.results_model->cell(1, VALIDCOL), "0");
+    EXPECT_EQ(f.results_model->cell(2, VALIDCOL), "0");
+    f.findChild<QAction *>("Deleteselection1")->trigger();
+    EXPECT_EQ(f.results_model->result_count(), 3);
+    EXPECT_EQ(f.results_model->cell(2, 0), "3");
+    EXPECT_EQ(f.results_model->cell(1, 5), "0");
+
+    // The part number shows as the scan code.
+    auto *scan_caption = f.findChild<QLabel *>("xlb_result_comment");
+    f.findChild<QLineEdit *>("ed_result_partno")->setText("A-1");
+    EXPECT_TRUE(scan_caption->isVisible());
+    EXPECT_EQ(f.findChild<QLabel *>("xlb_scancode")->text(), "A-1");
+    f.findChild<QLineEdit *>("ed_result_partno")->clear();
+    EXPECT_FALSE(scan_caption->isVisible());
+
+    stop->click();
+    f.parse_result_dataset(result_frame(279).bytes());
+    EXPECT_EQ(f.results_model->result_count(), 3);
+    f.clear_results();
+    EXPECT_EQ(f.results_model->rowCount(), 1);
+    EXPECT_FALSE(f.results_model->has_data());
+}
+
+TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    QTemporaryDir dir;
+    const QString logs = dir.path() + "/not-a-folder";
+    QFile blocker(logs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.settings.auto_save_results = 1;
+    f.settings.auto_save_results_path = logs;
+    f.btnresultsplayClick();
+
+    f.parse_result_dataset(result_frame(279).bytes());
+    EXPECT_EQ(f.results_model->result_count(), 1);
+    auto *notice = f.findChild<QMessageBox *>("results_log_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_FALSE(f.results.log_error.isEmpty());
+
+    QFile::remove(logs);
+    QDir().mkpath(logs);
+    f.parse_result_dataset(result_frame(279).bytes());
+    EXPECT_TRUE(f.results.log_error.isEmpty());
+    EXPECT_EQ(f.results_model->result_count(), 2);
+}
