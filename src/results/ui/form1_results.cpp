@@ -100,8 +100,8 @@ void TForm1::build_results_controls()
     row->addWidget(play);
     row->addWidget(stop);
     row->addWidget(clear);
-    QLineEdit *partno = named_edit(Panel3, row, "ed_result_partno", tr("Part- / Tool-No.: "));
-    named_edit(Panel3, row, "ed_result_partname", tr("Part-/Tool name: "));
+    QLineEdit *partno = named_edit(Panel3, row, "ed_result_partno", tr("Part- / Tool-No.:"));
+    named_edit(Panel3, row, "ed_result_partname", tr("Part-/Tool name:"));
     named_edit(Panel3, row, "ed_result_batch", tr("Batch:"));
     named_edit(Panel3, row, "ed_result_comment", tr("Comment:"));
     connect(partno, &QLineEdit::textChanged, this, &TForm1::ed_result_partnoChange);
