@@ -26,4 +26,6 @@ struct ResultsState {
     // The daily result log's last failure, as shown to the user; cleared by
     // the next line that is written.
     QString log_error;
+    // The temperature log, once "Temp log" was ticked.
+    QString temp_log_filename;
 };

@@ -1,5 +1,8 @@
 #include "results/result_table_model.h"
+#include "results/temp_log.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,13 +57,17 @@ TEST(ResultTable, EmptyTableShowsOneEmptyRowAndTheFirstResultTakesIt)
 
 TEST(ResultTable, DeleteRenumbersAndCounts)
 {
-    struct Case { int rows, first, count; QStringList numbers; int result_count; };
+    struct Case {
+        int rows, first, count;
+        QStringList numbers;
+        int result_count;
+    };
     const Case cases[] = {
-        {5, 1, 2, {"1", "2", "3"}, 3},       // rows 2..3 of five
-        {1, 0, 1, {""}, 0},                  // the only row: one empty row stays
-        {3, 2, 5, {"1", "2"}, 2},            // a selection past the end is cut
+        {5, 1, 2, {"1", "2", "3"}, 3}, // rows 2..3 of five
+        {1, 0, 1, {""}, 0},            // the only row: one empty row stays
+        {3, 2, 5, {"1", "2"}, 2},      // a selection past the end is cut
         {3, 0, 3, {""}, 0},
-        {3, 7, 1, {"1", "2", "3"}, 3},       // outside: nothing
+        {3, 7, 1, {"1", "2", "3"}, 3}, // outside: nothing
     };
     for (const Case &c : cases) {
         result_table_model m;
@@ -123,4 +130,23 @@ TEST(ResultTable, TitlesForShownColumnsOnly)
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "t0");
     EXPECT_EQ(m.headerData(42, Qt::Horizontal).toString(), "t42");
     EXPECT_EQ(m.headerData(43, Qt::Horizontal).toString(), "");
+}
+
+TEST(TempLog, CreatedOrEmptiedWithItsHeader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/temperature.csv";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old lines\r\n");
+    old.close();
+    EXPECT_EQ(rewrite_temp_log(dir.path()), path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Date;Time;Temp (\xB0"
+                                      "C);Torque (Nm);adc\r\n"));
+
+    QString error;
+    EXPECT_EQ(rewrite_temp_log(dir.path() + "/missing", &error), "");
+    EXPECT_FALSE(error.isEmpty());
 }

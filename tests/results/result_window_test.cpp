@@ -122,7 +122,7 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     f.settings.auto_save_2nd_template = dir.path() + "/template.xlsx";
     f.link.xlb_serial = "SENSOR000001 ";
     f.findChild<QLineEdit *>("ed_result_partno")->setText("PN-7");
-    f.findChild<QPushButton *>("btnresultsplay")->click();
+    f.btnresultsplayClick();
 
     const QByteArray frame = sim.resultFrame(2, 1, 12.5, 720.5, 1.25);
     sim.push(SimController::Channel::Results, frame);
@@ -250,8 +250,7 @@ TEST(ResultWindow, TablePageOperations)
     auto *play = f.findChild<QPushButton *>("btnresultsplay");
     auto *stop = f.findChild<QPushButton *>("btnresultsstop");
     EXPECT_FALSE(f.results.results_on);
-    EXPECT_FALSE(stop->isEnabled());
-    play->click();
+    f.btnresultsplayClick(); // the buttons are live only while connected
     EXPECT_TRUE(f.results.results_on);
     EXPECT_FALSE(play->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
@@ -292,7 +291,8 @@ TEST(ResultWindow, TablePageOperations)
     f.findChild<QLineEdit *>("ed_result_partno")->clear();
     EXPECT_FALSE(scan_caption->isVisible());
 
-    stop->click();
+    f.btnresultsstopClick();
+    EXPECT_FALSE(stop->isEnabled());
     f.parse_result_dataset(result_frame(279).bytes());
     EXPECT_EQ(f.results_model->result_count(), 3);
     f.clear_results();

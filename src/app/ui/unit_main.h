@@ -275,6 +275,7 @@ public:
     void btnresultsstopClick();
     void ed_result_partnoChange();
     void footswitch_validate_result(); // the foot switch's press in mode 5
+    void CheckBox1Click(bool checked);  // "Temp log" of the sensor calibration page
 
 protected:
     bool event(QEvent *e) override;

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "results/result_table_model.h"
 #include "results/ui/result_panel.h"
+#include "results/ui/unit_values.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -148,6 +149,26 @@ void TForm1::parse_results_cmd(const QByteArray &s)
         for (size_t b = 0; b < form_dio->pn_in.size(); ++b)
             if (form_dio->pn_in[b])
                 form_dio->pn_in[b]->setColor(st.digital_in & (1 << b) ? lime : grey);
+    }
+
+    // The values window shows the same panel.
+    if (form_values) {
+        for (int i = 0; i < 42; ++i) {
+            QLabel *mine = rlabel[size_t(i)];
+            auto *theirs = mine ? form_values->findChild<QLabel *>(mine->objectName()) : nullptr;
+            if (!theirs)
+                continue;
+            theirs->setText(mine->text());
+            if (i == 1) {
+                QFont font = theirs->font();
+                font.setPointSize(mine->font().pointSize());
+                theirs->setFont(font);
+                theirs->setAutoFillBackground(true);
+                QPalette p = theirs->palette();
+                p.setColor(QPalette::Window, mine->palette().color(QPalette::Window));
+                theirs->setPalette(p);
+            }
+        }
     }
 
     if (out.error == status_outcome::error_action::auto_clear) {

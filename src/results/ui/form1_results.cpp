@@ -3,7 +3,9 @@
 // beside the chart.
 #include "app/ui/unit_main.h"
 
+#include "link/link_transport.h"
 #include "results/result_table_model.h"
+#include "results/temp_log.h"
 #include "results/ui/result_panel.h"
 #include "results/ui/result_table_view.h"
 
@@ -15,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace {
@@ -131,6 +134,13 @@ void TForm1::build_results_controls()
     params.units.ext_unit_string = results.status.ext_unit_string;
     link.hooks.status_answer = [this](const QByteArray &frame) { parse_results_cmd(frame); };
     link.hooks.result_frame = [this](const QByteArray &frame) { parse_result_dataset(frame); };
+    results.forward = [this](const QByteArray &frame) {
+        if (link_transport)
+            link_transport->forward(frame);
+    };
+    if (!results.supervisor)
+        results.supervisor = [this] { return params.hooks.supervisor ? params.hooks.supervisor() : 0; };
+    params.hooks.btnresultsplayClick = [this] { btnresultsplayClick(); };
 }
 
 void TForm1::set_stringgrid_header()
@@ -209,4 +219,15 @@ void TForm1::footswitch_validate_result()
 {
     if (results_model->validate_last_row())
         StringGrid_results->viewport()->update();
+}
+
+void TForm1::CheckBox1Click(bool checked)
+{
+    if (!checked)
+        return;
+    QString error;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    results.temp_log_filename = rewrite_temp_log(desktop, &error);
+    if (results.temp_log_filename.isEmpty())
+        QMessageBox::critical(this, QString(), desktop + QStringLiteral("/temperature.csv: ") + error);
 }
