@@ -205,6 +205,28 @@ TEST(ChartView, StepWindowsDrawn)
     EXPECT_EQ(qGray(img.pixel(xOut, y)), 255);
 }
 
+TEST(ChartView, CrossHairFollowsTheCursor)
+{
+    ChartRig r;
+    for (int i = 0; i <= 10; ++i)
+        r.sets.series(2).append(i * 0.1, i, stepLabel(-1), curve_colors::actual_even);
+    r.view->show_cursor = true;
+    r.view->cursor_x = 0.55;
+    r.view->cursor_y = 4.5;
+    r.paint();
+    const QImage img = r.plot.toPixmap(800, 500).toImage();
+    const int x = int(std::lround(r.plot.xAxis->coordToPixel(0.55)));
+    const int y = int(std::lround(r.plot.yAxis->coordToPixel(4.5)));
+    const QColor line(0x9E, 0x53, 0xD2);
+    EXPECT_EQ(QColor(img.pixel(x, y - 40)), line); // vertical line
+    EXPECT_EQ(QColor(img.pixel(x - 60, y)), line); // horizontal line
+    // A cursor outside the visible range draws no line of its own.
+    r.view->cursor_x = 99;
+    r.paint();
+    const QImage off = r.plot.toPixmap(800, 500).toImage();
+    EXPECT_NE(QColor(off.pixel(x, y - 40)), line);
+}
+
 TEST(ChartView, RepaintRateIsBounded)
 {
     ChartRig r;

@@ -248,8 +248,10 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
                                             reference ? CurveTarget::Reference : CurveTarget::Actual,
                                             connected, unit_type);
     if (unit_type != curves.units->unit_type) {
+        // The unit buttons follow the loaded curve's sensor kind.
         curves.units->unit_type = unit_type;
-        curves.units->select_unit(0);
+        SelectUnit();
+        show_unit_items();
     }
     auto message = [this](int index) {
         if (curves.message_box)
