@@ -100,18 +100,27 @@ TEST(Form1Language, FailureStopsTheLoadWithAMessageAndPanelFiveIsStillSet)
     EXPECT_EQ(missing, "Language file not found!");
 }
 
-// Guards the naming contract: every line of the master file names something
-// that exists, so loading it back changes nothing; and the shipped English
-// file still fits the windows.
-TEST(Form1Language, MasterFileOfAllWindowsLoadsBackUnchanged)
+// Guards the naming contract: the shipped English file still fits the
+// windows (checked before the main window loads it at its show, where a
+// misfit would stop at a message box), and every line of the master file
+// names something that exists, so loading it back changes nothing.
+TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
 {
-    AllWindows windows;
+    createWindows({});
+    QString failed;
+    const QString english = paths::findInProgramFolder("English.lan");
+    const bool englishFits = applyLanguageFile(english, 0, Form1->Messages, Form1->gb_headers, &failed);
+    if (!englishFits) {
+        destroyWindows();
+        FAIL() << "English.lan no longer fits the windows at: " << failed.toStdString();
+    }
+    Form1->show();
+
     const QStringList before = masterLanguageLines(Form1->Messages);
     QTemporaryDir dir;
     const QString master = dir.path() + "/master.lan";
     ASSERT_TRUE(writeLanguageFile(master, before, nullptr, nullptr));
-    QString failed;
-    ASSERT_TRUE(applyLanguageFile(master, 0, Form1->Messages, Form1->gb_headers, &failed))
+    EXPECT_TRUE(applyLanguageFile(master, 0, Form1->Messages, Form1->gb_headers, &failed))
         << failed.toStdString();
     EXPECT_EQ(masterLanguageLines(Form1->Messages), before);
     // Both kinds of window line: the main window has none, the others one each.
@@ -119,15 +128,13 @@ TEST(Form1Language, MasterFileOfAllWindowsLoadsBackUnchanged)
     EXPECT_TRUE(before.contains(line("F", "form_about", "form_about", "About")));
     EXPECT_TRUE(before.contains(line("B", "form_error", "btnok", "OK")));
 
-    const QString english = paths::findInProgramFolder("English.lan");
-    ASSERT_TRUE(applyLanguageFile(english, 0, Form1->Messages, Form1->gb_headers, &failed))
-        << "English.lan no longer fits the windows at: " << failed.toStdString();
-
     // SPINDORA_WRITE_ENGLISH_LAN=<path> regenerates the shipped English file.
     const QString regenerate = qEnvironmentVariable("SPINDORA_WRITE_ENGLISH_LAN");
     if (!regenerate.isEmpty()) {
-        ASSERT_TRUE(writeLanguageFile(regenerate, before, nullptr, nullptr));
+        EXPECT_TRUE(writeLanguageFile(regenerate, before, nullptr, nullptr));
     }
+    Form1->close();
+    destroyWindows();
 }
 
 TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)
