@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 
 struct LoaderState {
@@ -34,6 +36,13 @@ struct TestStandInputs {
 
 // Colour of the status label the status answers paint.
 enum class RundownLabel { other, yellow, lime };
+
+// The label state for the status colour (0xRRGGBB) a status answer gives:
+// whoever paints rlabel1 also stores this in GeneratorState::rlabel1.
+inline RundownLabel rundown_label(uint32_t rgb)
+{
+    return rgb == 0xFFFF00 ? RundownLabel::yellow : rgb == 0x00FF00 ? RundownLabel::lime : RundownLabel::other;
+}
 
 struct GeneratorState {
     bool timer2_enabled = false;
