@@ -12,6 +12,7 @@
 //            (commands in sim_controller.cpp), looping; --demo uses a built-in
 //            rundown every few seconds
 #include "support/sim_controller.h"
+#include "support/sim_params.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -59,6 +60,11 @@ int main(int argc, char **argv)
     p.process(app);
 
     SimController sim;
+    // Recent enough that the program asks for no firmware update.
+    sim.controller_version = "V2.14.05";
+    // Parameters of the simulated programs, steps, calibration and basics.
+    SimParams params(sim.programs, sim.steps);
+    sim.answer_hook = [&params](const QByteArray &command) { return params.answer(command); };
     if (!sim.listenTcp(quint16(p.value("port").toUInt()))) {
         std::fprintf(stderr, "spindora_sim: cannot listen on port %s\n", qPrintable(p.value("port")));
         return 1;
