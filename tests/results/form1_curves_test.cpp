@@ -185,6 +185,12 @@ TEST(Form1Curves, ViewButtonsDriveTheChart)
     w.form.btngraphangleClick();
     EXPECT_FALSE(w.form.btngraphangle->isEnabled());
     EXPECT_TRUE(w.form.btngraphtime->isEnabled());
+
+    // The 100 ms tick lets the scaling resume about a second after an undo-zoom.
+    w.form.chart_view->Chart1UndoZoom();
+    for (int i = 0; i < 10; ++i)
+        w.form.refresh_tick();
+    EXPECT_EQ(w.form.chart_view->panning_defeat, 0);
 }
 
 TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)

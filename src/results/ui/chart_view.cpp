@@ -245,14 +245,14 @@ TChartView::TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
             this->chart->replot(QCustomPlot::rpQueuedReplot);
     });
     repaintTimer.start();
-    panningTimer.setInterval(100);
-    connect(&panningTimer, &QTimer::timeout, this, [this] {
-        const int before = panning_defeat;
-        countDownPanningDefeat(panning_defeat);
-        if (before != panning_defeat && panning_defeat == 0)
-            scheduleRepaint();
-    });
-    panningTimer.start();
+}
+
+void TChartView::panningDefeatTick()
+{
+    const int before = panning_defeat;
+    countDownPanningDefeat(panning_defeat);
+    if (before != panning_defeat && panning_defeat == 0)
+        scheduleRepaint();
 }
 
 void TChartView::repaint()

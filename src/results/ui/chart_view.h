@@ -88,6 +88,9 @@ public:
     QString title() const;
     CurvePlottable *plottable(int n) const { return n >= 1 && n <= 16 ? curves[n] : nullptr; }
 
+    // The 100 ms tick's count-down of panning_defeat.
+    void panningDefeatTick();
+
     void Chart1UndoZoom();
     void Chart1Zoom(const QRect &pixels);
     void Chart1Scroll();
@@ -111,7 +114,6 @@ private:
     std::array<CurvePlottable *, 17> curves{};
     QCPTextElement *titleElement = nullptr;
     QTimer repaintTimer;
-    QTimer panningTimer;
     uint64_t seen_revision = ~0ull;
     bool dirty = true;
     bool bottom_auto = true;

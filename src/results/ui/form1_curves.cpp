@@ -109,6 +109,8 @@ void TForm1::build_curve_controls()
     link.hooks.drop_files = [this] { exchange_drop_files(); };
     link.hooks.auto_curve_save = [this] { auto_curve_save(); };
     link.hooks.data_drop_alarm = [this] { data_drop_alarm(); };
+    link_calls.panning_defeat_tick = [this] { chart_view->panningDefeatTick(); };
+    params.hooks.btnplayClick = [this] { btnplayClick(); };
 
     chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
     chart_view->units = curves.units;
