@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "link/result_dispatch.h"
 #include "results/result_table_model.h"
+#include "results/ui/result_table_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     result_table_model model;
     QTableView view;
     view.setModel(&model);
+    view.setItemDelegate(new result_cell_delegate(&model, &view));
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.setColumnHidden(VALIDCOL, true);
     view.resize(1200, 600);
