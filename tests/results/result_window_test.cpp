@@ -1,12 +1,12 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
-#include "link/link_transport.h"
-#include "link/splitter.h"
 #include "results/result_table_model.h"
 
+#include "support/modal_closer.h"
 #include "support/result_frame_builder.h"
 #include "support/sim_controller.h"
+#include "support/sim_params.h"
 #include "support/wait.h"
 
 #include <QAction>
@@ -31,7 +31,12 @@ namespace {
 struct Windows {
     TForm1 *form;
     Windows() : form(createWindows({})) { form->show(); }
-    ~Windows() { destroyWindows(); }
+    ~Windows()
+    {
+        if (form->BtnDisconnect->isEnabled())
+            form->BtnDisconnectClick();
+        destroyWindows();
+    }
 };
 
 // A nominal of 20 N·m: torques in Nm with three decimals.
@@ -52,6 +57,13 @@ QByteArray read_all(const QString &path)
 QString sp(int n)
 {
     return QString(n, u' ');
+}
+
+quint16 free_udp_port()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
 }
 
 // Presses a button of the next modal window once it is open, and records
@@ -86,7 +98,6 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
 {
     Windows w;
     TForm1 &f = *w.form;
-    set_nominal_20(f);
     QTemporaryDir dir;
     const QString logs = dir.path() + "/logs", programs = dir.path() + "/programs";
     QDir().mkpath(logs);
@@ -101,34 +112,45 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     stub.close();
     stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    // Controller on loopback; its result frames come over the UDP port.
+    // Controller on loopback, connected for real: the load announces the
+    // UDP result port, switches recording on, and the poll runs.
     SimController sim;
+    SimParams store(3, 2);
+    sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
+    sim.controller_version = "V2.14.05";
     ASSERT_TRUE(sim.listenTcp());
-    LinkTransport transport(f.link);
-    ASSERT_TRUE(transport.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
-    ASSERT_TRUE(transport.open_results_port(0, {}));
-    sim.setUdpTargets(QHostAddress::LocalHost, 0, transport.results_port());
+    ModalCloser modals;
     QUdpSocket sibling;
     ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
-    ASSERT_TRUE(transport.open_forwarding(QHostAddress::LocalHost, sibling.localPort(), {}));
-    f.results.forward = [&](const QByteArray &frame) { transport.forward(frame); };
+    f.settings.connect_type = 1;
+    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
+    f.settings.port = sim.tcpPort();
+    f.settings.footswitch = "-";
+    f.settings.connect_lan_results = 1;
+    f.settings.connect_results_port = free_udp_port();
+    f.settings.auto_results = 1;
+    f.settings.zorvo = true;
+    f.settings.zorvo_ip1 = 127, f.settings.zorvo_ip2 = 0, f.settings.zorvo_ip3 = 0, f.settings.zorvo_ip4 = 1;
+    f.settings.zorvo_port = sibling.localPort();
     f.results.converter_folder = programs;
 
-    f.settings.zorvo = true;
     f.settings.auto_save_results = 1;
     f.settings.auto_save_results_path = logs;
     f.settings.auto_save_2nd = 1;
     f.settings.auto_save_2nd_path = dir.path() + "/out";
     f.settings.auto_save_2nd_template = dir.path() + "/template.xlsx";
-    f.link.xlb_serial = "SENSOR000001 ";
+
+    f.BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
+    EXPECT_TRUE(f.results.results_on);
+    ASSERT_TRUE(waitFor([&] { return f.rlabel[1]->text() == "OK"; }));
+    ASSERT_EQ(sim.announcedResultsPort(), quint16(f.settings.connect_results_port));
     f.findChild<QLineEdit *>("ed_result_partno")->setText("PN-7");
-    f.btnresultsplayClick();
 
     const QByteArray frame = sim.resultFrame(2, 1, 12.5, 720.5, 1.25);
-    sim.push(SimController::Channel::Results, frame);
-    ASSERT_TRUE(waitFor([&] { return !f.link.results_buffer.isEmpty(); }));
     const QDateTime before = QDateTime::currentDateTime();
-    split_buffer(f.link, &LinkState::results_buffer);
+    sim.push(SimController::Channel::Results, frame);
+    ASSERT_TRUE(waitFor([&] { return f.results_model->has_data(); }));
 
     // The whole frame, unchanged, as one datagram.
     ASSERT_TRUE(waitFor([&] { return sibling.hasPendingDatagrams(); }));
