@@ -98,6 +98,10 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     ASSERT_TRUE(waitFor([&] { return samples == 1; }));
     ASSERT_TRUE(waitFor([&] { return w.f().panelText(6) == "R 0.0/0.0 -------- 00000000 000000000000"; }));
 
+    // The loader and the poll keep queueing while the disconnect waits for
+    // its "DS0000"; stop them so that frame is the only one.
+    w.f().params.generator.timer2_enabled = false;
+    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
     sim.clearReceived();
     w.f().BtnDisconnect->click();
     ASSERT_EQ(sim.received.size(), 1);
@@ -135,6 +139,8 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
     EXPECT_EQ(sim.received[0].frame, QByteArray("\x02VG9D\x03"));
     EXPECT_TRUE(sim.received[0].pty);
     EXPECT_EQ(w.f().panelText(4), "Firmware: V2.03.00 / -");
+    w.f().params.generator.timer2_enabled = false; // nothing else queued behind the "DS0000"
+    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
     w.f().BtnDisconnect->click();
     EXPECT_EQ(sim.received.last().frame, QByteArray("\x02" "DS000057\x03"));
 
