@@ -1,0 +1,106 @@
+// The curve road through the running program: the simulated controller
+// pushes live samples over UDP to the connected main window, whose ticks
+// draw them, save the finished curve and raise the data-drop alarm.
+#include "app/ui/unit_error.h"
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "support/modal_closer.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Program {
+    QTemporaryDir dir;
+    SimController sim;
+    ModalCloser modals;
+
+    Program()
+    {
+        EXPECT_TRUE(sim.listenTcp());
+        createWindows({});
+        TForm1 &f = *Form1;
+        f.show();
+        f.settings.connect_type = 1;
+        f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
+        f.settings.port = sim.tcpPort();
+        f.settings.footswitch = "-";
+        f.settings.connect_lan_graph = 1;
+        QUdpSocket probe;
+        probe.bind(QHostAddress::AnyIPv4, 0);
+        f.settings.connect_graph_port = probe.localPort();
+        probe.close();
+        f.settings.auto_save_graph_path = dir.path();
+        f.BtnConnect->click();
+        EXPECT_FALSE(f.BtnConnect->isEnabled());
+        sim.setUdpTargets(QHostAddress::LocalHost, f.settings.connect_graph_port, 0);
+        // The connect-time load ends with its own start of the recording.
+        EXPECT_TRUE(waitFor(
+            [&] { return !f.params.loader.get_params_request && f.params.loader.get_params_status == 255; },
+            10000));
+    }
+    ~Program()
+    {
+        if (Form1 && Form1->BtnDisconnect->isEnabled())
+            Form1->BtnDisconnectClick();
+        destroyWindows();
+    }
+    TForm1 &f() { return *Form1; }
+    // Start Graph, unless the load's automatic start already did.
+    void startRecording()
+    {
+        if (f().btnplay->isEnabled())
+            f().btnplay->click();
+        ASSERT_TRUE(f().curves.rec.graph_on);
+    }
+};
+
+TEST(CurveRoad, RundownDrawnAndSavedByTheRunningProgram)
+{
+    Program p;
+    p.f().settings.auto_save_graph = 1;
+    p.startRecording();
+
+    p.sim.runScript("idle\nlive 300 8 150\nidle\n");
+    QStringList files;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            files = QDir(p.dir.path()).entryList({"*.spg"}, QDir::Files);
+            return !files.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(p.f().curves.sets.series(1).count(), 300);
+    EXPECT_DOUBLE_EQ(p.f().curves.sets.series(1).ys.last(), 8);
+    EXPECT_TRUE(p.f().curves.rec.graph_on); // recording goes on after the save
+    QFile file(QDir(p.dir.path()).filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.size(), 303); // header, sensor line, 300 points, nothing after the last break
+    EXPECT_EQ(lines[0], "SPG V1.5\r");
+}
+
+TEST(CurveRoad, GapsInTheSamplesRaiseTheDataDropAlarmOnce)
+{
+    Program p;
+    p.startRecording();
+    QByteArray bytes = SimController::idleSample(0);
+    for (int i = 0; i < 30; ++i)
+        bytes += SimController::liveSample(1, i, 1 + 2 * i); // every other sample missing
+    p.sim.push(SimController::Channel::Graph, bytes);
+    ASSERT_TRUE(waitFor([&] { return form_error->isVisible(); }));
+    EXPECT_EQ(form_error->error_text, "Data drop in graph! Reduce output rate!");
+    EXPECT_FALSE(form_error->isModal());
+    EXPECT_FALSE(p.f().curves.rec.graph_on);
+    EXPECT_TRUE(p.f().btnplay->isEnabled());
+    EXPECT_LE(p.f().curves.sets.series(1).count(), 11);
+}
+
+} // namespace
