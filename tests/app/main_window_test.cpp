@@ -210,3 +210,60 @@ TEST(MainWindow, TransmitterPanelColourFollowsItsText)
     EXPECT_EQ(form.StatusBar1->panelCount(), 8);
     form.close();
 }
+
+TEST(MainWindow, TickWorkNeverNestsWhileTheOtherTicksGoOn)
+{
+    TForm1 form({});
+    MessageCounter counter;
+    form.installEventFilter(&counter);
+    form.show();
+    int calls = 0, depth = 0, maxDepth = 0, nestedTicks = 0, ioTicksDuring = 0, counterDuring = -1;
+    // The sequencer step runs inside the 5 ms work; the first one pumps
+    // messages for a while, as a modal dialog would.
+    form.link_calls.manage_sequencer = [&] {
+        ++calls;
+        maxDepth = std::max(maxDepth, ++depth);
+        if (calls == 1) {
+            const int ticks = counter.count[WM_FIRE_TIMER];
+            const int ioTicks = counter.count[WM_BITCHECK_TIMER];
+            const int timeCounter = form.link.time_counter;
+            // A tick that was queued before the work started.
+            postWindowMessage(&form, WM_FIRE_TIMER);
+            pumpFor(150);
+            nestedTicks = counter.count[WM_FIRE_TIMER] - ticks;
+            ioTicksDuring = counter.count[WM_BITCHECK_TIMER] - ioTicks;
+            counterDuring = form.link.time_counter - timeCounter;
+        }
+        --depth;
+    };
+    ASSERT_TRUE(waitFor([&] { return calls >= 2; }));
+    EXPECT_EQ(maxDepth, 1);
+    // The queued tick is dispatched inside and skipped; from then on the
+    // timer posts again and each nested tick is skipped the same way.
+    EXPECT_GE(nestedTicks, 3);
+    EXPECT_EQ(counterDuring, 0); // no tick work ran nested
+    EXPECT_GE(ioTicksDuring, 3); // the 10 ms tick went on
+    form.close();
+}
+
+TEST(MainWindow, CloseInsideTickWorkStopsTheWorkForGood)
+{
+    TForm1 form({});
+    form.show();
+    bool closedInside = false;
+    form.link_calls.manage_sequencer = [&] {
+        if (!closedInside) {
+            closedInside = true;
+            form.close();
+        }
+    };
+    ASSERT_TRUE(waitFor([&] { return closedInside; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.timer_running);
+    EXPECT_FALSE(form.mm_timer_running);
+    const int timeCounter = form.link.time_counter;
+    for (int i = 0; i < 12; ++i)
+        postWindowMessage(&form, WM_FIRE_TIMER);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.link.time_counter, timeCounter);
+}
