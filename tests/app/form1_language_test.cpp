@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,7 +80,9 @@ TEST(Form1Language, LinesReachEveryWindowAndPanelFiveFollowsTheTable)
                                line("M", "Form1", "About1", QString::fromUtf8("\xc3\x9c" "ber spindora")),
                                line("S", "", "80", "Drehmoment / Zeit")});
     Form1->loadlanguage(lan.name);
-    EXPECT_TRUE(Form1->panelText(5).startsWith("Meine IP ")) << Form1->panelText(5).toStdString();
+    // The table's text, a blank and this PC's address.
+    EXPECT_TRUE(QRegularExpression(R"(^Meine IP \d+\.\d+\.\d+\.\d+$)").match(Form1->panelText(5)).hasMatch())
+        << Form1->panelText(5).toStdString();
     EXPECT_EQ(form_dio->windowTitle(), "Digitale E/A");
     EXPECT_EQ(form_error->btnclear->text(), QString::fromUtf8("L\xc3\xb6schen"));
     EXPECT_EQ(Form1->About1->text(), QString::fromUtf8("\xc3\x9c" "ber spindora"));
