@@ -127,6 +127,27 @@ QString captionOf(QObject *o)
     return QString();
 }
 
+// Every component below o in the order of creation. A stacked widget
+// raises the page it shows, which moves it among its siblings; its pages are
+// listed in their own order instead.
+void collectComponents(QObject *o, QList<QObject *> *out)
+{
+    QList<QObject *> kids = o->children();
+    if (auto *stack = qobject_cast<QStackedWidget *>(o)) {
+        std::stable_sort(kids.begin(), kids.end(), [stack](QObject *a, QObject *b) {
+            auto index = [stack](QObject *x) {
+                auto *w = qobject_cast<QWidget *>(x);
+                return w ? stack->indexOf(w) : -1;
+            };
+            return index(a) < index(b);
+        });
+    }
+    for (QObject *k : kids) {
+        out->append(k);
+        collectComponents(k, out);
+    }
+}
+
 } // namespace
 
 QList<QWidget *> applicationWindows()
@@ -293,7 +314,8 @@ QStringList masterLanguageLines(const MessageTable &messages)
         const QString wname = window->objectName();
         if (wname != QLatin1String("Form1"))
             lines << masterWindowLine(wname, window->windowTitle());
-        const QList<QObject *> components = window->findChildren<QObject *>();
+        QList<QObject *> components;
+        collectComponents(window, &components);
         for (QObject *o : components) {
             const QString name = o->objectName();
             // Unit labels and names starting with a lower-case x are left to
