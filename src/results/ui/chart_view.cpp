@@ -26,6 +26,12 @@ protected:
     }
 };
 
+// The bottom axis picks its own steps; only its label texts are ours.
+class BottomTicker : public QCPAxisTicker {
+protected:
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override { return keepLastDot(chartNumber(tick)); }
+};
+
 } // namespace
 
 // ---- CurvePlottable ----
@@ -209,21 +215,21 @@ TChartView::TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
     chart->plotLayout()->addElement(0, 0, titleElement);
     chart->yAxis2->setVisible(true);
     chart->yAxis2->setLabel(logic.right_title);
-    for (QCPAxis *a : {chart->xAxis, chart->yAxis, chart->yAxis2}) {
+    chart->xAxis->setTicker(QSharedPointer<BottomTicker>::create());
+    chart->xAxis->setBasePen(QPen(Qt::black, 1));
+    chart->xAxis->ticker()->setTickCount(10);
+    for (QCPAxis *a : {chart->yAxis, chart->yAxis2}) {
         auto ticker = QSharedPointer<ChartTicker>::create();
         ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
         ticker->setTickStep(1e-08);
         ticker->setTickCount(8);
         if (a == chart->yAxis)
             ticker->label = [this](double v) { return leftLabel(v); };
-        else if (a == chart->yAxis2)
-            ticker->label = [this](double v) { return rightLabel(v); };
         else
-            ticker->label = [](double v) { return keepLastDot(chartNumber(v)); };
+            ticker->label = [this](double v) { return rightLabel(v); };
         a->setTicker(ticker);
         a->setBasePen(QPen(Qt::black, 1));
     }
-    chart->xAxis->ticker()->setTickCount(10);
 
     for (int n = 1; n <= 16; ++n) {
         CurveSeries &s = sets.series(n);
@@ -344,8 +350,15 @@ void TChartView::Chart1BeforeDrawAxes()
     increment = labelIncrement(0, span, factor, digits);
     for (QCPAxis *a : {chart->yAxis, chart->yAxis2}) {
         auto t = a->ticker().dynamicCast<QCPAxisTickerFixed>();
-        if (t)
-            t->setTickStep(increment > 0 ? increment : 1e-08);
+        if (!t)
+            continue;
+        // The axis takes whole multiples of the step; keep that multiple
+        // within what the ticker can count.
+        const double size = a->range().size();
+        double step = increment > 0 ? increment : 1e-08;
+        if (size / step > 1e12)
+            step = size / 10;
+        t->setTickStep(step);
     }
 }
 
