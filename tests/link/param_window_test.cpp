@@ -1,5 +1,6 @@
-// The connect-time load, the write-back and a program change through the
-// running main window against the simulated controller.
+// The connect-time load, the write-back, a program change and the offset
+// calibration through the running main window against the simulated
+// controller.
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "support/modal_closer.h"
@@ -12,29 +13,52 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// The program's windows connected over LAN to a controller with three
+// programs of two steps; the full load has run.
+struct Connected {
+    SimController sim;
+    SimParams store{3, 2};
+    QTemporaryDir dir;
+    ModalCloser modals;
+    TForm1 *form = nullptr;
+
+    Connected()
+    {
+        sim.programs = 3;
+        sim.steps = 2;
+        sim.controller_version = "V2.14.05"; // recent: no update notice
+        sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
+        sim.listenTcp();
+        qputenv("SPINDORA_DEVICES", dir.filePath("devices").toLocal8Bit());
+        form = createWindows({});
+        form->show();
+        Settings &s = form->settings;
+        s.connect_type = 1;
+        s.ip1 = 127, s.ip2 = 0, s.ip3 = 0, s.ip4 = 1;
+        s.port = sim.tcpPort();
+        s.footswitch = "-";
+        form->BtnConnect->click();
+    }
+    ~Connected()
+    {
+        if (Form1 && Form1->BtnDisconnect->isEnabled())
+            Form1->BtnDisconnectClick();
+        destroyWindows();
+        qunsetenv("SPINDORA_DEVICES");
+    }
+    bool loaded() { return waitFor([this] { return form->params.loader.get_params_status == 255; }, 15000); }
+};
+
+} // namespace
+
 TEST(ParamWindowLink, LoadWriteBackAndProgramChange)
 {
-    SimController sim;
-    SimParams store(3, 2);
-    sim.programs = 3;
-    sim.steps = 2;
-    sim.controller_version = "V2.14.05"; // recent: no update notice
-    sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
-    ASSERT_TRUE(sim.listenTcp());
-    QTemporaryDir dir;
-    qputenv("SPINDORA_DEVICES", dir.filePath("devices").toLocal8Bit());
-    ModalCloser modals;
-    createWindows({});
-    TForm1 &f = *Form1;
-    f.show();
-    f.settings.connect_type = 1;
-    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
-    f.settings.port = sim.tcpPort();
-    f.settings.footswitch = "-";
-
-    f.BtnConnect->click();
-    ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
-    EXPECT_TRUE(modals.texts.isEmpty()) << modals.texts.join('|').toStdString();
+    Connected c;
+    TForm1 &f = *c.form;
+    ASSERT_TRUE(c.loaded());
+    EXPECT_TRUE(c.modals.texts.isEmpty()) << c.modals.texts.join('|').toStdString();
     // The pages come back with the first generator call after the load.
     EXPECT_TRUE(waitFor([&] { return f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet3)); }));
     EXPECT_EQ(f.params.program_names[2], QStringLiteral("Program 3"));
@@ -44,26 +68,41 @@ TEST(ParamWindowLink, LoadWriteBackAndProgramChange)
 
     // An edited value reaches the controller once; polling goes on after it.
     f.params.program_params[4].Value = 9000;
-    ASSERT_TRUE(waitFor([&] { return store.program[0][4].value == 9000; }));
+    ASSERT_TRUE(waitFor([&] { return c.store.program[0][4].value == 9000; }));
     const auto ps_count = [&] {
-        return std::count_if(sim.received.begin(), sim.received.end(),
+        return std::count_if(c.sim.received.begin(), c.sim.received.end(),
                              [](const SimController::Received &r) { return r.frame.mid(1, 2) == "PS"; });
     };
-    const qsizetype seen = sim.received.size();
-    ASSERT_TRUE(waitFor([&] { return sim.received.size() > seen + 8; }));
+    const qsizetype seen = c.sim.received.size();
+    ASSERT_TRUE(waitFor([&] { return c.sim.received.size() > seen + 8; }));
     EXPECT_EQ(ps_count(), 1);
 
     // Another program: only its parameters are asked for.
-    sim.clearReceived();
+    c.sim.clearReceived();
     f.cb_ed_programChange(1);
     ASSERT_TRUE(waitFor([&] { return !f.params.loader.get_params_request; }, 15000));
     EXPECT_EQ(f.params.program_params[4].Value, 8001);
-    for (const QByteArray &c : sim.commands())
-        EXPECT_TRUE(c.startsWith("PG") || c == "RR" || c == "ZG" || c == "TG" || c.startsWith("DS"))
-            << c.toStdString();
+    for (const QByteArray &cmd : c.sim.commands())
+        EXPECT_TRUE(cmd.startsWith("PG") || cmd == "RR" || cmd == "ZG" || cmd == "TG" || cmd.startsWith("DS"))
+            << cmd.toStdString();
 
     f.BtnDisconnect->click();
     EXPECT_FALSE(f.params.generator.timer2_enabled);
-    destroyWindows();
-    qunsetenv("SPINDORA_DEVICES");
+}
+
+TEST(ParamWindowLink, OffsetCalibrationThroughStatusAnswers)
+{
+    Connected c;
+    TForm1 &f = *c.form;
+    ASSERT_TRUE(c.loaded());
+    // 500 status answers (the simulator's A/D value is 1000) are averaged,
+    // each counted once, and both results are written back.
+    c.sim.clearReceived();
+    f.btnsetoffsetClick();
+    EXPECT_GE(c.sim.commands().count("RR"), 500); // the 501st answer ends it
+    EXPECT_EQ(f.params.offset.ad_calc_average_count, 500);
+    EXPECT_EQ(f.params.calib_params[2].Value, 1000);
+    EXPECT_EQ(f.params.calib_params[3].Value, 12800); // 419430400 / 32768
+    ASSERT_TRUE(waitFor([&] { return c.store.calib[3].value == 12800; }));
+    EXPECT_EQ(c.store.calib[2].value, 1000);
 }

@@ -186,13 +186,8 @@ void TForm1::btnsetoffsetClick()
     auto *button = findChild<QPushButton *>(QStringLiteral("btnsetoffset"));
     if (button)
         button->setEnabled(false);
-    // Every status answer also feeds the collection while it runs.
-    const auto status = link.hooks.status_answer;
-    link.hooks.status_answer = [this, status](const QByteArray &frame) {
-        if (status)
-            status(frame);
-        params.offset.status_answer(frame, link.monotonic_ms());
-    };
+    // The status answers feed the collection (the status parser hands each
+    // one to params.offset).
     params.offset.start(link.monotonic_ms());
     const OffsetCalibration::Outcome outcome = params.offset.run(
         params,
@@ -201,7 +196,6 @@ void TForm1::btnsetoffsetClick()
             QCoreApplication::processEvents();
         },
         [this] { return params.generator.timer2_enabled; }, [this] { return link.monotonic_ms(); });
-    link.hooks.status_answer = status;
     if (outcome == OffsetCalibration::Outcome::no_calibration_value)
         QMessageBox::warning(this, QString(),
                              QStringLiteral("The positive calibration value (calibration parameter 0) is 0: "
