@@ -1,3 +1,4 @@
+#include "app/ui/unit_about.h"
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
@@ -218,6 +219,9 @@ TEST(ResultWindow, StatusAnswersFillThePanel)
     EXPECT_EQ(f.rlabel[2]->text(), "3.250 Nm");
     EXPECT_EQ(f.params.generator.rlabel1, RundownLabel::yellow);
     EXPECT_EQ(f.panelText(2), "0x00");
+    // Labels of the same names in other windows keep their own texts.
+    const QString about5 = form_about->findChild<QLabel *>("xLabel5")->text();
+    EXPECT_NE(about5, "3.250 Nm");
 
     f.parse_results_cmd(answer.hex(12, 4, 0x16).hex(16, 4, 1).bytes());
     EXPECT_EQ(f.rlabel[1]->text(), "Torque too High in Step 2");

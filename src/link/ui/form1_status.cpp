@@ -27,10 +27,13 @@ QColor rgb_colour(uint32_t rgb)
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
+// A label of the main window itself: the other windows are its children and
+// some reuse the same names (the about box has its own xLabel5).
 void set_named_text(QWidget *root, const char *name, const QString &text)
 {
-    if (auto *label = root->findChild<QLabel *>(QString::fromLatin1(name)))
-        label->setText(text);
+    for (QLabel *label : root->findChildren<QLabel *>(QString::fromLatin1(name)))
+        if (label->window() == root)
+            label->setText(text);
 }
 
 QString edit_text(QWidget *root, const char *name)

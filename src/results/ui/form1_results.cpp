@@ -141,6 +141,8 @@ void TForm1::build_results_controls()
     if (!results.supervisor)
         results.supervisor = [this] { return params.hooks.supervisor ? params.hooks.supervisor() : 0; };
     params.hooks.btnresultsplayClick = [this] { btnresultsplayClick(); };
+    // The digital-output drop file reports the outputs of the last status answer.
+    curves.digital_out = [this] { return results.status.digital_out; };
 }
 
 void TForm1::set_stringgrid_header()
