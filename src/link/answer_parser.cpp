@@ -3,6 +3,7 @@
 #include "common/str_convert.h"
 #include "common/win1252.h"
 #include "link/frames.h"
+#include "link/param_model.h"
 
 #include <cmath>
 
@@ -36,9 +37,6 @@ QDateTime as_naive(const QDateTime &t)
     return QDateTime(t.date(), t.time(), Qt::UTC);
 }
 
-// Parameter tables hold 101 programs and 16 steps.
-constexpr int MAX_PROGRAMS = 101;
-constexpr int MAX_STEPS = 16;
 
 void parse_ack(LinkState &s)
 {
@@ -109,8 +107,10 @@ void parse_version(LinkState &s, const QByteArray &frame)
 
 void parse_program_count(LinkState &s, const QByteArray &frame)
 {
-    s.num_of_programs = std::min(hex_at(frame, 4, 7), MAX_PROGRAMS);
-    s.num_of_steps = std::min(hex_at(frame, 8, 11), MAX_STEPS);
+    // Counts beyond the parameter tables (101 program names, 16 steps) are
+    // cut here, so no user of the counts indexes past a table.
+    s.num_of_programs = std::min(hex_at(frame, 4, 7), MAX_PROGRAM_NAMES);
+    s.num_of_steps = std::min(hex_at(frame, 8, 11), STEP_COUNT);
     s.act_edit_program = 0;
     s.act_run_program = 0;
     call(s.hooks.programs_changed);

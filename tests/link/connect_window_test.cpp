@@ -89,6 +89,9 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     EXPECT_TRUE(memo.startsWith("---- Started ----\n")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("\n> \x02VG9D\x03\n< \x02VG")) << memo.toStdString();
     EXPECT_FALSE(memo.contains("RRA4"));
+    form_debug->CheckBox1->setChecked(true); // "Show RR Command"
+    add_cmd(w.f().link, "RR");
+    ASSERT_TRUE(waitFor([&] { return form_debug->Memo1->toPlainText().contains("> \x02RRA4\x03"); }));
 
     // Live samples on the UDP port reach the splitter.
     int samples = 0;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -77,8 +78,12 @@ void TForm1::build_link_controls()
         BtnDisconnectClick();
         show_link_message(message_text(0));
     };
-    h.update_menu = [this] {
-        if (QAction *update = findChild<QAction *>(QStringLiteral("Update1")))
+    // Runs on every transmitter call: the menu item is looked up once in a
+    // while, not on every 5 ms tick.
+    h.update_menu = [this, update = QPointer<QAction>(), misses = 0]() mutable {
+        if (!update && misses++ % 200 == 0)
+            update = findChild<QAction *>(QStringLiteral("Update1"));
+        if (update)
             update->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) &&
                                settings.connect_type == 0 && call_or(link_calls.supervisor ? link_calls.supervisor : params.hooks.supervisor, 0) >= 2);
     };
