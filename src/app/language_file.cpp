@@ -43,7 +43,8 @@ LanguageLine parseLanguageLine(const QString &line)
 
 bool languageLineApplies(const LanguageLine &line, int unit_type)
 {
-    return line.mark == u"X" || (line.mark == u"T" && unit_type == 0) || (line.mark == u"F" && unit_type == 1);
+    return line.mark == u"X" || (line.mark == u"T" && unit_type == 0) ||
+           (line.mark == u"F" && unit_type == 1);
 }
 
 QStringList splitLanguageParts(const QString &text)
@@ -115,8 +116,8 @@ QString applyStepGroupHeader(GbHeaders &gb_headers, const QString &component, co
     return parts.last();
 }
 
-bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &messages, GbHeaders &gb_headers,
-                        LanguageTarget &target, QString *failedLine)
+bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &messages,
+                        GbHeaders &gb_headers, LanguageTarget &target, QString *failedLine)
 {
     for (const QString &raw : lines) {
         const LanguageLine l = parseLanguageLine(raw);

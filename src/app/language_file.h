@@ -52,8 +52,8 @@ public:
 // Applies the lines in order. Returns true when all were applied; else
 // false with *failedLine the line at which applying stopped (lines before it
 // stay applied).
-bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &messages, GbHeaders &gb_headers,
-                        LanguageTarget &target, QString *failedLine);
+bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &messages,
+                        GbHeaders &gb_headers, LanguageTarget &target, QString *failedLine);
 
 // Step-parameter group boxes ("gb_sp" + step + parameter in hexadecimal):
 // stores the captions per step type and returns what the box itself shows.

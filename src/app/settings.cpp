@@ -374,28 +374,47 @@ int windowsUiLanguageId(const QString &localeName)
     switch (loc.language()) {
     case QLocale::German:
         switch (loc.territory()) {
-        case QLocale::Switzerland: return 2055;
-        case QLocale::Austria: return 3079;
-        case QLocale::Luxembourg: return 4103;
-        case QLocale::Liechtenstein: return 5127;
-        default: return 1031;
+        case QLocale::Switzerland:
+            return 2055;
+        case QLocale::Austria:
+            return 3079;
+        case QLocale::Luxembourg:
+            return 4103;
+        case QLocale::Liechtenstein:
+            return 5127;
+        default:
+            return 1031;
         }
     case QLocale::French:
         switch (loc.territory()) {
-        case QLocale::Belgium: return 2060;
-        case QLocale::Canada: return 3084;
-        case QLocale::Switzerland: return 4108;
-        case QLocale::Luxembourg: return 5132;
-        case QLocale::Monaco: return 6156;
-        case QLocale::Reunion: return 8204;
-        case QLocale::CongoKinshasa: return 9228;
-        case QLocale::Senegal: return 10252;
-        case QLocale::Cameroon: return 11276;
-        case QLocale::IvoryCoast: return 12300;
-        case QLocale::Mali: return 13324;
-        case QLocale::Morocco: return 14348;
-        case QLocale::Haiti: return 15372;
-        default: return 1036;
+        case QLocale::Belgium:
+            return 2060;
+        case QLocale::Canada:
+            return 3084;
+        case QLocale::Switzerland:
+            return 4108;
+        case QLocale::Luxembourg:
+            return 5132;
+        case QLocale::Monaco:
+            return 6156;
+        case QLocale::Reunion:
+            return 8204;
+        case QLocale::CongoKinshasa:
+            return 9228;
+        case QLocale::Senegal:
+            return 10252;
+        case QLocale::Cameroon:
+            return 11276;
+        case QLocale::IvoryCoast:
+            return 12300;
+        case QLocale::Mali:
+            return 13324;
+        case QLocale::Morocco:
+            return 14348;
+        case QLocale::Haiti:
+            return 15372;
+        default:
+            return 1036;
         }
     case QLocale::English:
         return 1033;
@@ -407,10 +426,25 @@ int windowsUiLanguageId(const QString &localeName)
 QString languageForUiId(int id)
 {
     switch (id) {
-    case 1031: case 2055: case 3079: case 4103: case 5127:
+    case 1031:
+    case 2055:
+    case 3079:
+    case 4103:
+    case 5127:
         return QStringLiteral("Deutsch");
-    case 1036: case 2060: case 3084: case 4108: case 5132: case 6156: case 7180: case 9228:
-    case 10252: case 11276: case 12300: case 13324: case 14348:
+    case 1036:
+    case 2060:
+    case 3084:
+    case 4108:
+    case 5132:
+    case 6156:
+    case 7180:
+    case 9228:
+    case 10252:
+    case 11276:
+    case 12300:
+    case 13324:
+    case 14348:
         return QStringLiteral("Francais");
     default:
         return QStringLiteral("English");

@@ -50,9 +50,9 @@ public:
 
 private:
     struct Line {
-        QString text;   // the line as read or written
-        QString key;    // key of a "key=value" line, else empty
-        QString value;  // raw value (untrimmed) of a key line
+        QString text;  // the line as read or written
+        QString key;   // key of a "key=value" line, else empty
+        QString value; // raw value (untrimmed) of a key line
         bool isSection = false;
         QString section; // section name of a "[name]" line
     };

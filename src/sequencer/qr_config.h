@@ -8,9 +8,9 @@
 
 struct qr_config_t {
     static constexpr int max_fields = 20;
-    int typ = 0;         // 0 fixed field lengths, else delimited
-    QString delimiter;   // as typed, with escapes
-    int fields = 0;      // fields in use, 1..20
+    int typ = 0;       // 0 fixed field lengths, else delimited
+    QString delimiter; // as typed, with escapes
+    int fields = 0;    // fields in use, 1..20
     std::array<int, max_fields + 1> length{};
     std::array<QString, max_fields + 1> mask;
     std::array<int, max_fields + 1> func{};

@@ -24,8 +24,9 @@ namespace {
 
 QString line(const char *kind, const char *window, const char *component, const QString &text)
 {
-    return QString::fromLatin1(kind).leftJustified(2, u' ') + QString::fromLatin1(window).leftJustified(30, u' ') +
-           QStringLiteral("X ") + QString::fromLatin1(component).leftJustified(30, u' ') + text;
+    return QString::fromLatin1(kind).leftJustified(2, u' ') +
+           QString::fromLatin1(window).leftJustified(30, u' ') + QStringLiteral("X ") +
+           QString::fromLatin1(component).leftJustified(30, u' ') + text;
 }
 
 // A language file of its own in the program folder (shared by test
@@ -75,9 +76,12 @@ struct AllWindows {
 TEST(Form1Language, LinesReachEveryWindowAndPanelFiveFollowsTheTable)
 {
     AllWindows windows;
-    ProgramFolderLanguage lan({line("S", "", "12", "Meine IP"), line("F", "form_dio", "form_dio", "Digitale E/A"),
+    ProgramFolderLanguage lan({line("S", "", "12", "Meine IP"),
+                               line("F", "form_dio", "form_dio", "Digitale E/A"),
                                line("B", "form_error", "btnclear", QString::fromUtf8("L\xc3\xb6schen")),
-                               line("M", "Form1", "About1", QString::fromUtf8("\xc3\x9c" "ber spindora")),
+                               line("M", "Form1", "About1",
+                                    QString::fromUtf8("\xc3\x9c"
+                                                      "ber spindora")),
                                line("S", "", "80", "Drehmoment / Zeit")});
     Form1->loadlanguage(lan.name);
     // The table's text, a blank and this PC's address.
@@ -85,7 +89,8 @@ TEST(Form1Language, LinesReachEveryWindowAndPanelFiveFollowsTheTable)
         << Form1->panelText(5).toStdString();
     EXPECT_EQ(form_dio->windowTitle(), "Digitale E/A");
     EXPECT_EQ(form_error->btnclear->text(), QString::fromUtf8("L\xc3\xb6schen"));
-    EXPECT_EQ(Form1->About1->text(), QString::fromUtf8("\xc3\x9c" "ber spindora"));
+    EXPECT_EQ(Form1->About1->text(), QString::fromUtf8("\xc3\x9c"
+                                                       "ber spindora"));
     EXPECT_EQ(Form1->message_text(80), "Drehmoment / Zeit");
 }
 

@@ -3,10 +3,10 @@
 #include "app/ui/key_state.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
-#include "results/ui/unit_export.h"
-#include "results/ui/unit_graph_export.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "results/ui/unit_export.h"
+#include "results/ui/unit_graph_export.h"
 
 #include <gtest/gtest.h>
 
@@ -90,17 +90,27 @@ TEST(Form1Settings, InstanceAndGlobalFileChoice)
         QString written;
     };
     const Case cases[] = {
-        {"new instance starts from the base file", {"/i:line2"}, userDir() + "/" + base + ".ini",
-         "LAN (10.0.0.7:10002)", userDir() + "/" + base + "line2.ini"},
-        {"global without its file reads the per-user file", {"/global"}, userDir() + "/" + base + ".ini",
-         "LAN (10.0.0.7:10002)", globalDir() + "/" + base + ".ini"},
-        {"global instance", {"/global", "/i:a"}, globalDir() + "/" + base + "a.ini", "LAN (10.0.0.7:10002)",
+        {"new instance starts from the base file",
+         {"/i:line2"},
+         userDir() + "/" + base + ".ini",
+         "LAN (10.0.0.7:10002)",
+         userDir() + "/" + base + "line2.ini"},
+        {"global without its file reads the per-user file",
+         {"/global"},
+         userDir() + "/" + base + ".ini",
+         "LAN (10.0.0.7:10002)",
+         globalDir() + "/" + base + ".ini"},
+        {"global instance",
+         {"/global", "/i:a"},
+         globalDir() + "/" + base + "a.ini",
+         "LAN (10.0.0.7:10002)",
          globalDir() + "/" + base + "a.ini"},
     };
     for (const Case &c : cases) {
         resetFolders();
-        writeFile(c.existing, "[Connection]\r\nConnect_Type=1\r\nip1=10\r\nip2=0\r\nip3=0\r\nip4=7\r\nport=10002\r\n"
-                              "[Security]\r\nallow_supervisor=1\r\n");
+        writeFile(c.existing,
+                  "[Connection]\r\nConnect_Type=1\r\nip1=10\r\nip2=0\r\nip3=0\r\nip4=7\r\nport=10002\r\n"
+                  "[Security]\r\nallow_supervisor=1\r\n");
         runOnce(c.args, [&](TForm1 &form) { EXPECT_EQ(form.panelText(1), c.panel1) << c.name; });
         ASSERT_TRUE(QFileInfo::exists(c.written)) << c.name;
         IniFile written(c.written);
@@ -117,8 +127,9 @@ TEST(Form1Settings, SafeStartIgnoresTheFileAndWritesItsValuesAtTheClose)
 {
     resetFolders();
     const QString file = userDir() + "/" + paths::programBaseName() + ".ini";
-    writeFile(file, "[connection]\r\nconnect_type=1\r\nport=1\r\n[options]\r\nauto_graph=1\r\nauto_results=1\r\n"
-                    "[Security]\r\nallow_supervisor=1\r\n[program]\r\nlanguage=Klingon\r\n");
+    writeFile(file,
+              "[connection]\r\nconnect_type=1\r\nport=1\r\n[options]\r\nauto_graph=1\r\nauto_results=1\r\n"
+              "[Security]\r\nallow_supervisor=1\r\n[program]\r\nlanguage=Klingon\r\n");
     overrideKeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier);
     runOnce({}, [](TForm1 &form) {
         overrideKeyboardModifiers(std::nullopt);
@@ -160,9 +171,13 @@ TEST(Form1Settings, TemplateListsOfBothExportWindows)
     for (const char *name : {"a.xlsx", "b.xlsx", "g.xlsx"})
         writeFile(dir.path() + "/" + name, "x");
     const QString file = userDir() + "/" + paths::programBaseName() + ".ini";
-    writeFile(file, ("[export]\r\ntemplate_num=5\r\ntemplate1=" + dir.path() + "/a.xlsx\r\ntemplate2=\r\n"
-                     "template3=" + dir.path() + "/gone.xlsx\r\ntemplate4=" + dir.path() + "/b.xlsx\r\n"
-                     "template5=/unread\r\ntemplate_graph_num=1\r\ngraph_template1=" + dir.path() + "/g.xlsx\r\n")
+    writeFile(file, ("[export]\r\ntemplate_num=5\r\ntemplate1=" + dir.path() +
+                     "/a.xlsx\r\ntemplate2=\r\n"
+                     "template3=" +
+                     dir.path() + "/gone.xlsx\r\ntemplate4=" + dir.path() +
+                     "/b.xlsx\r\n"
+                     "template5=/unread\r\ntemplate_graph_num=1\r\ngraph_template1=" +
+                     dir.path() + "/g.xlsx\r\n")
                         .toUtf8());
     createWindows({});
     // The export windows' template lists (added here while those windows lack them).

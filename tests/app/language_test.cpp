@@ -23,9 +23,11 @@
 namespace {
 
 // A line at the fixed columns.
-QString line(const char *kind, const char *window, const char *mark, const char *component, const QString &text)
+QString line(const char *kind, const char *window, const char *mark, const char *component,
+             const QString &text)
 {
-    return QString::fromLatin1(kind).leftJustified(2, u' ') + QString::fromLatin1(window).leftJustified(30, u' ') +
+    return QString::fromLatin1(kind).leftJustified(2, u' ') +
+           QString::fromLatin1(window).leftJustified(30, u' ') +
            QString::fromLatin1(mark).leftJustified(2, u' ') +
            QString::fromLatin1(component).leftJustified(30, u' ') + text;
 }
@@ -79,6 +81,9 @@ struct Windows {
         menu->setObjectName("Extras1");
         action = menu->addAction("Normal");
         action->setObjectName("Normal1");
+        auto *popup = new QMenu(main.get());
+        popup->setObjectName("PopupMenu1");
+        popup->addAction("Delete")->setObjectName("Delete1");
 
         settings->setObjectName("form_settings");
         settings->setWindowTitle("Settings");
@@ -119,7 +124,7 @@ TEST(LanguageFile, LinesOfEveryKindReachTheNamedControls)
         line("S", "", "X", "901", "never"),
         line("S", "", "X", "", "entry zero"),
         line("Q", "nowhere", "X", "nothing", "unknown kinds do nothing"),
-        line("L", "Form1", "X", "Label1", "") .left(20), // too short for a mark
+        line("L", "Form1", "X", "Label1", "").left(20), // too short for a mark
         "; a comment line",
         "",
     };
@@ -150,11 +155,10 @@ TEST(LanguageFile, MarksFollowTheSensorKind)
     Windows w;
     MessageTable m;
     GbHeaders g;
-    const QStringList lines = {line("L", "Form1", "T", "Label1", "Drehmoment"),
-                               line("B", "Form1", "F", "BtnConnect", "Kraft"),
-                               line("G", "Form1", "t", "GroupBox1", "lower-case mark"),
-                               line("G", "Form1", "XX", "GroupBox1", "two letters"),
-                               line("S", "", "F", "5", "force only")};
+    const QStringList lines = {
+        line("L", "Form1", "T", "Label1", "Drehmoment"), line("B", "Form1", "F", "BtnConnect", "Kraft"),
+        line("G", "Form1", "t", "GroupBox1", "lower-case mark"),
+        line("G", "Form1", "XX", "GroupBox1", "two letters"), line("S", "", "F", "5", "force only")};
     ASSERT_TRUE(apply(lines, 0, m, g));
     EXPECT_EQ(w.label->text(), "Drehmoment");
     EXPECT_EQ(w.button->text(), "Connect");
@@ -192,7 +196,10 @@ TEST(LanguageFile, StepGroupCaptionsPerStepType)
 
 TEST(LanguageFile, LoadingStopsAtTheFirstLineThatCannotBeApplied)
 {
-    struct Case { const char *name; QString bad; };
+    struct Case {
+        const char *name;
+        QString bad;
+    };
     const Case cases[] = {
         {"missing window", line("L", "form_nowhere", "X", "Label1", "x")},
         {"missing component", line("L", "Form1", "X", "NoSuchLabel", "x")},
@@ -225,7 +232,10 @@ TEST(LanguageFile, LoadingStopsAtTheFirstLineThatCannotBeApplied)
 TEST(LanguageFile, ReadsByteOrderMarksAndTheAnsiCodePage)
 {
     QTemporaryDir dir;
-    struct Case { const char *name; QByteArray bytes; };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
     const QString expected = QString::fromUtf8("S Form1 \xc3\xa4\xe2\x82\xac");
     const Case cases[] = {
         {"ansi", QByteArray("S Form1 \xe4\x80\r\nnext")},
@@ -257,17 +267,21 @@ TEST(MasterLanguageFile, ColumnsAndSkipRules)
     // Exact columns, checked against literal lines.
     EXPECT_TRUE(lines.contains("L Form1                         X Label1                        Torque"));
     EXPECT_TRUE(lines.contains("F form_settings                 X form_settings                 Settings"));
-    EXPECT_TRUE(lines.contains("S Form1                         X 0012                          My IP-Adress"));
+    EXPECT_TRUE(
+        lines.contains("S Form1                         X 0012                          My IP-Adress"));
     EXPECT_TRUE(lines.contains("R Form1                         X rg_mode                       Mode;a;b;c"));
-    EXPECT_TRUE(lines.contains("C Form1                         X cb_unit                       Nm;Ncm;kgcm"));
+    EXPECT_TRUE(
+        lines.contains("C Form1                         X cb_unit                       Nm;Ncm;kgcm"));
     EXPECT_TRUE(lines.contains("G Form1                         X gb_sp_0004                    Torque"));
     EXPECT_TRUE(lines.contains("T Form1                         X TabSheet1                     Graph"));
     EXPECT_TRUE(lines.contains("M Form1                         X Extras1                       Extras"));
     EXPECT_TRUE(lines.contains("M Form1                         X Normal1                       Normal"));
     EXPECT_TRUE(lines.contains("B Form1                         X BtnConnect                    Connect"));
+    EXPECT_TRUE(lines.contains("M Form1                         X Delete1                       Delete"));
 
     const QString all = lines.join('\n');
-    for (const char *never : {"xLabel2", "lu_pp_08", "cb_enabled", "clb_items", "F Form1", "0700", "qt_"})
+    for (const char *never :
+         {"xLabel2", "lu_pp_08", "cb_enabled", "clb_items", "F Form1", "0700", "qt_", "PopupMenu1"})
         EXPECT_FALSE(all.contains(never)) << never;
     // Windows in creation order, the main window's components first; table last, in rising order.
     EXPECT_LT(all.indexOf("Label1"), all.indexOf("form_settings"));

@@ -32,33 +32,67 @@ TEST(Settings, FreshStartWritesTheDefaults)
     IniFile out;
     writeSettings(out, s);
 
-    struct Case { const char *section, *key, *value; };
-    const Case cases[] = {
-        {"connection", "connect_type", "0"}, {"connection", "usb_serial", "*"},
-        {"connection", "lan_graph_port", "9000"}, {"connection", "lan_results_port", "9001"},
-        {"connection", "ip1", "192"}, {"connection", "ip4", "250"}, {"connection", "port", "10001"},
-        {"program", "language", "-"}, {"program", "unit_selected", "3"},
-        {"program", "transmit_digital_in", "1"}, {"Security", "disable_set", "0"},
-        {"export", "template_num", "0"}, {"export", "template_graph_num", "0"},
-        {"options", "auto_graph", "1"}, {"options", "auto_results", "1"},
-        {"options", "auto_save_2nd_template", "/opt/prog/Convert_Templates/export.xlsx"},
-        {"options", "rot_speed_samples", "100"}, {"options", "auto_save_graph_path", "/home/u/Documents"},
-        {"options", "visible_items_main", "31"}, {"options", "visible_items_values", "16352"},
-        {"options", "visible_torque_units", "255"}, {"options", "play_ok_sound", "0"},
-        {"options", "play_not_ok_file", "/opt/prog/no.wav"}, {"barcode", "enabled", "0"},
-        {"barcode", "prefix", "\"\""}, {"barcode", "parameter", "1"}, {"barcode", "clear", "1"},
-        {"barcode", "unfound", "0"}, {"option", "Param_Read_Partno", "1"},
-        {"option", "Param_Read_Batch", "0"}, {"option", "Param_Clear_Values", "1"},
-        {"option", "footswitch", "-"}, {"option", "footswitch_mode", "0"},
-        {"option", "param_password", "6047"}, {"sequencer", "Enabled", "0"},
-        {"sequencer", "path", "/home/u/Documents"}, {"sequencer", "log_scan4", "1"},
-        {"sequencer", "bitbox_serial", "-"}, {"zorvo", "ip1", "127"}, {"zorvo", "ip4", "1"},
-        {"zorvo", "port", "9003"}, {"ortela", "unit_t", "0"}, {"QS", "Commentpath", "1"},
-        {"QS", "Format", "0"}, {"QS", "item_result", "1"}, {"QS", "item_time_8", "1"},
-        {"QR", "type", "1"}, {"QR", "delimiter", ";"}, {"QR", "fields", "1"}, {"QR", "length20", "1"},
-        {"QR", "mask7", "*"}, {"QR", "func1", "1"}, {"QR", "func2", "0"}, {"QR", "func20", "0"},
-        {"window", "left", "0"}, {"window", "width", "1024"}, {"window", "height", "550"},
-        {"window", "values_top", "0"}};
+    struct Case {
+        const char *section, *key, *value;
+    };
+    const Case cases[] = {{"connection", "connect_type", "0"},
+                          {"connection", "usb_serial", "*"},
+                          {"connection", "lan_graph_port", "9000"},
+                          {"connection", "lan_results_port", "9001"},
+                          {"connection", "ip1", "192"},
+                          {"connection", "ip4", "250"},
+                          {"connection", "port", "10001"},
+                          {"program", "language", "-"},
+                          {"program", "unit_selected", "3"},
+                          {"program", "transmit_digital_in", "1"},
+                          {"Security", "disable_set", "0"},
+                          {"export", "template_num", "0"},
+                          {"export", "template_graph_num", "0"},
+                          {"options", "auto_graph", "1"},
+                          {"options", "auto_results", "1"},
+                          {"options", "auto_save_2nd_template", "/opt/prog/Convert_Templates/export.xlsx"},
+                          {"options", "rot_speed_samples", "100"},
+                          {"options", "auto_save_graph_path", "/home/u/Documents"},
+                          {"options", "visible_items_main", "31"},
+                          {"options", "visible_items_values", "16352"},
+                          {"options", "visible_torque_units", "255"},
+                          {"options", "play_ok_sound", "0"},
+                          {"options", "play_not_ok_file", "/opt/prog/no.wav"},
+                          {"barcode", "enabled", "0"},
+                          {"barcode", "prefix", "\"\""},
+                          {"barcode", "parameter", "1"},
+                          {"barcode", "clear", "1"},
+                          {"barcode", "unfound", "0"},
+                          {"option", "Param_Read_Partno", "1"},
+                          {"option", "Param_Read_Batch", "0"},
+                          {"option", "Param_Clear_Values", "1"},
+                          {"option", "footswitch", "-"},
+                          {"option", "footswitch_mode", "0"},
+                          {"option", "param_password", "6047"},
+                          {"sequencer", "Enabled", "0"},
+                          {"sequencer", "path", "/home/u/Documents"},
+                          {"sequencer", "log_scan4", "1"},
+                          {"sequencer", "bitbox_serial", "-"},
+                          {"zorvo", "ip1", "127"},
+                          {"zorvo", "ip4", "1"},
+                          {"zorvo", "port", "9003"},
+                          {"ortela", "unit_t", "0"},
+                          {"QS", "Commentpath", "1"},
+                          {"QS", "Format", "0"},
+                          {"QS", "item_result", "1"},
+                          {"QS", "item_time_8", "1"},
+                          {"QR", "type", "1"},
+                          {"QR", "delimiter", ";"},
+                          {"QR", "fields", "1"},
+                          {"QR", "length20", "1"},
+                          {"QR", "mask7", "*"},
+                          {"QR", "func1", "1"},
+                          {"QR", "func2", "0"},
+                          {"QR", "func20", "0"},
+                          {"window", "left", "0"},
+                          {"window", "width", "1024"},
+                          {"window", "height", "550"},
+                          {"window", "values_top", "0"}};
     for (const Case &c : cases) {
         ASSERT_TRUE(out.valueExists(c.section, c.key)) << c.section << "/" << c.key;
         // Raw value as written (the prefix keeps its quotes on disk).
@@ -70,9 +104,9 @@ TEST(Settings, FreshStartWritesTheDefaults)
     // Read-only keys are never written; section and key case as the program writes them.
     EXPECT_FALSE(out.valueExists("Security", "allow_supervisor"));
     EXPECT_FALSE(out.valueExists("barcode", "date_time_format"));
-    EXPECT_EQ(out.sections(), QStringList({"connection", "program", "Security", "export", "options",
-                                           "barcode", "option", "sequencer", "zorvo", "ortela", "QS",
-                                           "QR", "window"}));
+    EXPECT_EQ(out.sections(),
+              QStringList({"connection", "program", "Security", "export", "options", "barcode", "option",
+                           "sequencer", "zorvo", "ortela", "QS", "QR", "window"}));
     EXPECT_EQ(out.keys("QS").size(), 3 + 29);
     EXPECT_EQ(out.keys("QR").size(), 3 + 60);
 }
@@ -89,24 +123,44 @@ TEST(Settings, FileChoice)
     const Case cases[] = {
         {"nothing", false, "", {}, "", "user/prg/prg.ini"},
         {"nothing, instance", false, "line2", {}, "", "user/prg/prgline2.ini"},
-        {"base file for a new instance", false, "line2", {"user/prg/prg.ini"}, "user/prg/prg.ini",
+        {"base file for a new instance",
+         false,
+         "line2",
+         {"user/prg/prg.ini"},
+         "user/prg/prg.ini",
          "user/prg/prgline2.ini"},
-        {"instance file first", false, "line2", {"user/prg/prg.ini", "user/prg/prgline2.ini"},
-         "user/prg/prgline2.ini", "user/prg/prgline2.ini"},
+        {"instance file first",
+         false,
+         "line2",
+         {"user/prg/prg.ini", "user/prg/prgline2.ini"},
+         "user/prg/prgline2.ini",
+         "user/prg/prgline2.ini"},
         {"global ignored without the switch", false, "", {"etc/prg/prg.ini"}, "", "user/prg/prg.ini"},
-        {"global falls back to the user file", true, "", {"user/prg/prg.ini"}, "user/prg/prg.ini",
+        {"global falls back to the user file",
+         true,
+         "",
+         {"user/prg/prg.ini"},
+         "user/prg/prg.ini",
          "etc/prg/prg.ini"},
-        {"global base before user instance", true, "a", {"etc/prg/prg.ini", "user/prg/prga.ini"},
-         "etc/prg/prg.ini", "etc/prg/prga.ini"},
-        {"global instance first", true, "a", {"etc/prg/prg.ini", "etc/prg/prga.ini"}, "etc/prg/prga.ini",
+        {"global base before user instance",
+         true,
+         "a",
+         {"etc/prg/prg.ini", "user/prg/prga.ini"},
+         "etc/prg/prg.ini",
+         "etc/prg/prga.ini"},
+        {"global instance first",
+         true,
+         "a",
+         {"etc/prg/prg.ini", "etc/prg/prga.ini"},
+         "etc/prg/prga.ini",
          "etc/prg/prga.ini"},
     };
     for (const Case &c : cases) {
         QTemporaryDir root;
         for (const QString &rel : c.existing)
             touch(root.path() + "/" + rel);
-        const SettingsFiles f = chooseSettingsFiles(c.global, c.instance, "prg", root.path() + "/user",
-                                                    root.path() + "/etc");
+        const SettingsFiles f =
+            chooseSettingsFiles(c.global, c.instance, "prg", root.path() + "/user", root.path() + "/etc");
         const QString read = QString::fromLatin1(c.read);
         EXPECT_EQ(f.readPath, read.isEmpty() ? QString() : root.path() + "/" + read) << c.name;
         EXPECT_EQ(f.writePath, root.path() + "/" + c.write) << c.name;
@@ -114,7 +168,8 @@ TEST(Settings, FileChoice)
         if (c.existing.filter("user").isEmpty()) {
             EXPECT_EQ(QFileInfo(root.path() + "/user/prg").isDir(), !read.startsWith("etc")) << c.name;
         }
-        EXPECT_EQ(QFileInfo(root.path() + "/etc/prg").isDir(), c.global || !c.existing.filter("etc").isEmpty())
+        EXPECT_EQ(QFileInfo(root.path() + "/etc/prg").isDir(),
+                  c.global || !c.existing.filter("etc").isEmpty())
             << c.name;
     }
 }
@@ -126,8 +181,12 @@ TEST(Settings, CloseAndRestartKeepsWhatTheProgramDoesNotOwn)
     touch(dir.path() + "/t1.xlsx");
     touch(dir.path() + "/t3.xlsx");
     touch(path, ("[Security]\r\nallow_supervisor=1\r\n[export]\r\ntemplate_num=5\r\n"
-                 "template1=" + dir.path() + "/t1.xlsx\r\ntemplate2=" + dir.path() + "/gone.xlsx\r\n"
-                 "template3=" + dir.path() + "/t3.xlsx\r\ntemplate4=/x4\r\ntemplate5=/x5\r\n"
+                 "template1=" +
+                 dir.path() + "/t1.xlsx\r\ntemplate2=" + dir.path() +
+                 "/gone.xlsx\r\n"
+                 "template3=" +
+                 dir.path() +
+                 "/t3.xlsx\r\ntemplate4=/x4\r\ntemplate5=/x5\r\n"
                  "[barcode]\r\ndate_time_format=YYMMDD\r\n[options]\r\nvisible_items_main=1099511627807\r\n"
                  "rot_speed_samples=abc\r\n[Option]\r\nFootSwitch_Mode=3\r\n")
                     .toUtf8());
@@ -188,12 +247,16 @@ TEST(Settings, WindowClampAndLanguageDetection)
     EXPECT_EQ(clampWindowPosition(1920, 1920, 1024), 1920);
     EXPECT_EQ(clampWindowPosition(-50, 1080, 550), -50);
 
-    struct Lang { const char *locale; int id; const char *language; };
-    const Lang langs[] = {{"de_DE", 1031, "Deutsch"}, {"de_AT", 3079, "Deutsch"},
-                          {"de_CH", 2055, "Deutsch"}, {"fr_FR", 1036, "Francais"},
+    struct Lang {
+        const char *locale;
+        int id;
+        const char *language;
+    };
+    const Lang langs[] = {{"de_DE", 1031, "Deutsch"},  {"de_AT", 3079, "Deutsch"},
+                          {"de_CH", 2055, "Deutsch"},  {"fr_FR", 1036, "Francais"},
                           {"fr_CA", 3084, "Francais"}, {"fr_MA", 14348, "Francais"},
-                          {"fr_RE", 8204, "English"}, {"fr_HT", 15372, "English"},
-                          {"en_US", 1033, "English"}, {"ja_JP", 0, "English"}};
+                          {"fr_RE", 8204, "English"},  {"fr_HT", 15372, "English"},
+                          {"en_US", 1033, "English"},  {"ja_JP", 0, "English"}};
     for (const Lang &l : langs) {
         EXPECT_EQ(windowsUiLanguageId(l.locale), l.id) << l.locale;
         EXPECT_EQ(languageForUiId(l.id), l.language) << l.locale;

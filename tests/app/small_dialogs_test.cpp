@@ -36,9 +36,14 @@ void click(QWidget *w)
 
 TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
 {
-    struct Case { int form_type; bool show_clear; bool pressClear; bool requested; };
-    const Case cases[] = {{0, false, false, true}, {1, false, false, false}, {2, false, false, false},
-                          {1, true, true, true}};
+    struct Case {
+        int form_type;
+        bool show_clear;
+        bool pressClear;
+        bool requested;
+    };
+    const Case cases[] = {
+        {0, false, false, true}, {1, false, false, false}, {2, false, false, false}, {1, true, true, true}};
     for (const Case &c : cases) {
         TForm1 form({});
         Tform_error dlg(&form);

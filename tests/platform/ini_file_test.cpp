@@ -38,23 +38,26 @@ TEST(IniFile, ReadsAsTheProfileFunctions)
                   "dup=second\r\n"
                   "[other]\n"
                   "k=v\n");
-    struct Case { const char *section, *key, *def, *expected; };
-    const Case texts[] = {
-        {"option", "footswitch_mode", "", "4"}, {"OPTION", "PREFIX", "", " X "},
-        {"option", "quoted_once", "", "\"a\""}, {"option", "lonequote", "", "\"abc"},
-        {"option", "delimiter", "", ";"}, {"option", "missing", "d", "d"},
-        {"option", "empty", "d", ""}, {"option", "path", "", "C:\\x=y"},
-        {"option", "dup", "", "first"}, {"other", "k", "", "v"}, {"nosection", "k", "d", "d"},
-        {"option", "k", "d", "d"}};
+    struct Case {
+        const char *section, *key, *def, *expected;
+    };
+    const Case texts[] = {{"option", "footswitch_mode", "", "4"}, {"OPTION", "PREFIX", "", " X "},
+                          {"option", "quoted_once", "", "\"a\""}, {"option", "lonequote", "", "\"abc"},
+                          {"option", "delimiter", "", ";"},       {"option", "missing", "d", "d"},
+                          {"option", "empty", "d", ""},           {"option", "path", "", "C:\\x=y"},
+                          {"option", "dup", "", "first"},         {"other", "k", "", "v"},
+                          {"nosection", "k", "d", "d"},           {"option", "k", "d", "d"}};
     for (const Case &c : texts)
         EXPECT_EQ(ini.readString(c.section, c.key, c.def), QString::fromLatin1(c.expected))
             << c.section << "/" << c.key;
     EXPECT_EQ(ini.readString("option", "euro", ""), QString(QChar(0x20AC)));
 
-    struct IntCase { const char *key; int32_t def, expected; };
-    const IntCase ints[] = {{"footswitch_mode", 0, 4}, {"bad", 7, 7},       {"empty", 7, 7},
-                            {"missing", 9, 9},         {"neg", 0, INT32_MIN}, {"over", 5, 5},
-                            {"delimiter", 1, 1}};
+    struct IntCase {
+        const char *key;
+        int32_t def, expected;
+    };
+    const IntCase ints[] = {{"footswitch_mode", 0, 4}, {"bad", 7, 7},  {"empty", 7, 7},    {"missing", 9, 9},
+                            {"neg", 0, INT32_MIN},     {"over", 5, 5}, {"delimiter", 1, 1}};
     for (const IntCase &c : ints)
         EXPECT_EQ(ini.readInteger("option", c.key, c.def), c.expected) << c.key;
     EXPECT_EQ(ini.readInt64("option", "big", 0), INT64_MAX);

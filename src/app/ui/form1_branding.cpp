@@ -70,7 +70,8 @@ void TForm1::set_color(int vendor)
             byName.insert(o->objectName(), o);
     auto widget = [&](const QString &name) { return qobject_cast<QWidget *>(byName.value(name)); };
 
-    for (const char *name : {"xlb_sensor_type", "xlb_serial", "xlb_ctr_serial", "xlb_torque_range", "xlb_scancode"})
+    for (const char *name :
+         {"xlb_sensor_type", "xlb_serial", "xlb_ctr_serial", "xlb_torque_range", "xlb_scancode"})
         if (QWidget *w = widget(QLatin1String(name)))
             setColors(w, main, onMain);
     for (const char *name : {"Label26", "Label32", "Label34", "Label13", "xlb_result_comment"})

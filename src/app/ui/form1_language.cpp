@@ -103,8 +103,8 @@ void TForm1::Differenatial1Click()
 
 void TForm1::Manual1Click()
 {
-    const QString manual =
-        paths::findInProgramFolder(QStringLiteral("manual_") + settings.program_language + QStringLiteral(".pdf"));
+    const QString manual = paths::findInProgramFolder(QStringLiteral("manual_") + settings.program_language +
+                                                      QStringLiteral(".pdf"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }
 

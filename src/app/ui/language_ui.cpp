@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -24,12 +25,31 @@
 namespace {
 
 // The order in which the program creates its windows.
-const char *const kCreationOrder[] = {
-    "Form1",        "form_about",     "form_settings",  "form_progress",   "form_error",
-    "form_dio",     "form_pin",       "form_export",    "form_confirm",    "form_graph_export",
-    "form_cursor",  "form_ip_sensors", "form_values",   "form_qs",         "form_debug",
-    "Form_seq_count", "form_seq_error", "form_id_input", "form_seq_edit",  "form_seq_confirm",
-    "form_file_select", "form_seq_message", "form_qr",  "form_bc_debug",   "form_seq_pin"};
+const char *const kCreationOrder[] = {"Form1",
+                                      "form_about",
+                                      "form_settings",
+                                      "form_progress",
+                                      "form_error",
+                                      "form_dio",
+                                      "form_pin",
+                                      "form_export",
+                                      "form_confirm",
+                                      "form_graph_export",
+                                      "form_cursor",
+                                      "form_ip_sensors",
+                                      "form_values",
+                                      "form_qs",
+                                      "form_debug",
+                                      "Form_seq_count",
+                                      "form_seq_error",
+                                      "form_id_input",
+                                      "form_seq_edit",
+                                      "form_seq_confirm",
+                                      "form_file_select",
+                                      "form_seq_message",
+                                      "form_qr",
+                                      "form_bc_debug",
+                                      "form_seq_pin"};
 
 int creationRank(const QString &name)
 {
@@ -96,7 +116,14 @@ bool isMenuItem(QObject *o)
 {
     if (auto *a = qobject_cast<QAction *>(o))
         return !a->isSeparator();
-    return qobject_cast<QMenu *>(o) != nullptr;
+    // A menu is an item of the menu bar or of another menu; a popup menu of
+    // its own is none.
+    if (auto *m = qobject_cast<QMenu *>(o)) {
+        for (QObject *holder : m->menuAction()->associatedObjects())
+            if (qobject_cast<QMenuBar *>(holder) || qobject_cast<QMenu *>(holder))
+                return true;
+    }
+    return false;
 }
 
 bool isButton(QObject *o)
@@ -275,7 +302,8 @@ LanguageTarget::Outcome WidgetLanguageTarget::setComboItems(const QString &windo
     return Applied;
 }
 
-LanguageTarget::Outcome WidgetLanguageTarget::setCheckListItems(const QString &window, const QString &component,
+LanguageTarget::Outcome WidgetLanguageTarget::setCheckListItems(const QString &window,
+                                                                const QString &component,
                                                                 const QStringList &items)
 {
     if (absentProgramWindow(window))
