@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -114,8 +114,8 @@ int main(int argc, char **argv)
             const qint64 due = wall.elapsed() * 2;
             while (sent < due) {
                 const double ts = sent * 0.0005;
-                link.graph_buffer += frame(8 * std::sin(ts * 0.5) + 2, sent * 0.36, counter++, (sent / 4000) % 8,
-                                           600, 300);
+                link.graph_buffer +=
+                    frame(8 * std::sin(ts * 0.5) + 2, sent * 0.36, counter++, (sent / 4000) % 8, 600, 300);
                 ++sent;
             }
             split_buffer(link, &LinkState::graph_buffer);
@@ -134,9 +134,10 @@ int main(int argc, char **argv)
         std::printf("live samples: share of one core %.1f %%\n", 100.0 * cpu / elapsed);
         std::sort(ticks.begin(), ticks.end());
         const double p99 = ticks.empty() ? 0 : ticks[ticks.size() * 99 / 100] / 1e6;
-        std::printf("live samples: longest 5 ms tick %.3f ms (99 %% of %zu ticks within %.3f ms), longest repaint "
-                    "%.2f ms\n",
-                    longestTick / 1e6, ticks.size(), p99, longestReplot / 1e6);
+        std::printf(
+            "live samples: longest 5 ms tick %.3f ms (99 %% of %zu ticks within %.3f ms), longest repaint "
+            "%.2f ms\n",
+            longestTick / 1e6, ticks.size(), p99, longestReplot / 1e6);
     }
 
     // 2. Redraw with 200,000 points.
@@ -161,7 +162,8 @@ int main(int argc, char **argv)
             worst = std::max(worst, ms);
             total += ms;
         }
-        std::printf("redraw 200000 points (time view + power): mean %.2f ms, worst %.2f ms\n", total / runs, worst);
+        std::printf("redraw 200000 points (time view + power): mean %.2f ms, worst %.2f ms\n", total / runs,
+                    worst);
         view.logic.btngraphangleClick();
         QElapsedTimer t;
         t.start();

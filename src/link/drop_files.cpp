@@ -104,7 +104,8 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
 
     QSaveFile dout(dir.filePath(QStringLiteral("sp_dout_trig.str")));
     if (dout.open(QIODevice::WriteOnly)) {
-        dout.write("0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') + "\r\n");
+        dout.write("0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
+                   "\r\n");
         dout.commit();
     }
 
@@ -122,8 +123,8 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
 
 QString autoCurveName(const QString &folder, const QString &serial, const QDateTime &now)
 {
-    return folder + u'/' + safePart(serial.trimmed()) + u'_' + now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) +
-           QStringLiteral(".spg");
+    return folder + u'/' + safePart(serial.trimmed()) + u'_' +
+           now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".spg");
 }
 
 QString sequenceCurveName(const QString &folder, const QString &first_id, const QString &screwdriver_serial,

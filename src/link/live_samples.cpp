@@ -16,9 +16,15 @@ QStringView field(const QString &f, int p, int q)
     return QStringView(f).mid(p - 1, std::min<qsizetype>(q - p + 1, f.size() - (p - 1)));
 }
 
-double num(QStringView s) { return str2float(s.toString()); }
+double num(QStringView s)
+{
+    return str2float(s.toString());
+}
 
-int hexField(QStringView s) { return str2int(QStringLiteral("0x") + s.toString()); }
+int hexField(QStringView s)
+{
+    return str2int(QStringLiteral("0x") + s.toString());
+}
 
 // Decimal step number; -1 when the field is not one.
 int stepNumber(QStringView s)

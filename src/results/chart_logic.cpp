@@ -153,7 +153,8 @@ QString chartNumber(double value)
         return QString::number(value);
     const double a = std::fabs(value);
     if (a != 0 && (a >= 1e15 || a < 1e-9))
-        return QString::number(value, 'E', 14).replace(QRegularExpression(QStringLiteral("0+E")), QStringLiteral("E"))
+        return QString::number(value, 'E', 14)
+            .replace(QRegularExpression(QStringLiteral("0+E")), QStringLiteral("E"))
             .replace(QStringLiteral(".E"), QStringLiteral("E"));
     QString s = QString::number(value, 'f', 9);
     while (s.endsWith(u'0'))

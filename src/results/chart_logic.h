@@ -26,8 +26,8 @@ public:
     }
 
     // Inputs read by the buttons.
-    std::function<int()> calib_param4;   // encoder resolution; > 0: angle measured
-    char ext_tf = 0;                     // second channel: 'I' current, 'T' torque, else force
+    std::function<int()> calib_param4; // encoder resolution; > 0: angle measured
+    char ext_tf = 0;                   // second channel: 'I' current, 'T' torque, else force
     QString ext_unit_string;
 
     ChartButtons buttons;

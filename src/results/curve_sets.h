@@ -57,7 +57,16 @@ private:
 };
 
 // Roles of the series, in the order the two sets pair them.
-enum class CurveRole { TorqueAngle, TorqueTime, SpeedTime, SpeedAngle, PowerTime, PowerAngle, SecondAngle, SecondTime };
+enum class CurveRole {
+    TorqueAngle,
+    TorqueTime,
+    SpeedTime,
+    SpeedAngle,
+    PowerTime,
+    PowerAngle,
+    SecondAngle,
+    SecondTime
+};
 
 class CurveSets {
 public:

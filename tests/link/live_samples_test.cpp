@@ -286,8 +286,12 @@ TEST(LiveSamples, ManyGapsStopDrawingForTheRundown)
 TEST(LiveSamples, GarbledFramesNeverCrash)
 {
     Rig r;
-    const QString frames[] = {"", QString(QChar(6)), "\x06 IDLE", "\x06 xxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
-                              QString(200, u'9'), QString(88, u'-')};
+    const QString frames[] = {"",
+                              QString(QChar(6)),
+                              "\x06 IDLE",
+                              "\x06 xxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+                              QString(200, u'9'),
+                              QString(88, u'-')};
     for (const QString &f : frames)
         parse_live_sample(f, r.st, r.rec, r.sets);
     LiveFrame f = sample("abc", "def", "zz");

@@ -16,10 +16,10 @@ TEST(CurveFile, NumberForm)
         double v;
         const char *text;
     } cases[] = {
-        {1.5, " 1.50000000000000E+0000"},  {0, " 0.00000000000000E+0000"},
-        {-0.0, " 0.00000000000000E+0000"}, {-0.00275, "-2.75000000000000E-0003"},
-        {12.5, " 1.25000000000000E+0001"}, {-0.5, "-5.00000000000000E-0001"},
-        {1e100, " 1.00000000000000E+0100"}, {2.0 / 3, " 6.66666666666667E-0001"},
+        {1.5, " 1.50000000000000E+0000"},      {0, " 0.00000000000000E+0000"},
+        {-0.0, " 0.00000000000000E+0000"},     {-0.00275, "-2.75000000000000E-0003"},
+        {12.5, " 1.25000000000000E+0001"},     {-0.5, "-5.00000000000000E-0001"},
+        {1e100, " 1.00000000000000E+0100"},    {2.0 / 3, " 6.66666666666667E-0001"},
         {INFINITY, "                   +Inf"}, {-INFINITY, "                   -Inf"},
         {NAN, "                    Nan"},
     };
@@ -34,7 +34,8 @@ TEST(CurveFile, NumberForm)
 CurveSets sampleCurve()
 {
     CurveSets s;
-    const double angle[] = {0, 10, 20, 30}, torque[] = {1.5, 12.5, -0.5, 0}, time[] = {0.0005, 0.001, 0.0015, 0.002};
+    const double angle[] = {0, 10, 20, 30}, torque[] = {1.5, 12.5, -0.5, 0},
+                 time[] = {0.0005, 0.001, 0.0015, 0.002};
     const int step[] = {0, 1, 3, 4};
     for (int i = 0; i < 4; ++i) {
         const uint32_t c = step[i] % 2 ? curve_colors::actual_odd : curve_colors::actual_even;
@@ -50,16 +51,17 @@ CurveSets sampleCurve()
     return s;
 }
 
-const QByteArray kSampleFile = "SPG V1.5\r\n"
-                               "TT\r\n"
-                               " 1.50000000000000E+0000; 0.00000000000000E+0000; 5.00000000000000E-0004;;;"
-                               "-2.75000000000000E-0003;;0\r\n"
-                               " 1.25000000000000E+0001; 1.00000000000000E+0001; 1.00000000000000E-0003;"
-                               " 6.00000000000000E+0002; 1.25500000000000E+0002; 1.00000000000000E+0000;;1\r\n"
-                               "-5.00000000000000E-0001; 2.00000000000000E+0001; 1.50000000000000E-0003;"
-                               " 7.00000000000000E+0002; 1.30000000000000E+0002; 2.00000000000000E+0000;;1\r\n"
-                               " 0.00000000000000E+0000; 3.00000000000000E+0001; 2.00000000000000E-0003;"
-                               " 8.00000000000000E+0002; 2.50000000000000E-0001;;;4\r\n";
+const QByteArray kSampleFile =
+    "SPG V1.5\r\n"
+    "TT\r\n"
+    " 1.50000000000000E+0000; 0.00000000000000E+0000; 5.00000000000000E-0004;;;"
+    "-2.75000000000000E-0003;;0\r\n"
+    " 1.25000000000000E+0001; 1.00000000000000E+0001; 1.00000000000000E-0003;"
+    " 6.00000000000000E+0002; 1.25500000000000E+0002; 1.00000000000000E+0000;;1\r\n"
+    "-5.00000000000000E-0001; 2.00000000000000E+0001; 1.50000000000000E-0003;"
+    " 7.00000000000000E+0002; 1.30000000000000E+0002; 2.00000000000000E+0000;;1\r\n"
+    " 0.00000000000000E+0000; 3.00000000000000E+0001; 2.00000000000000E-0003;"
+    " 8.00000000000000E+0002; 2.50000000000000E-0001;;;4\r\n";
 
 TEST(CurveFile, WrittenBytes)
 {
@@ -148,8 +150,8 @@ TEST(CurveFile, StepFieldOfNewestVersion)
     CurveSets s;
     int unit_type = 0;
     // A short line leaves its remaining text in the step field.
-    loadCurveData("SPG V1.5\r\nTT\r\n1;2;3;;;;; 3\r\n1;2;7\r\n1;2;3;;;;;abc\r\n", s, CurveTarget::Actual, false,
-                  unit_type);
+    loadCurveData("SPG V1.5\r\nTT\r\n1;2;3;;;;; 3\r\n1;2;7\r\n1;2;3;;;;;abc\r\n", s, CurveTarget::Actual,
+                  false, unit_type);
     EXPECT_EQ(s.series(1).labels, (QVector<QString>{" 3", "7", "-1"}));
     EXPECT_EQ(s.series(1).colors, (QVector<uint32_t>{0x00E0E0, 0x00E0E0, 0x4466A3}));
     EXPECT_FALSE(s.series(1).color_each_point); // the last line had no step
@@ -183,13 +185,15 @@ TEST(CurveFile, RefusedAndBrokenFiles)
         CurveSets s;
         s.series(1).append(1, 1);
         int unit_type = 0;
-        EXPECT_EQ(loadCurveData(c.data, s, CurveTarget::Actual, false, unit_type).status, c.status) << c.data.constData();
+        EXPECT_EQ(loadCurveData(c.data, s, CurveTarget::Actual, false, unit_type).status, c.status)
+            << c.data.constData();
         EXPECT_EQ(s.series(1).count(), 1);
     }
 
     int unit_type = 0;
     CurveSets s;
-    EXPECT_EQ(loadCurveFile("/nonexistent/curve.spg", s, CurveTarget::Actual, false, unit_type).status, S::CannotOpen);
+    EXPECT_EQ(loadCurveFile("/nonexistent/curve.spg", s, CurveTarget::Actual, false, unit_type).status,
+              S::CannotOpen);
 
     // A file cut in the middle of a line loads what is there.
     const QByteArray cut = kSampleFile.left(kSampleFile.size() - 60);
@@ -204,17 +208,20 @@ TEST(CurveFile, SensorKind)
     s.series(3).append(1, 1);
     // Connected to a force sensor: a torque file is refused, nothing cleared.
     int unit_type = 1;
-    EXPECT_EQ(loadCurveData(kSampleFile, s, CurveTarget::Reference, true, unit_type).status, S::SensorMismatch);
+    EXPECT_EQ(loadCurveData(kSampleFile, s, CurveTarget::Reference, true, unit_type).status,
+              S::SensorMismatch);
     EXPECT_EQ(unit_type, 1);
     EXPECT_EQ(s.series(3).count(), 1);
     // Disconnected: the file decides.
     EXPECT_EQ(loadCurveData(kSampleFile, s, CurveTarget::Reference, false, unit_type).status, S::Loaded);
     EXPECT_EQ(unit_type, 0);
-    EXPECT_EQ(loadCurveData("SPG V1.5\r\nFT\r\n", s, CurveTarget::Reference, false, unit_type).status, S::Loaded);
+    EXPECT_EQ(loadCurveData("SPG V1.5\r\nFT\r\n", s, CurveTarget::Reference, false, unit_type).status,
+              S::Loaded);
     EXPECT_EQ(unit_type, 1);
     // The oldest versions compare the whole line.
-    EXPECT_EQ(loadCurveData("SPG V1.0\r\nTT\r\n1;2;3\r\n", s, CurveTarget::Reference, false, unit_type).status,
-              S::SensorMismatch);
+    EXPECT_EQ(
+        loadCurveData("SPG V1.0\r\nTT\r\n1;2;3\r\n", s, CurveTarget::Reference, false, unit_type).status,
+        S::SensorMismatch);
     EXPECT_EQ(unit_type, 1);
 }
 
@@ -229,7 +236,8 @@ TEST(CurveFile, TextEncodings)
     for (const QByteArray &data : {utf8, utf16}) {
         CurveSets s;
         int unit_type = 0;
-        EXPECT_EQ(loadCurveData(data, s, CurveTarget::Actual, false, unit_type).status, CurveLoadResult::Loaded);
+        EXPECT_EQ(loadCurveData(data, s, CurveTarget::Actual, false, unit_type).status,
+                  CurveLoadResult::Loaded);
         EXPECT_EQ(s.series(1).count(), 1);
     }
 }

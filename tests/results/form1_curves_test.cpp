@@ -3,13 +3,13 @@
 // and the chart's move between the pages.
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
-#include "results/curve_file.h"
-#include "results/ui/chart_view.h"
 #include "link/frames.h"
 #include "link/link_transport.h"
 #include "link/splitter.h"
 #include "link/transmitter.h"
 #include "platform/paths.h"
+#include "results/curve_file.h"
+#include "results/ui/chart_view.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -47,7 +47,8 @@ struct Window {
         for (int i = 0; i < samples; ++i) {
             if (gapEvery && i % gapEvery == gapEvery - 1)
                 ++counter;
-            form.graph_sample(SimController::liveSample(0.1 * i, 2.0 * i, counter++, i < samples / 2 ? 0 : 1));
+            form.graph_sample(
+                SimController::liveSample(0.1 * i, 2.0 * i, counter++, i < samples / 2 ? 0 : 1));
         }
         form.graph_sample(SimController::idleSample(counter++));
     }
@@ -78,7 +79,8 @@ TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
     ASSERT_EQ(files.size(), 1);
     CurveSets loaded;
     int unit_type = 0;
-    EXPECT_EQ(loadCurveFile(dir.filePath(files[0]), loaded, CurveTarget::Actual, false, unit_type).points, 20);
+    EXPECT_EQ(loadCurveFile(dir.filePath(files[0]), loaded, CurveTarget::Actual, false, unit_type).points,
+              20);
 
     // Nothing asked for: a sequence step waits only for its result frame.
     w.form.curves.seq_graph_saved = false;

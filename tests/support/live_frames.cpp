@@ -1,7 +1,10 @@
 #include "support/live_frames.h"
 
 namespace {
-QString right(const QString &s, int w) { return s.rightJustified(w, u' ', true); }
+QString right(const QString &s, int w)
+{
+    return s.rightJustified(w, u' ', true);
+}
 } // namespace
 
 QString buildLiveFrame(const LiveFrame &f)

@@ -29,7 +29,10 @@ protected:
 // The bottom axis picks its own steps; only its label texts are ours.
 class BottomTicker : public QCPAxisTicker {
 protected:
-    QString getTickLabel(double tick, const QLocale &, QChar, int) override { return keepLastDot(chartNumber(tick)); }
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
+    {
+        return keepLastDot(chartNumber(tick));
+    }
 };
 
 } // namespace

@@ -3,10 +3,10 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
-#include "results/ui/unit_cursor.h"
 #include "platform/paths.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
+#include "results/ui/unit_cursor.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -26,7 +26,8 @@ public:
     ChartAreaWatcher(TForm1 *form) : QObject(form), form(form) {}
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (watched == form->Panel4 && e->type() == QEvent::Resize && form->Chart1->parentWidget() == form->Panel4)
+        if (watched == form->Panel4 && e->type() == QEvent::Resize &&
+            form->Chart1->parentWidget() == form->Panel4)
             form->Chart1->setGeometry(3, 3, form->Panel4->width() - 286, form->Panel4->height() - 15);
         return false;
     }
@@ -246,9 +247,9 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
     }
     const bool connected = BtnConnect && !BtnConnect->isEnabled();
     int unit_type = curves.units->unit_type;
-    const CurveLoadResult r = loadCurveFile(filename, curves.sets,
-                                            reference ? CurveTarget::Reference : CurveTarget::Actual,
-                                            connected, unit_type);
+    const CurveLoadResult r =
+        loadCurveFile(filename, curves.sets, reference ? CurveTarget::Reference : CurveTarget::Actual,
+                      connected, unit_type);
     if (unit_type != curves.units->unit_type) {
         // The unit buttons follow the loaded curve's sensor kind.
         curves.units->unit_type = unit_type;
