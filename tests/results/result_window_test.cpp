@@ -2,6 +2,7 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "platform/paths.h"
 #include "results/result_table_model.h"
 
 #include "support/modal_closer.h"
@@ -14,11 +15,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSoundEffect>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -210,6 +213,8 @@ TEST(ResultWindow, StatusAnswersFillThePanel)
     TForm1 &f = *w.form;
     set_nominal_20(f);
     f.params.program_names[4] = "Final";
+    f.settings.play_ok_sound = f.settings.play_not_ok_sound = 1;
+    f.settings.play_not_ok_file = paths::findInProgramFolder("no.wav"); // shipped beside the program
     frame_builder answer = status_answer(83);
     answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25");
     f.parse_results_cmd(answer.bytes());
@@ -229,6 +234,12 @@ TEST(ResultWindow, StatusAnswersFillThePanel)
     EXPECT_LE(f.rlabel[1]->fontMetrics().horizontalAdvance(f.rlabel[1]->text()),
               f.findChild<QWidget *>("gb1")->width() - 20 + 1);
     EXPECT_EQ(f.results.status.last_screw_result, 0x16);
+    // Running -> failure plays the not-OK sound (silently here, no audio device).
+    auto *sound = f.findChild<QSoundEffect *>("sound_not_ok");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->source(), QUrl::fromLocalFile(f.settings.play_not_ok_file));
+    EXPECT_TRUE(QFileInfo(f.settings.play_not_ok_file).isFile());
+    EXPECT_EQ(f.findChild<QSoundEffect *>("sound_ok"), nullptr);
 }
 
 TEST(ResultWindow, ControllerErrorWindowClearsOrDisconnects)
