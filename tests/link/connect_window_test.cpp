@@ -9,6 +9,8 @@
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QPushButton>
@@ -71,8 +73,14 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     w.f().settings.connect_lan_graph = 1;
     w.f().settings.connect_graph_port = freeUdpPort();
     form_debug->show();
+    QMenu *settings_menu = w.f().findChild<QMenu *>("Settings1");
+    if (!settings_menu) { // the settings menu as the window has it
+        settings_menu = w.f().menuBar()->addMenu("Settings");
+        settings_menu->setObjectName("Settings1");
+    }
 
     w.f().BtnConnect->click();
+    EXPECT_FALSE(settings_menu->menuAction()->isEnabled());
     EXPECT_TRUE(w.modals.texts.isEmpty());
     EXPECT_FALSE(w.f().BtnConnect->isEnabled());
     EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
@@ -114,6 +122,7 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
     EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
     EXPECT_TRUE(w.f().btn_set->isEnabled());
+    EXPECT_TRUE(settings_menu->menuAction()->isEnabled());
     EXPECT_FALSE(w.f().PageControl1->isTabVisible(w.f().PageControl1->indexOf(w.f().TabSheet3)));
     EXPECT_FALSE(w.f().link.timer1_enabled);
     EXPECT_EQ(w.f().panelText(3), "");

@@ -39,9 +39,14 @@ namespace link_widgets {
 void setEnabledNamed(QObject *root, const QStringList &names, bool enabled)
 {
     for (const QString &name : names) {
-        for (QWidget *w : root->findChildren<QWidget *>(name))
-            if (inWindow(w, root))
-                w->setEnabled(enabled);
+        for (QWidget *w : root->findChildren<QWidget *>(name)) {
+            if (!inWindow(w, root))
+                continue;
+            w->setEnabled(enabled);
+            // A menu of the menu bar is switched through its title entry.
+            if (auto *menu = qobject_cast<QMenu *>(w))
+                menu->menuAction()->setEnabled(enabled);
+        }
         for (QAction *a : root->findChildren<QAction *>(name))
             if (inWindow(a, root))
                 a->setEnabled(enabled);
