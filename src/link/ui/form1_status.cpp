@@ -59,9 +59,9 @@ void play_sound(QObject *owner, const char *name, const QString &file)
     effect->play();
 }
 
-} // namespace
-
-static result_formats current_result_formats(TForm1 *f)
+// Torque formats, unit names and tables, and messages as the window holds
+// them now.
+result_formats current_result_formats(TForm1 *f)
 {
     result_formats fmt;
     UnitState &u = f->params.units;
@@ -81,6 +81,8 @@ static result_formats current_result_formats(TForm1 *f)
     fmt.message = [f](int i) { return f->Messages[i]; };
     return fmt;
 }
+
+} // namespace
 
 void TForm1::parse_results_cmd(const QByteArray &s)
 {
