@@ -91,6 +91,8 @@ void TForm1::PageControl1Change()
         Chart1->setGeometry(gb_seq2->x(), 3, gb_seq2->width(), gb_seq1->height());
         Chart1->show();
         if (viewButtons) {
+            if (!Panel11->layout())
+                new QHBoxLayout(Panel11);
             Panel11->layout()->addWidget(viewButtons);
             viewButtons->show();
         }

@@ -100,7 +100,8 @@ void TForm1::build_curve_controls()
         Panel11->setObjectName(QStringLiteral("Panel11"));
         new QHBoxLayout(Panel11);
         Panel11->layout()->setContentsMargins(3, 0, 3, 3);
-        Sequencer1->layout()->addWidget(Panel11);
+        if (Sequencer1->layout())
+            Sequencer1->layout()->addWidget(Panel11);
     }
 
     curves.units = &params.units;
