@@ -208,6 +208,13 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     w.f().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
     w.version(); // firmware 2.04.03: the disconnect queues "DS0000"
+    // Both UDP ports off: live samples and result frames come on the TCP link.
+    int samples = 0, results = 0;
+    w.f().link.hooks.live_sample = [&](const QByteArray &) { ++samples; };
+    w.f().link.hooks.result_frame = [&](const QByteArray &) { ++results; };
+    sim.push(SimController::Channel::Command, SimController::liveSample(2.0, 5, 7));
+    sim.push(SimController::Channel::Command, sim.resultFrame(0, 1, 2.0, 90, 0.4));
+    ASSERT_TRUE(waitFor([&] { return samples == 1 && results == 1; }));
     sim.setMode(SimController::Mode::Silent);
     sim.clearReceived();
     bool closed = false;
