@@ -24,11 +24,12 @@ struct Connected {
     ModalCloser modals;
     TForm1 *form = nullptr;
 
-    Connected()
+    // A recent firmware by default: no update notice.
+    explicit Connected(const QByteArray &firmware = "V2.14.05")
     {
         sim.programs = 3;
         sim.steps = 2;
-        sim.controller_version = "V2.14.05"; // recent: no update notice
+        sim.controller_version = firmware;
         sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
         sim.listenTcp();
         qputenv("SPINDORA_DEVICES", dir.filePath("devices").toLocal8Bit());
@@ -105,4 +106,19 @@ TEST(ParamWindowLink, OffsetCalibrationThroughStatusAnswers)
     EXPECT_EQ(f.params.calib_params[3].Value, 12800); // 419430400 / 32768
     ASSERT_TRUE(waitFor([&] { return c.store.calib[3].value == 12800; }));
     EXPECT_EQ(c.store.calib[2].value, 1000);
+}
+
+TEST(ParamWindowLink, OldFirmwareGetsTheUpdateNoticeOncePerConnection)
+{
+    Connected c("V2.04.03");
+    TForm1 &f = *c.form;
+    ASSERT_TRUE(c.loaded());
+    ASSERT_TRUE(waitFor([&] { return !c.modals.texts.isEmpty(); }));
+    EXPECT_EQ(c.modals.texts, QStringList{"Firmware update recommended. Please update sensor firmware!"});
+    EXPECT_EQ(c.modals.icons, QList<QMessageBox::Icon>{QMessageBox::Question}); // a confirmation box
+
+    // A program reload of the same connection does not ask again.
+    f.cb_ed_programChange(1);
+    ASSERT_TRUE(waitFor([&] { return !f.params.loader.get_params_request; }, 15000));
+    EXPECT_EQ(c.modals.texts.size(), 1);
 }

@@ -11,6 +11,7 @@
 class ModalCloser {
 public:
     QStringList texts;
+    QList<QMessageBox::Icon> icons; // of the message boxes, as texts
 
     ModalCloser()
     {
@@ -22,6 +23,7 @@ public:
             w->setProperty("modal_closer_seen", true);
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 texts << box->text();
+                icons << box->icon();
                 if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
                     ok->click();
                     return;

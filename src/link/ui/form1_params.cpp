@@ -95,7 +95,8 @@ void TForm1::wire_param_hooks()
         }
     };
     h.firmware_notice = [this] {
-        QMessageBox box(QMessageBox::NoIcon, QString(), Messages[14], QMessageBox::Ok, this);
+        // A confirmation box (question icon) with an OK button only.
+        QMessageBox box(QMessageBox::Question, QString(), Messages[14], QMessageBox::Ok, this);
         box.exec();
     };
     h.show_unit_items = [this] { show_unit_items(); };
