@@ -18,8 +18,9 @@ QByteArray field(double v, int width)
 QByteArray live_sample(int i)
 {
     QByteArray f(1, frames::ACK);
-    f += "0" + field(i * 0.01, 10) + field(0, 10) + QByteArray::number(i * 0.5, 'f', 2).rightJustified(11) + "1" +
-         "      " + frames::hex(i, 4) + field(300, 10) + field(55.5, 11) + " 1" + "----------" + "----------";
+    f += "0" + field(i * 0.01, 10) + field(0, 10) + QByteArray::number(i * 0.5, 'f', 2).rightJustified(11) +
+         "1" + "      " + frames::hex(i, 4) + field(300, 10) + field(55.5, 11) + " 1" + "----------" +
+         "----------";
     f += frames::BS;
     return f;
 }

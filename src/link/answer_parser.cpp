@@ -37,7 +37,6 @@ QDateTime as_naive(const QDateTime &t)
     return QDateTime(t.date(), t.time(), Qt::UTC);
 }
 
-
 void parse_ack(LinkState &s)
 {
     if (s.counter_clear_sent) {
@@ -146,7 +145,8 @@ void parse_clock(LinkState &s, const QByteArray &frame)
     s.lb_diffticks = QString::number(s.time_diffticks);
     if (elapsed > 0) {
         // Round half to even, as the controller software's rounding does.
-        s.time_deviation = static_cast<qint64>(std::nearbyint(double(s.time_diffticks) / (double(elapsed) / 60.0)));
+        s.time_deviation =
+            static_cast<qint64>(std::nearbyint(double(s.time_diffticks) / (double(elapsed) / 60.0)));
         s.lb_deviation = QString::number(s.time_deviation);
     }
     call(s.hooks.clock_changed);

@@ -47,8 +47,8 @@ ConnectFailure open_link(LinkTransport &t, const Settings &cfg, const LinkTransp
             t.open_results_port(quint16(cfg.connect_results_port), socket_error);
     }
     if (cfg.zorvo)
-        t.open_forwarding(ipv4(cfg.zorvo_ip1, cfg.zorvo_ip2, cfg.zorvo_ip3, cfg.zorvo_ip4), quint16(cfg.zorvo_port),
-                          socket_error);
+        t.open_forwarding(ipv4(cfg.zorvo_ip1, cfg.zorvo_ip2, cfg.zorvo_ip3, cfg.zorvo_ip4),
+                          quint16(cfg.zorvo_port), socket_error);
     if (cfg.sequencer_enabled && cfg.bitbox_usb_serial != QLatin1String("-")) {
         const QString path = get_bitbox_comport(cfg.bitbox_usb_serial);
         if (path.isEmpty() || !t.open_iobox_port(path)) {

@@ -8,10 +8,10 @@ struct Settings;
 
 enum class ConnectFailure {
     None,
-    NoSensor,       // no device path for the configured USB serial number
-    PortNotOpened,  // the controller's serial port could not be opened
-    TcpFailed,      // refused or timed out
-    IoBoxFailed,    // the I/O box port is missing or cannot be opened
+    NoSensor,      // no device path for the configured USB serial number
+    PortNotOpened, // the controller's serial port could not be opened
+    TcpFailed,     // refused or timed out
+    IoBoxFailed,   // the I/O box port is missing or cannot be opened
 };
 
 // Fresh link state for a connect: ring emptied, request flags cleared, the

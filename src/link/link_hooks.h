@@ -17,11 +17,11 @@ struct LinkHooks {
     std::function<void()> after_split;
 
     // The link's own answers changed what the window shows.
-    std::function<void()> serial_changed;   // "SG"
-    std::function<void()> counters_changed; // "ZG"
-    std::function<void()> version_changed;  // version answer, status panel 4
-    std::function<void()> programs_changed; // "NG": refill the program lists
-    std::function<void()> clock_changed;    // "TG"
+    std::function<void()> serial_changed;          // "SG"
+    std::function<void()> counters_changed;        // "ZG"
+    std::function<void()> version_changed;         // version answer, status panel 4
+    std::function<void()> programs_changed;        // "NG": refill the program lists
+    std::function<void()> clock_changed;           // "TG"
     std::function<void()> clock_reference_changed; // "TR"
     std::function<void()> status_panel3_changed;
 
@@ -34,8 +34,8 @@ struct LinkHooks {
     // Six unanswered sends: disconnect and tell the user.
     std::function<void()> give_up;
     // Side duties of the transmitter, in their order.
-    std::function<void()> update_menu;     // firmware-update menu item
-    std::function<void()> drop_files;      // every 11th call
+    std::function<void()> update_menu; // firmware-update menu item
+    std::function<void()> drop_files;  // every 11th call
     std::function<void()> auto_curve_save;
     std::function<void()> data_drop_alarm;
 };

@@ -22,7 +22,8 @@ LinkState::LinkState() : monotonic_ms(steady_ms), pc_time([] { return QDateTime:
 
 void add_cmd(LinkState &s, const QByteArray &text)
 {
-    s.status_panel3 = (text == "RR" || text == "ZG" || text == "TG") ? QStringLiteral(" ") : QStringLiteral(">");
+    s.status_panel3 =
+        (text == "RR" || text == "ZG" || text == "TG") ? QStringLiteral(" ") : QStringLiteral(">");
     if (s.hooks.status_panel3_changed)
         s.hooks.status_panel3_changed();
     s.ring.add(frames::frame_command(text));

@@ -18,7 +18,7 @@ class LinkTransport : public QObject {
 public:
     static constexpr int TCP_CONNECT_TIMEOUT_MS = 10000;
     static constexpr int UDP_RECEIVE_BUFFER = 3276800;
-    static constexpr qint64 MAX_RECEIVE = 4097;  // one socket receive
+    static constexpr qint64 MAX_RECEIVE = 4097; // one socket receive
     static constexpr qint64 MAX_SERIAL_READ = 32768;
 
     // Shows "Socket error ..." texts, modally, at the point they happen.

@@ -8,7 +8,7 @@
 struct PnpDevice {
     QString device_id; // plug-and-play style id
     QString name;
-    QString path;      // device path, e.g. /dev/ttyUSB0
+    QString path; // device path, e.g. /dev/ttyUSB0
 };
 
 // Every serial port of the system, then the lines "<id>;<name>;<path>" of the

@@ -74,9 +74,10 @@ bool MidiInput::open(const QString &product)
         next->setCallback(
             [](double, std::vector<unsigned char> *msg, void *self) {
                 const QByteArray bytes(reinterpret_cast<const char *>(msg->data()), qsizetype(msg->size()));
-                QMetaObject::invokeMethod(static_cast<MidiInput *>(self),
-                                          [self, bytes] { emit static_cast<MidiInput *>(self)->message(bytes); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    static_cast<MidiInput *>(self),
+                    [self, bytes] { emit static_cast<MidiInput *>(self)->message(bytes); },
+                    Qt::QueuedConnection);
             },
             this);
         if (!next->isPortOpen())

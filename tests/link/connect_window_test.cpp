@@ -9,10 +9,10 @@
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -117,7 +117,8 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     w.f().BtnDisconnect->click();
     int stops = 0;
     for (const auto &r : sim.received)
-        stops += r.frame == QByteArray("\x02" "DS000057\x03");
+        stops += r.frame == QByteArray("\x02"
+                                       "DS000057\x03");
     EXPECT_EQ(stops, 1);
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
     EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
@@ -160,7 +161,9 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
     QList<QByteArray> after;
     for (qsizetype i = before; i < sim.received.size(); ++i)
         after << sim.received[i].frame;
-    EXPECT_EQ(after.count(QByteArray("\x02" "DS000057\x03")), 1);
+    EXPECT_EQ(after.count(QByteArray("\x02"
+                                     "DS000057\x03")),
+              1);
 
     // The port was released: a second connect opens it again.
     w.f().BtnConnect->click();

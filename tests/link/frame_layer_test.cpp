@@ -24,10 +24,12 @@ TEST(CommandFrame, ExactBytes)
     } cases[] = {
         {"RR", QByteArray("\x02RRA4\x03")},
         {"G10000", QByteArray("\x02G1000038\x03")},
-        {"DS0000", QByteArray("\x02" "DS000057\x03")},
+        {"DS0000", QByteArray("\x02"
+                              "DS000057\x03")},
         {"VG", QByteArray("\x02VG9D\x03")},
         {"ZC11111", QByteArray("\x02ZC1111192\x03")},
-        {"", QByteArray("\x02" "00\x03")},
+        {"", QByteArray("\x02"
+                        "00\x03")},
     };
     for (const Case &c : cases)
         EXPECT_EQ(frames::frame_command(bytes(c.text)), c.wire) << c.text;
@@ -119,7 +121,7 @@ TEST(Transmitter, OneCommandInFlightNextAfterAnswer)
     b.run_until(b.now + 50);
     ASSERT_EQ(b.sent, QList<QByteArray>{frames::frame_command("VG")});
     EXPECT_EQ(b.s.timer_status, 10);
-    b.now += 900; // an answer 900 ms after the send still clears the command
+    b.now += 900;                     // an answer 900 ms after the send still clears the command
     b.answer("\x02NG0001000155\x03"); // any answer frame counts
     b.tx.Timer1Timer();
     EXPECT_EQ(b.s.timer_status, 0);
@@ -127,7 +129,8 @@ TEST(Transmitter, OneCommandInFlightNextAfterAnswer)
     b.tx.Timer1Timer();
     ASSERT_EQ(b.sent.size(), 2);
     EXPECT_EQ(b.sent[1], frames::frame_command("NG"));
-    b.answer("\x02" "A00\x03");
+    b.answer("\x02"
+             "A00\x03");
     b.tx.Timer1Timer();
     EXPECT_TRUE(b.s.transmit_queue_empty);
     EXPECT_EQ(b.monitor.first(), "> " + frames::frame_command("VG"));

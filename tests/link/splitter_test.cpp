@@ -24,7 +24,9 @@ struct Recorder {
 
 QByteArray answer(int i)
 {
-    return "\x02" "A" + frames::hex(i, 2) + "\x03";
+    return "\x02"
+           "A" +
+           frames::hex(i, 2) + "\x03";
 }
 
 } // namespace
@@ -37,15 +39,45 @@ TEST(Splitter, EdgeCases)
         QList<QByteArray> parsed;
         QByteArray rest;
     } cases[] = {
-        {"two answers and half a third", QByteArray("\x02" "A1\x03\x02" "A2\x03\x02" "A3"),
-         {"S:\x02" "A1\x03", "S:\x02" "A2\x03"}, QByteArray("\x02" "A3")},
+        {"two answers and half a third",
+         QByteArray("\x02"
+                    "A1\x03\x02"
+                    "A2\x03\x02"
+                    "A3"),
+         {"S:\x02"
+          "A1\x03",
+          "S:\x02"
+          "A2\x03"},
+         QByteArray("\x02"
+                    "A3")},
         {"ETX without STX drops what is in front", QByteArray("xx\x03yy"), {}, "yy"},
-        {"ACK..STX..BS is lost at the BS", QByteArray("\x06" "ab\x02" "cd\x08" "e"), {}, "e"},
-        {"SO..SI then a second SI", QByteArray("\x0E" "A1\x0Fzz\x0Fq"), {"R:\x0E" "A1\x0F"}, "q"},
+        {"ACK..STX..BS is lost at the BS",
+         QByteArray("\x06"
+                    "ab\x02"
+                    "cd\x08"
+                    "e"),
+         {},
+         "e"},
+        {"SO..SI then a second SI",
+         QByteArray("\x0E"
+                    "A1\x0Fzz\x0Fq"),
+         {"R:\x0E"
+          "A1\x0F"},
+         "q"},
         {"live sample", QByteArray("\x06xIDLE\x08"), {"L:\x06xIDLE\x08"}, ""},
-        {"garbage before a start stays", QByteArray("junk\x0E" "A"), {}, QByteArray("junk\x0E" "A")},
+        {"garbage before a start stays",
+         QByteArray("junk\x0E"
+                    "A"),
+         {},
+         QByteArray("junk\x0E"
+                    "A")},
         {"later start of the same kind wins", QByteArray("\x02old\x02new\x03"), {"S:\x02new\x03"}, ""},
-        {"SO interrupted by STX", QByteArray("\x0E" "A\x02" "B\x0F"), {}, ""},
+        {"SO interrupted by STX",
+         QByteArray("\x0E"
+                    "A\x02"
+                    "B\x0F"),
+         {},
+         ""},
     };
     for (const Case &c : cases) {
         Recorder r;
@@ -84,7 +116,9 @@ TEST(Splitter, ThirtyOnePassesPerCallResultFramesUnlimited)
     Recorder m; // five result frames and one answer: all in one call
     QByteArray mixed;
     for (int i = 0; i < 5; ++i)
-        mixed += "\x0E" "A" + QByteArray::number(i) + "\x0F";
+        mixed += "\x0E"
+                 "A" +
+                 QByteArray::number(i) + "\x0F";
     mixed += answer(1);
     EXPECT_TRUE(parse_string(m.s, mixed).isEmpty());
     EXPECT_EQ(m.frames.size(), 6);
@@ -108,7 +142,8 @@ TEST(AnswerParser, AcknowledgmentClearsQueuedRequests)
     s.error_clear_request = true;
     s.set_io_request = true;
     s.digital_in_changed = 0x15;
-    parse_stx_dataset(s, "\x02" "a00\x03");
+    parse_stx_dataset(s, "\x02"
+                         "a00\x03");
     EXPECT_FALSE(s.counter_clear_request);
     EXPECT_FALSE(s.counter_clear_sent);
     EXPECT_TRUE(s.param_save_request);
@@ -122,14 +157,25 @@ TEST(AnswerParser, AcknowledgmentClearsQueuedRequests)
 TEST(AnswerParser, SerialCountersAndProgramCount)
 {
     LinkState s;
-    parse_stx_dataset(s, "\x02SG" "SENSOR000001" "xx\x03");
+    parse_stx_dataset(s, "\x02SG"
+                         "SENSOR000001"
+                         "xx\x03");
     EXPECT_EQ(s.xlb_serial, "SENSOR000001");
     EXPECT_EQ(s.xlb_ctr_serial, "");
-    parse_stx_dataset(s, "\x02SG" "CTRL00000007" "SENSOR000002" "xx\x03");
+    parse_stx_dataset(s, "\x02SG"
+                         "CTRL00000007"
+                         "SENSOR000002"
+                         "xx\x03");
     EXPECT_EQ(s.xlb_serial, "SENSOR000002");
     EXPECT_EQ(s.xlb_ctr_serial, "CTRL00000007");
 
-    parse_stx_dataset(s, "\x02ZG" "0000000A" "00000009" "00000001" "FFFFFFFF" "zzzzzzzz" "xx\x03");
+    parse_stx_dataset(s, "\x02ZG"
+                         "0000000A"
+                         "00000009"
+                         "00000001"
+                         "FFFFFFFF"
+                         "zzzzzzzz"
+                         "xx\x03");
     EXPECT_EQ(s.counter_total, 10);
     EXPECT_EQ(s.counter_ok, 9);
     EXPECT_EQ(s.counter_bad, 1);
@@ -137,7 +183,10 @@ TEST(AnswerParser, SerialCountersAndProgramCount)
     EXPECT_EQ(s.counter_system_error, 0) << "a field that does not parse reads 0";
 
     s.act_edit_program = 5;
-    parse_stx_dataset(s, "\x02NG" "FFFF" "FFFF" "xx\x03");
+    parse_stx_dataset(s, "\x02NG"
+                         "FFFF"
+                         "FFFF"
+                         "xx\x03");
     EXPECT_EQ(s.num_of_programs, 101) << "counts beyond the tables are clamped";
     EXPECT_EQ(s.num_of_steps, 16);
     EXPECT_EQ(s.act_edit_program, 0);
@@ -153,11 +202,26 @@ TEST(AnswerParser, VersionAnswer)
         bool controller;
         QString panel;
     } cases[] = {
-        {"\x02VG" "V2.04.03        " "V1.10.07        " "xx\x03", 20403, true, "Firmware: V1.10.07 / V2.04.03"},
-        {"\x02VG" "V2.03.00        " "xx\x03", 20300, false, "Firmware: V2.03.00 / -"},
-        {"\x02WG" "V2.03           " "xx\x03", 20003, false, "Firmware: V2.03 / -"},
-        {"\x02VG" "12abc           " "xx\x03", 12, false, "Firmware: 12abc / -"},
-        {"\x02VG                " "xx\x03", 0, false, "Firmware:  / -"},
+        {"\x02VG"
+         "V2.04.03        "
+         "V1.10.07        "
+         "xx\x03",
+         20403, true, "Firmware: V1.10.07 / V2.04.03"},
+        {"\x02VG"
+         "V2.03.00        "
+         "xx\x03",
+         20300, false, "Firmware: V2.03.00 / -"},
+        {"\x02WG"
+         "V2.03           "
+         "xx\x03",
+         20003, false, "Firmware: V2.03 / -"},
+        {"\x02VG"
+         "12abc           "
+         "xx\x03",
+         12, false, "Firmware: 12abc / -"},
+        {"\x02VG                "
+         "xx\x03",
+         0, false, "Firmware:  / -"},
     };
     for (const Case &c : cases) {
         LinkState s;
@@ -172,12 +236,16 @@ TEST(AnswerParser, ControllerClockAndDrift)
 {
     LinkState s;
     s.pc_time = [] { return QDateTime(QDate(2026, 3, 1), QTime(12, 0, 0)); };
-    parse_stx_dataset(s, "\x02TR" "260301110000" "xx\x03");
+    parse_stx_dataset(s, "\x02TR"
+                         "260301110000"
+                         "xx\x03");
     EXPECT_EQ(s.lb_set_date, "2026-03-01");
     EXPECT_EQ(s.lb_set_time, "11:00:00");
 
     // Controller 2 s ahead: 65536 ticks, averaged over 30 polls.
-    parse_stx_dataset(s, "\x02TG" "260301120002" "xx\x03");
+    parse_stx_dataset(s, "\x02TG"
+                         "260301120002"
+                         "xx\x03");
     EXPECT_EQ(s.lb_date, "2026-03-01");
     EXPECT_EQ(s.lb_time, "12:00:02");
     EXPECT_EQ(s.time_diffticks, 65536 / 30);
@@ -190,7 +258,9 @@ TEST(AnswerParser, ControllerClockAndDrift)
     // computed without overflow.
     LinkState z;
     z.pc_time = s.pc_time;
-    parse_stx_dataset(z, "\x02TG" "261399999999" "xx\x03");
+    parse_stx_dataset(z, "\x02TG"
+                         "261399999999"
+                         "xx\x03");
     EXPECT_EQ(z.lb_date, "-");
     EXPECT_EQ(z.lb_time, "-");
     const qint64 ms = zero_time().msecsTo(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));

@@ -55,12 +55,10 @@ TEST(DeviceList, SensorAndBoxChoiceBySerial)
         const char *sensor;
         const char *box;
     } cases[] = {
-        {"*", "/dev/ttyUSB0", ""},           // first sensor
-        {"B2", "/dev/ttyUSB2", ""},          // several match: the last
-        {"  A 1 ", "/dev/ttyUSB0", ""},      // blanks around still match
-        {"BOX7", "", "/dev/ttyACM0"},
-        {"", "", ""},
-        {"nope", "", ""},
+        {"*", "/dev/ttyUSB0", ""},      // first sensor
+        {"B2", "/dev/ttyUSB2", ""},     // several match: the last
+        {"  A 1 ", "/dev/ttyUSB0", ""}, // blanks around still match
+        {"BOX7", "", "/dev/ttyACM0"},   {"", "", ""}, {"nope", "", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(get_comport(c.serial, d), c.sensor) << c.serial;
@@ -132,11 +130,14 @@ TEST(LanTransport, NulEndsWhatOneTcpReceiveAppends)
     LinkTransport t(s);
     ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
-    sim.push(SimController::Channel::Command, QByteArray("\x02" "A1\0lost", 8));
+    sim.push(SimController::Channel::Command, QByteArray("\x02"
+                                                         "A1\0lost",
+                                                         8));
     ASSERT_TRUE(waitFor([&] { return !s.inbuffer.isEmpty(); }));
     sim.push(SimController::Channel::Command, "\x03");
     ASSERT_TRUE(waitFor([&] { return s.inbuffer.size() == 4; }));
-    EXPECT_EQ(s.inbuffer, QByteArray("\x02" "A1\x03"));
+    EXPECT_EQ(s.inbuffer, QByteArray("\x02"
+                                     "A1\x03"));
 }
 
 TEST(LanTransport, UdpOnlyFromTheControllerAndNoLongerThanOneReceive)
@@ -155,14 +156,20 @@ TEST(LanTransport, UdpOnlyFromTheControllerAndNoLongerThanOneReceive)
     sim.setUdpTargets(QHostAddress::LocalHost, t.graph_port(), t.results_port());
     stranger.setUdpTargets(QHostAddress::LocalHost, t.graph_port(), t.results_port());
 
-    stranger.push(SimController::Channel::Graph, "\x06" "foreign\x08");
+    stranger.push(SimController::Channel::Graph, "\x06"
+                                                 "foreign\x08");
     sim.push(SimController::Channel::Graph, QByteArray(5000, 'x')); // too long: lost
-    sim.push(SimController::Channel::Graph, QByteArray("\x06" "ok\x08\0tail", 10));
-    sim.push(SimController::Channel::Results, "\x0E" "A\x0F");
+    sim.push(SimController::Channel::Graph, QByteArray("\x06"
+                                                       "ok\x08\0tail",
+                                                       10));
+    sim.push(SimController::Channel::Results, "\x0E"
+                                              "A\x0F");
     ASSERT_TRUE(waitFor([&] { return !s.graph_buffer.isEmpty() && !s.results_buffer.isEmpty(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.graph_buffer, QByteArray("\x06" "ok\x08"));
-    EXPECT_EQ(s.results_buffer, QByteArray("\x0E" "A\x0F"));
+    EXPECT_EQ(s.graph_buffer, QByteArray("\x06"
+                                         "ok\x08"));
+    EXPECT_EQ(s.results_buffer, QByteArray("\x0E"
+                                           "A\x0F"));
 }
 
 TEST(LanTransport, BusyUdpPortGivesSocketErrorWithHexCode)
@@ -194,12 +201,17 @@ TEST(SerialTransport, PseudoTerminalFramesAndNulToBlank)
     EXPECT_TRUE(sim.received[0].pty);
 
     link.tick.stop();
-    sim.push(SimController::Channel::Command, QByteArray("\x02SG" "AB\0CD" "xx", 10));
+    sim.push(SimController::Channel::Command, QByteArray("\x02SG"
+                                                         "AB\0CD"
+                                                         "xx",
+                                                         10));
     ASSERT_TRUE(waitFor([&] {
         link.t.read_serial();
         return link.s.inbuffer.size() >= 10;
     }));
-    EXPECT_EQ(link.s.inbuffer, QByteArray("\x02SG" "AB CD" "xx"));
+    EXPECT_EQ(link.s.inbuffer, QByteArray("\x02SG"
+                                          "AB CD"
+                                          "xx"));
 }
 
 TEST(Transmitter, SilentControllerSixSendsThenGiveUp)
@@ -278,7 +290,8 @@ TEST(Connect, StartInhibitChangesAreQueuedByTheTick)
     s.start_inhibit = 3;
     EXPECT_TRUE(queue_stop_inhibit(s));
     EXPECT_EQ(s.start_inhibit, 0);
-    EXPECT_EQ(get_cmd(s), QByteArray("\x02" "DS000057\x03"));
+    EXPECT_EQ(get_cmd(s), QByteArray("\x02"
+                                     "DS000057\x03"));
 }
 
 TEST(IoStatusLine, ArmPositionBitsAndPorts)
@@ -315,7 +328,8 @@ TEST(Simulator, ScriptPushesLiveSamplesAndResultsOverUdp)
     }));
     EXPECT_EQ(samples[0].size(), 88);
     EXPECT_EQ(samples[19].mid(40, 4), "0013"); // sample counter
-    EXPECT_EQ(results[0].mid(0, 2), "\x0E" "A");
+    EXPECT_EQ(results[0].mid(0, 2), "\x0E"
+                                    "A");
     EXPECT_EQ(results[0].size(), 310);
     EXPECT_EQ(sim.statusAnswer().mid(11, 4), "0000") << "status running after the script's status 0";
 }

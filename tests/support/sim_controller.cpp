@@ -415,11 +415,11 @@ void SimController::runScript(const QString &script, bool loop)
             const int code = w.value(1).toInt();
             const double torque = w.value(2).toDouble();
             steps_.append(ScriptStep{0, [this, code, torque] {
-                               status.status = code;
-                               status.torque = torque;
-                               if (code != 0)
-                                   status.total_torque = torque;
-                           }});
+                                         status.status = code;
+                                         status.torque = torque;
+                                         if (code != 0)
+                                             status.total_torque = torque;
+                                     }});
         } else if (op == QLatin1String("idle")) {
             const Channel ch = channel(w.value(1), Channel::Graph);
             steps_.append(ScriptStep{0, [this, ch] { push(ch, idleSample(script_counter++ & 0xFFFF)); }});
@@ -432,21 +432,23 @@ void SimController::runScript(const QString &script, bool loop)
             for (int c = 0; c < chunks; ++c) {
                 const int from = count * c / chunks, to = count * (c + 1) / chunks;
                 steps_.append(ScriptStep{0, [this, from, to, count, peak, ch] {
-                                   QByteArray bytes;
-                                   for (int i = from; i < to; ++i) {
-                                       const double x = double(i) / std::max(1, count - 1);
-                                       bytes += liveSample(peak * x * x, 720.0 * x, script_counter++ & 0xFFFF, 1,
-                                                           300.0 * (1 - x), peak * 30 * x);
-                                   }
-                                   push(ch, bytes);
-                               }});
+                                             QByteArray bytes;
+                                             for (int i = from; i < to; ++i) {
+                                                 const double x = double(i) / std::max(1, count - 1);
+                                                 bytes += liveSample(peak * x * x, 720.0 * x,
+                                                                     script_counter++ & 0xFFFF, 1,
+                                                                     300.0 * (1 - x), peak * 30 * x);
+                                             }
+                                             push(ch, bytes);
+                                         }});
                 steps_.append(ScriptStep{10, {}});
             }
         } else if (op == QLatin1String("result")) {
             const int code = w.value(1).toInt();
             const double t = w.value(2).toDouble(), a = w.value(3).toDouble(), s = w.value(4).toDouble();
             const Channel ch = channel(w.value(5), Channel::Results);
-            steps_.append(ScriptStep{0, [this, code, t, a, s, ch] { push(ch, resultFrame(status.program, code, t, a, s)); }});
+            steps_.append(ScriptStep{
+                0, [this, code, t, a, s, ch] { push(ch, resultFrame(status.program, code, t, a, s)); }});
         } else if (op == QLatin1String("raw")) {
             const Channel ch = channel(w.value(1), Channel::Command);
             const QByteArray bytes = unescape(line.section(' ', 2));

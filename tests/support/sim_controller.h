@@ -26,9 +26,9 @@ public:
     enum class Channel { Command, Graph, Results }; // Command: the TCP link or the pty
 
     struct Received {
-        qint64 ms;          // since the simulator started
-        QByteArray frame;   // as received, start and end bytes included
-        bool pty;           // came over the pseudo-terminal
+        qint64 ms;        // since the simulator started
+        QByteArray frame; // as received, start and end bytes included
+        bool pty;         // came over the pseudo-terminal
     };
 
     // What the status answer "RR" reports.
@@ -68,7 +68,7 @@ public:
     QByteArray sensor_serial = "SENSOR000001";
     int programs = 4, steps = 3;
     int counters[5] = {10, 9, 1, 0, 0};
-    qint64 clock_offset_ms = 0;          // controller clock minus PC clock
+    qint64 clock_offset_ms = 0; // controller clock minus PC clock
     QDateTime clock_set = QDateTime(QDate(2026, 1, 1), QTime(8, 0));
     Status status;
 

@@ -93,8 +93,10 @@ int main(int argc, char **argv)
         QObject::connect(&sim, &SimController::frameReceived, [&](const QByteArray &frame) {
             QByteArray shown;
             for (char c : frame)
-                shown += (uchar(c) < 0x20) ? QByteArray("<") + QByteArray::number(uchar(c), 16) + ">" : QByteArray(1, c);
-            const QByteArray line = QByteArray::number(sim.elapsed()).rightJustified(8) + " ms  " + shown + "\n";
+                shown += (uchar(c) < 0x20) ? QByteArray("<") + QByteArray::number(uchar(c), 16) + ">"
+                                           : QByteArray(1, c);
+            const QByteArray line =
+                QByteArray::number(sim.elapsed()).rightJustified(8) + " ms  " + shown + "\n";
             if (log.isOpen()) {
                 log.write(line);
                 log.flush();

@@ -2,6 +2,7 @@
 // ticks' link work and the wiring of the link's answers to the window.
 #include "app/ui/unit_main.h"
 
+#include "app/ui/unit_progress.h"
 #include "common/win1252.h"
 #include "link/frames.h"
 #include "link/link_connect.h"
@@ -10,9 +11,8 @@
 #include "link/transmitter.h"
 #include "link/ui/link_widgets.h"
 #include "link/ui/unit_debug.h"
-#include "app/ui/unit_progress.h"
-#include "results/ui/unit_cursor.h"
 #include "platform/midi_input.h"
+#include "results/ui/unit_cursor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,11 +40,12 @@ void call(const std::function<void()> &f)
 
 // Controls the connect and disconnect switch together.
 const QStringList kConnectedButtons = {
-    "btnplay",   "BtnSave",   "btnsaveExcel", "BtnOpen",     "btnWipe",    "btnexport",     "btnqdas",
-    "btnclear",  "btnStart",  "btnreset",     "btnUnscrew",  "btnzero",    "btnstart1",     "btnreset1",
-    "btnunscrew1", "btnzero1", "btnstart2",   "btnreset2",   "btnunscrew2", "btnzero2",     "btnresultsplay"};
-const QStringList kToolButtons = {"btnStart",  "btnreset",  "btnUnscrew",  "btnzero",   "btnstart1", "btnreset1",
-                                  "btnunscrew1", "btnzero1", "btnstart2",  "btnreset2", "btnunscrew2", "btnzero2"};
+    "btnplay",     "BtnSave",  "btnsaveExcel", "BtnOpen",    "btnWipe",     "btnexport", "btnqdas",
+    "btnclear",    "btnStart", "btnreset",     "btnUnscrew", "btnzero",     "btnstart1", "btnreset1",
+    "btnunscrew1", "btnzero1", "btnstart2",    "btnreset2",  "btnunscrew2", "btnzero2",  "btnresultsplay"};
+const QStringList kToolButtons = {"btnStart",  "btnreset",  "btnUnscrew",  "btnzero",
+                                  "btnstart1", "btnreset1", "btnunscrew1", "btnzero1",
+                                  "btnstart2", "btnreset2", "btnunscrew2", "btnzero2"};
 
 } // namespace
 
@@ -84,8 +85,9 @@ void TForm1::build_link_controls()
         if (!update && misses++ % 200 == 0)
             update = findChild<QAction *>(QStringLiteral("Update1"));
         if (update)
-            update->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) &&
-                               settings.connect_type == 0 && call_or(link_calls.supervisor ? link_calls.supervisor : params.hooks.supervisor, 0) >= 2);
+            update->setEnabled(
+                PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) && settings.connect_type == 0 &&
+                call_or(link_calls.supervisor ? link_calls.supervisor : params.hooks.supervisor, 0) >= 2);
     };
     h.monitor = [](const QByteArray &line) {
         if (form_debug)
@@ -158,13 +160,15 @@ void TForm1::BtnConnectClick()
             form_debug->Memo1->appendPlainText(QStringLiteral("---- Started ----"));
     }
     link.act_edit_program = 0;
-    for (const char *name : {"ed_result_partno", "ed_result_partname", "ed_result_batch", "ed_result_comment"})
+    for (const char *name :
+         {"ed_result_partno", "ed_result_partname", "ed_result_batch", "ed_result_comment"})
         setText(this, name, QString());
     link.results_buffer.clear();
     link.graph_buffer.clear();
 
     // 3. Scanner: opened once, never closed by a disconnect.
-    if (settings.barcode_enable && link_calls.open_scanner && !link_calls.open_scanner(settings.barcode_port)) {
+    if (settings.barcode_enable && link_calls.open_scanner &&
+        !link_calls.open_scanner(settings.barcode_port)) {
         BtnStopClick();
         show_link_message(message_text(15));
     }
@@ -192,7 +196,7 @@ void TForm1::BtnConnectClick()
         BtnStopClick();
         setEnabledNamed(this, {"btnCursor"}, !curves.sets.series(4).isEmpty());
         if (form_cursor)
-        form_cursor->close();
+            form_cursor->close();
         setEnabledNamed(this, kConnectedButtons, true);
         setEnabledNamed(this, {"BtnStop", "btnresultsstop"}, false);
         params_connect_request();
@@ -238,8 +242,9 @@ void TForm1::BtnDisconnectClick()
     setEnabledNamed(this, {"btnCursor"}, false);
     if (form_cursor)
         form_cursor->close();
-    setEnabledNamed(this, {"btnplay", "BtnStop", "BtnSave", "btnexport", "btnqdas", "btnclear", "btnresultsplay",
-                           "btnresultsstop"},
+    setEnabledNamed(this,
+                    {"btnplay", "BtnStop", "BtnSave", "btnexport", "btnqdas", "btnclear", "btnresultsplay",
+                     "btnresultsstop"},
                     false);
     setEnabledNamed(this, kToolButtons, false);
     setEnabledNamed(this, {"BtnOpen", "btnWipe"}, true);

@@ -23,8 +23,7 @@ bool inWindow(QObject *o, QObject *root)
     return false;
 }
 
-template <typename T>
-T *find(QObject *root, const QString &name)
+template <typename T> T *find(QObject *root, const QString &name)
 {
     for (T *c : root->findChildren<T *>(name))
         if (inWindow(c, root))
