@@ -346,12 +346,13 @@ void writeSettings(IniFile &ini, const Settings &s)
     integer(kQR, "type", s.qr_config.typ);
     text(kQR, "delimiter", s.qr_config.delimiter);
     integer(kQR, "fields", s.qr_config.fields);
-    for (int i = 1; i <= qr_config_t::max_fields; ++i) {
-        const QString n = QString::number(i);
-        ini.writeInteger(kQR, QStringLiteral("length") + n, s.qr_config.length[i]);
-        ini.writeString(kQR, QStringLiteral("mask") + n, s.qr_config.mask[i]);
-        ini.writeInteger(kQR, QStringLiteral("func") + n, s.qr_config.func[i]);
-    }
+    // All lengths, then all masks, then all functions.
+    for (int i = 1; i <= qr_config_t::max_fields; ++i)
+        ini.writeInteger(kQR, QStringLiteral("length") + QString::number(i), s.qr_config.length[i]);
+    for (int i = 1; i <= qr_config_t::max_fields; ++i)
+        ini.writeString(kQR, QStringLiteral("mask") + QString::number(i), s.qr_config.mask[i]);
+    for (int i = 1; i <= qr_config_t::max_fields; ++i)
+        ini.writeInteger(kQR, QStringLiteral("func") + QString::number(i), s.qr_config.func[i]);
 
     integer(kWindow, "left", s.window_left);
     integer(kWindow, "top", s.window_top);

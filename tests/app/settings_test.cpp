@@ -108,7 +108,17 @@ TEST(Settings, FreshStartWritesTheDefaults)
               QStringList({"connection", "program", "Security", "export", "options", "barcode", "option",
                            "sequencer", "zorvo", "ortela", "QS", "QR", "window"}));
     EXPECT_EQ(out.keys("QS").size(), 3 + 29);
-    EXPECT_EQ(out.keys("QR").size(), 3 + 60);
+    // Keys in the order of the key table: all lengths, then masks, then functions.
+    QStringList qr{"type", "delimiter", "fields"};
+    for (const char *key : {"length", "mask", "func"})
+        for (int i = 1; i <= 20; ++i)
+            qr << key + QString::number(i);
+    EXPECT_EQ(out.keys("QR").join(u' ').toStdString(), qr.join(u' ').toStdString());
+    QStringList qs{"Path", "Commentpath", "Format", "item_result", "item_step"};
+    for (const char *key : {"item_torque_", "item_angle_", "item_time_"})
+        for (int i = 0; i <= 8; ++i)
+            qs << key + QString::number(i);
+    EXPECT_EQ(out.keys("QS").join(u' ').toStdString(), qs.join(u' ').toStdString());
 }
 
 TEST(Settings, FileChoice)

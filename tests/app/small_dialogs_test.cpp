@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -94,6 +95,14 @@ TEST(SmallDialogs, ConfirmAndProgress)
     confirm.btn_no->click();
     EXPECT_FALSE(confirm.confirmation);
     EXPECT_FALSE(confirm.isVisible());
+    // Escape after an earlier Yes answers No.
+    confirm.show();
+    confirm.btn_yes->click();
+    confirm.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&confirm, &escape);
+    EXPECT_FALSE(confirm.isVisible());
+    EXPECT_FALSE(confirm.confirmation);
 
     Tform_progress progress;
     progress.Progressbar1->setMin(10);

@@ -45,6 +45,11 @@ void Tform_confirm::btn_yesClick()
 
 void Tform_confirm::btn_noClick()
 {
-    confirmation = false;
     reject();
+}
+
+void Tform_confirm::reject()
+{
+    confirmation = false;
+    QDialog::reject();
 }

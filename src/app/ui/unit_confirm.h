@@ -20,6 +20,8 @@ public:
 
     void btn_yesClick();
     void btn_noClick();
+    // Any other way out (Escape) answers No, never an earlier Yes.
+    void reject() override;
 };
 
 extern Tform_confirm *form_confirm;
