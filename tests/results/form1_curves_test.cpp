@@ -188,6 +188,17 @@ TEST(Form1Curves, ViewButtonsDriveTheChart)
     EXPECT_FALSE(w.form.btngraphangle->isEnabled());
     EXPECT_TRUE(w.form.btngraphtime->isEnabled());
 
+    // Second channel: kind, unit and digits from the status answers.
+    w.form.results.status.ext_tf = QChar('I');
+    w.form.results.status.ext_unit_factor = 1000;
+    w.form.results.status.ext_digits = 1;
+    w.form.btnGraphvarenta->setChecked(true);
+    w.form.btnGraphvarentaClick();
+    EXPECT_EQ(w.form.chart_view->logic.right_title, "Current [A]");
+    EXPECT_FALSE(w.form.btngraphspeed->isChecked());
+    EXPECT_TRUE(w.form.curves.sets.series(14).active); // time curves still shown: no angle measurement
+    EXPECT_EQ(w.form.chart_view->rightLabel(2.5), "2500.0");
+
     // The 100 ms tick lets the scaling resume about a second after an undo-zoom.
     w.form.chart_view->Chart1UndoZoom();
     for (int i = 0; i < 10; ++i)

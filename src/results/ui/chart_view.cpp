@@ -294,9 +294,11 @@ QString TChartView::leftLabel(double value)
 QString TChartView::rightLabel(double value)
 {
     const QString text = keepLastDot(chartNumber(value));
-    if (!units || !(sets.series(13).active || sets.series(14).active))
+    if (!(sets.series(13).active || sets.series(14).active))
         return text;
-    return units->get_ext_torque_string_value(logic.ext_tf, str2float(text));
+    if (ext_label)
+        return ext_label(str2float(text));
+    return units ? units->get_ext_torque_string_value(logic.ext_tf, str2float(text)) : text;
 }
 
 static void applyRange(QCPAxis *axis, double min, double max)

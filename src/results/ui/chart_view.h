@@ -66,6 +66,8 @@ public:
     // Inputs from the rest of the window.
     UnitState *units = nullptr;
     std::function<bool()> connected; // a controller is connected
+    // Second-channel value text; the unit state's when unset.
+    std::function<QString(double)> ext_label;
 
     // While non-zero the automatic scaling rests (3 panning, 100 after a
     // scroll, 10 after an undo-zoom); counted down every 100 ms.

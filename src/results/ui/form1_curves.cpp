@@ -3,6 +3,7 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
+#include "link/status_answer.h"
 #include "platform/paths.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
@@ -116,6 +117,10 @@ void TForm1::build_curve_controls()
 
     chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
     chart_view->units = curves.units;
+    // The second channel's kind, unit and digits come with the status answers.
+    curves.ext_tf = [this] { return char(results.status.ext_tf.toLatin1()); };
+    curves.ext_unit_string = [this] { return results.status.ext_unit_string; };
+    chart_view->ext_label = [this](double v) { return ext_torque_text(results.status, v); };
     chart_view->connected = [this] { return BtnConnect && !BtnConnect->isEnabled(); };
     chart_view->logic.calib_param4 = [this] {
         const ParamTable *calib = curves.units->calib;
