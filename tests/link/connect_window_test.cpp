@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
@@ -188,6 +189,19 @@ TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
     EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
     EXPECT_TRUE(w.f().link.ring.empty());
+
+    // A refused TCP connection: message 1.
+    w.modals.texts.clear();
+    w.lan(sim);
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        w.f().settings.port = closed.serverPort();
+    }
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
+    EXPECT_EQ(w.modals.texts[0], w.f().message_text(1));
+    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
 
     // I/O box missing: message 24, then message 1; the TCP link is released.
     w.modals.texts.clear();
