@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCheckBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +57,53 @@ std::pair<int, int> selected_rows(const QTableView *view)
         return {r, r >= 0 ? 1 : 0};
     }
     return {top, bottom - top + 1};
+}
+
+// The "Sensor calibration" sub-page of the calibration page with the sensor
+// diagnostics the status answers fill and the "Temp log" check box. The
+// page control and the sub-page are taken over when they exist already.
+QCheckBox *build_sensor_diagnostics(QWidget *calibration)
+{
+    auto *pages = calibration->findChild<QTabWidget *>(QStringLiteral("PageControl3"));
+    if (!pages) {
+        pages = new QTabWidget(calibration);
+        pages->setObjectName(QStringLiteral("PageControl3"));
+        auto *lay = qobject_cast<QBoxLayout *>(calibration->layout());
+        if (!lay && !calibration->layout()) {
+            lay = new QVBoxLayout(calibration);
+            lay->setContentsMargins(0, 0, 0, 0);
+        }
+        if (lay)
+            lay->addWidget(pages);
+    }
+    auto *page = pages->findChild<QWidget *>(QStringLiteral("TabSheet9"));
+    if (!page) {
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet9"));
+        pages->addTab(page, QObject::tr("Sensor calibration"));
+    }
+    auto *box = new QWidget(page);
+    box->setObjectName(QStringLiteral("sensor_diagnostics"));
+    auto *form = new QFormLayout(box);
+    static const std::pair<const char *, const char *> rows[] = {
+        {"xLabel10", "A/D value:"},          {"xLabel5", "Torque:"},
+        {"xLabel8", "Angle:"},               {"xlb_voltage", "Rotor voltage:"},
+        {"xlb_temperature", "Temperature:"}, {"xlb_magnet", "Magnet voltage:"},
+        {"xlb_proximity", "Proximity:"},     {"xlb_error_rate", "Error rate:"},
+    };
+    for (const auto &[name, caption] : rows) {
+        auto *value = new QLabel(box);
+        value->setObjectName(QString::fromLatin1(name));
+        form->addRow(QObject::tr(caption), value);
+    }
+    auto *temp_log = new QCheckBox(QObject::tr("Temp log"), box);
+    temp_log->setObjectName(QStringLiteral("CheckBox1"));
+    form->addRow(temp_log);
+    if (auto *lay = qobject_cast<QBoxLayout *>(page->layout()))
+        lay->addWidget(box);
+    else if (!page->layout())
+        (new QVBoxLayout(page))->addWidget(box);
+    return temp_log;
 }
 
 } // namespace
@@ -130,6 +179,11 @@ void TForm1::build_results_controls()
         graph->addWidget(build_result_panel(TabSheet1));
     for (int i = 0; i < 42; ++i)
         rlabel[size_t(i)] = TabSheet1->findChild<QLabel *>(QStringLiteral("rlabel%1").arg(i));
+
+    if (TabSheet4) {
+        QCheckBox *temp_log = build_sensor_diagnostics(TabSheet4);
+        connect(temp_log, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    }
 
     params.units.ext_unit_string = results.status.ext_unit_string;
     link.hooks.status_answer = [this](const QByteArray &frame) { parse_results_cmd(frame); };
