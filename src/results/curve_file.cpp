@@ -355,15 +355,14 @@ CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTar
             const QStringView stepText = p < 0 ? rest : rest.left(p);
             int step = -1;
             QString label;
-            uint32_t color;
-            if (parseStep(stepText, step)) {
-                label = stepText.toString();
-                color = (step % 2 != 0) ? odd : even;
-            } else {
+            if (!parseStep(stepText, step)) {
                 step = -1;
                 label = stepLabel(-1);
-                color = even;
+            } else {
+                label = stepText.toString();
             }
+            // A written "-1" is a sample without a step, like an unreadable field.
+            const uint32_t color = (step != -1 && step % 2 != 0) ? odd : even;
             // The last point line decides whether per-point colours show.
             ta.color_each_point = tt.color_each_point = step != -1;
             ta.append(angle, torque_v, label, color);

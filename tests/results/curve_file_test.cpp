@@ -150,10 +150,11 @@ TEST(CurveFile, StepFieldOfNewestVersion)
     CurveSets s;
     int unit_type = 0;
     // A short line leaves its remaining text in the step field.
-    loadCurveData("SPG V1.5\r\nTT\r\n1;2;3;;;;; 3\r\n1;2;7\r\n1;2;3;;;;;abc\r\n", s, CurveTarget::Actual,
-                  false, unit_type);
-    EXPECT_EQ(s.series(1).labels, (QVector<QString>{" 3", "7", "-1"}));
-    EXPECT_EQ(s.series(1).colors, (QVector<uint32_t>{0x00E0E0, 0x00E0E0, 0x4466A3}));
+    // A written "-1" is no step: even colour, although -1 is odd.
+    loadCurveData("SPG V1.5\r\nTT\r\n1;2;3;;;;; 3\r\n1;2;7\r\n1;2;3;;;;;-1\r\n1;2;3;;;;;abc\r\n", s,
+                  CurveTarget::Actual, false, unit_type);
+    EXPECT_EQ(s.series(1).labels, (QVector<QString>{" 3", "7", "-1", "-1"}));
+    EXPECT_EQ(s.series(1).colors, (QVector<uint32_t>{0x00E0E0, 0x00E0E0, 0x4466A3, 0x4466A3}));
     EXPECT_FALSE(s.series(1).color_each_point); // the last line had no step
     EXPECT_FALSE(s.series(2).color_each_point);
     EXPECT_DOUBLE_EQ(s.series(2).xs[1], 0);
