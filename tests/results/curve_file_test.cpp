@@ -1,5 +1,6 @@
 // Curve files: the writer's exact bytes, every version the reader takes,
 // and what broken files do.
+#include "link/live_samples.h"
 #include "results/curve_file.h"
 
 #include <QFile>
@@ -241,6 +242,67 @@ TEST(CurveFile, TextEncodings)
                   CurveLoadResult::Loaded);
         EXPECT_EQ(s.series(1).count(), 1);
     }
+}
+
+// Start byte, the pieces, end byte.
+QString fr(const QStringList &parts, int expectLen)
+{
+    QString s = QChar(0x06);
+    for (const QString &p : parts)
+        s += p;
+    s += QChar(0x08);
+    EXPECT_EQ(s.size(), expectLen) << s.toStdString();
+    return s;
+}
+
+QString frame88(QString torque, QString second, QString angle, QString code, QString counter, QString speed,
+                QString power, QString step, QString up, QString low)
+{
+    return fr({" ", torque, second, angle, code, "      ", counter, speed, power, step, up, low}, 88);
+}
+
+// Frames laid out by hand, character by character, through the parser into
+// the file: sample counter, interval codes, speed from the third frame on,
+// step labels by colour change.
+TEST(CurveFile, RecordedRundownWrittenByteForByte)
+{
+    LiveSampleState st;
+    CurveRecording rec;
+    CurveSets sets;
+    rec.graph_on = true;
+    const QString D10 = "----------";
+    QStringList frames = {
+        frame88("IDLE      ", "         0", "          0", "0", "0000", "         0", "          0", "-1",
+                D10, D10),
+        frame88("       1.5", "      0.25", "         10", "1", "0001", "--        ", "           ", " 0",
+                "       5.0", D10),
+        frame88("      -0.5", "  -0.00275", "         20", "1", "0002", "       600", "       1000", " 1",
+                D10, D10),
+        frame88("      12.5", "         0", "         30", "3", "0003", "       650", "       1200", " 3",
+                D10, D10),
+        frame88("IDLE      ", "         0", "          0", "0", "0004", "         0", "          0", "-1",
+                D10, D10),
+    };
+    for (const QString &f : frames)
+        parse_live_sample(f, st, rec, sets);
+    EXPECT_EQ(rec.err_count, 0);
+    const QByteArray expect = "SPG V1.5\r\n"
+                              "TT\r\n"
+                              " 1.50000000000000E+0000; 1.00000000000000E+0001; 1.00000000000000E-0003;;; "
+                              "2.50000000000000E-0001;;0\r\n"
+                              "-5.00000000000000E-0001; 2.00000000000000E+0001; 2.00000000000000E-0003; "
+                              "6.00000000000000E+0002; 1.00000000000000E+0003;-2.75000000000000E-0003;;1\r\n"
+                              " 1.25000000000000E+0001; 3.00000000000000E+0001; 4.00000000000000E-0003; "
+                              "6.50000000000000E+0002; 1.20000000000000E+0003; 0.00000000000000E+0000;;1\r\n";
+    QTemporaryDir dir;
+    ASSERT_TRUE(save_graphics(dir.filePath("x.spg"), sets, 0));
+    QFile f(dir.filePath("x.spg"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expect);
+    EXPECT_EQ(rec.step[0].used, 1);
+    EXPECT_EQ(sets.series(2).labels, (QVector<QString>{"0", "1", "3"}));
+    EXPECT_EQ(sets.series(2).colors, (QVector<uint32_t>{0x4466A3, 0x00E0E0, 0x00E0E0}));
+    EXPECT_TRUE(buildCurveFile(sets, 1).startsWith("SPG V1.5\r\nFT\r\n"));
 }
 
 } // namespace
