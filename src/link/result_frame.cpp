@@ -4,6 +4,8 @@
 #include "common/win1252.h"
 #include "link/result_number_text.h"
 
+#include <algorithm>
+
 using namespace result_text;
 
 bool is_result_frame(const QByteArray &frame)
@@ -14,7 +16,10 @@ bool is_result_frame(const QByteArray &frame)
 result_record parse_result_record(const QByteArray &s)
 {
     result_record r;
-    r.serial = fromWin1252(field(s, 3, 12));
+    // A frame cut short inside the serial number must not lend its end byte
+    // to the text.
+    const int text_end = s.endsWith('\x0F') ? int(s.size()) - 1 : int(s.size());
+    r.serial = fromWin1252(field(s, 3, std::clamp(text_end - 2, 0, 12)));
     r.n = hex(s, 15, 4) + 1;
     r.result = hex(s, 19, 4);
     r.step = hex(s, 23, 4) + 1;

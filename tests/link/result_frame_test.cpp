@@ -127,6 +127,10 @@ TEST(ResultFrame, UnparsableFieldsReadAsZero)
     const result_record cut = parse_result_record(QByteArray("\x0E" "A12", 4));
     EXPECT_EQ(cut.serial, "12");
     EXPECT_EQ(cut.torque[7], 0);
+    // Its end byte is no part of the serial number.
+    for (const QByteArray &shorter : {QByteArray("\x0E" "A12\x0F"), QByteArray("\x0E" "A\x0F")})
+        EXPECT_EQ(parse_result_record(shorter).serial, shorter.mid(2, shorter.size() - 3));
+    EXPECT_EQ(parse_result_record(QByteArray("\x0E" "A123456789012\x0F")).serial, "123456789012");
 }
 
 TEST(ResultFrame, ProgramTexts)
