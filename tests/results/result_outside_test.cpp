@@ -2,6 +2,7 @@
 // simulated controller, checked only by what leaves it: the daily result
 // log's bytes, the forwarded datagram, the table cells and the panel labels.
 #include "app/ui/caption_panel.h"
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -268,5 +270,83 @@ TEST(ResultOutside, SensorCalibrationPageHoldsDiagnosticsAndTempLog)
     temp_log->click();
     ASSERT_FALSE(f.results.temp_log_filename.isEmpty());
     EXPECT_EQ(read_all(f.results.temp_log_filename), "Date;Time;Temp (\xB0" "C);Torque (Nm);adc\r\n");
+    destroyWindows();
+}
+
+TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
+{
+    TForm1 *form = createWindows({});
+    form->show();
+    TForm1 &f = *form;
+    SimController sim;
+    SimParams store(3, 2);
+    QByteArray rr = status_text("0000", "0001", "0000");
+    sim.answer_hook = [&](const QByteArray &cmd) -> std::optional<QByteArray> {
+        if (cmd.startsWith("RR"))
+            return rr;
+        return store.answer(cmd);
+    };
+    sim.controller_version = "V2.14.05";
+    ASSERT_TRUE(sim.listenTcp());
+    f.settings.connect_type = 1;
+    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
+    f.settings.port = sim.tcpPort();
+    f.settings.footswitch = "-";
+    {
+        ModalCloser modals;
+        f.BtnConnect->click();
+        ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
+    }
+    int level = 0;
+    f.results.supervisor = [&level] { return level; };
+
+    struct Case {
+        const char *code;
+        int level;
+        const char *button;
+        QString text;
+        QColor colour;
+        bool clear_offered;
+        bool stays; // the link stays and "EC" is sent
+    };
+    const Case cases[] = {
+        {"0001", 3, "btnok", f.Messages[101], QColor(0, 0, 255), false, true},
+        {"0102", 2, "btnclear", f.Messages[202], QColor(255, 0, 0), true, true},
+        {"0120", 1, "btnok", f.Messages[232], QColor(255, 0, 0), false, false},
+    };
+    for (const Case &c : cases) {
+        level = c.level;
+        sim.clearReceived();
+        QString shown;
+        QColor colour, text_colour;
+        bool clear_offered = false;
+        bool pressed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<Tform_error *>(QApplication::activeModalWidget());
+            if (pressed || !w || !w->isVisible())
+                return;
+            pressed = true;
+            shown = w->error_text;
+            colour = w->error_color;
+            text_colour = w->font_color;
+            clear_offered = w->btnclear->isVisible();
+            rr = status_text("0000", "0001", "0000"); // the controller's error is gone
+            w->findChild<QPushButton *>(c.button)->click();
+        });
+        poll.start(5);
+        rr = status_text(c.code, "0001", "0000");
+        ASSERT_TRUE(waitFor([&] { return pressed; })) << c.code;
+        EXPECT_EQ(shown, c.text) << c.code;
+        EXPECT_EQ(colour, c.colour) << c.code;
+        EXPECT_EQ(text_colour, QColor(255, 255, 255)) << c.code;
+        EXPECT_EQ(clear_offered, c.clear_offered) << c.code;
+        if (c.stays) {
+            EXPECT_TRUE(waitFor([&] { return sim.commands().contains("EC"); })) << c.code;
+            EXPECT_TRUE(f.BtnDisconnect->isEnabled()) << c.code;
+        } else {
+            EXPECT_TRUE(waitFor([&] { return !f.BtnDisconnect->isEnabled(); })) << c.code;
+        }
+    }
     destroyWindows();
 }
