@@ -14,7 +14,10 @@
 #include "support/wait.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,5 +351,68 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
             EXPECT_TRUE(waitFor([&] { return !f.BtnDisconnect->isEnabled(); })) << c.code;
         }
     }
+    destroyWindows();
+}
+
+TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
+{
+    TForm1 *form = createWindows({});
+    form->show();
+    TForm1 &f = *form;
+    f.cellcolor = 0x00FF00;     // green (TColor $BBGGRR)
+    f.cellfontcolor = 0xFF0000; // blue
+    f.clear_results();
+    QTableView *grid = f.StringGrid_results;
+    const QStringList samples = {"999999", "9999-99-99", "99:99:99", "BBBBBBBBBBBB", "9999", "9999", "9999",
+                                 "BBBBBB", "999999999.9", "9999999.9", "999.9"};
+    const QFontMetrics fm(grid->font());
+    for (int c = 0; c < 43; ++c) {
+        const QString sample = c < 11 ? samples[c]
+                               : c < 35 ? QStringList{"999999999.9", "9999999.9", "999.9"}[(c - 11) % 3]
+                                        : QString("999.9");
+        const QString title = f.results_model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(title, f.Messages[150 + c]);
+        EXPECT_EQ(grid->columnWidth(c), std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(sample)) + 20)
+            << "column " << c;
+    }
+    EXPECT_TRUE(grid->isColumnHidden(VALIDCOL));
+    EXPECT_EQ(f.results_model->headerData(13, Qt::Horizontal).toString(), "Time Step 1");
+    EXPECT_EQ(f.results_model->headerData(34, Qt::Horizontal).toString(), "Time Step 8");
+
+    // Rows: OK valid, OK invalidated, OK valid, not OK.
+    f.btnresultsplayClick();
+    for (const char *code : {"0001", "0001", "0001", "0017"}) {
+        Layout l;
+        l.at(1, "\x0E" "A").at(15, "0000").at(19, code).at(23, "0000").at(279, "\x0F");
+        f.parse_result_dataset(l.bytes);
+    }
+    ASSERT_EQ(f.results_model->result_count(), 4);
+    grid->selectionModel()->select(QItemSelection(f.results_model->index(1, 0), f.results_model->index(1, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.findChild<QAction *>("InvalidateSelection1")->trigger();
+    grid->selectionModel()->select(QItemSelection(f.results_model->index(3, 0), f.results_model->index(3, 0)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto cell = [&](int row, int col) {
+        const QRect r = grid->visualRect(f.results_model->index(row, col));
+        return shot.copy(r);
+    };
+    const auto background = [&](int row) {
+        const QRect r = grid->visualRect(f.results_model->index(row, 1));
+        return shot.pixelColor(r.left() + 2, r.bottom() - 1);
+    };
+    EXPECT_EQ(background(0), QColor(224, 255, 224));
+    EXPECT_EQ(background(1), QColor(224, 255, 224)); // invalidated keeps its colour
+    EXPECT_EQ(background(3), QColor(255, 208, 208)); // not OK, selected
+    // The same text is struck out only in the invalidated row.
+    EXPECT_EQ(cell(0, 5), cell(2, 5));
+    EXPECT_NE(cell(0, 5), cell(1, 5));
+
+    // The title row in the branding colours.
+    const QImage head = grid->horizontalHeader()->grab().toImage();
+    const int x = grid->columnViewportPosition(3) + grid->columnWidth(3) - 10;
+    for (int y : {1, head.height() / 2, head.height() - 3})
+        EXPECT_EQ(head.pixelColor(x, y), QColor(0, 255, 0)) << y;
     destroyWindows();
 }

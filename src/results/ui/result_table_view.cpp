@@ -76,7 +76,10 @@ void set_result_column_widths(QTableView *view, const QStringList &titles)
 void set_result_title_colours(QTableView *view, uint32_t cellcolor, uint32_t cellfontcolor)
 {
     view->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; padding-left: %3px; }")
+        // With a border of its own the style draws the colour flat, not as a
+        // gradient derived from it.
+        QStringLiteral("QHeaderView::section { background-color: %1; color: %2; padding-left: %3px; "
+                       "border: none; border-right: 1px solid gray; border-bottom: 1px solid gray; }")
             .arg(from_tcolor(cellcolor).name(), from_tcolor(cellfontcolor).name())
             .arg(MARGIN));
 }
