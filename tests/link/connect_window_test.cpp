@@ -67,6 +67,7 @@ struct Window {
 
 TEST(ConnectWindow, LanConnectAndDisconnect)
 {
+    int timeouts = 0; // outlives the window, whose hook counts into it
     SimController sim;
     ASSERT_TRUE(sim.listenTcp());
     Window w;
@@ -115,12 +116,18 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     w.f().params.generator.timer2_enabled = false;
     ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
     sim.clearReceived();
+    // A time-out (a stalled machine) legitimately sends it again; count them.
+    LinkState &link = w.f().link;
+    link.hooks.status_panel3_changed = [&, changed = link.hooks.status_panel3_changed] {
+        timeouts += link.status_panel3 == QLatin1String("E");
+        changed();
+    };
     w.f().BtnDisconnect->click();
     int stops = 0;
     for (const auto &r : sim.received)
         stops += r.frame == QByteArray("\x02"
                                        "DS000057\x03");
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, 1 + timeouts);
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
     EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
     EXPECT_TRUE(w.f().btn_set->isEnabled());
@@ -218,6 +225,8 @@ TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
 
 TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
 {
+    QList<qint64> sent_at; // outlive the window, whose hooks record into them
+    qint64 closed_at = -1;
     SimController sim;
     ASSERT_TRUE(sim.listenTcp());
     Window w;
@@ -232,27 +241,33 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     sim.push(SimController::Channel::Command, SimController::liveSample(2.0, 5, 7));
     sim.push(SimController::Channel::Command, sim.resultFrame(0, 1, 2.0, 90, 0.4));
     ASSERT_TRUE(waitFor([&] { return samples == 1 && results == 1; }));
+    // Times taken on the program's side: the simulator's receive times carry
+    // the event loop's delays. The link closes when the transmitter stops.
+    LinkState &link = w.f().link;
+    link.hooks.send = [&, send = link.hooks.send](const QByteArray &f) {
+        sent_at << link.monotonic_ms();
+        return send(f);
+    };
+    link.hooks.status_panel3_changed = [&, changed = link.hooks.status_panel3_changed] {
+        if (!link.timer1_enabled && closed_at < 0)
+            closed_at = link.monotonic_ms();
+        changed();
+    };
     sim.setMode(SimController::Mode::Silent);
     sim.clearReceived();
-    bool closed = false;
-    qint64 closed_at = 0;
-    add_cmd(w.f().link, "RR");
-    ASSERT_TRUE(waitFor(
-        [&] {
-            if (!closed && !sim.tcpConnected()) {
-                closed = true;
-                closed_at = sim.elapsed();
-            }
-            return closed && w.modals.texts.size() == 1;
-        },
-        15000));
+    sent_at.clear();
+    add_cmd(link, "RR");
+    ASSERT_TRUE(waitFor([&] { return !sim.tcpConnected() && w.modals.texts.size() == 1; }, 15000));
     // Whatever was in flight when the controller fell silent: six sends.
+    ASSERT_TRUE(waitFor([&] { return sim.received.size() >= 6; }));
     ASSERT_EQ(sim.received.size(), 6);
+    ASSERT_FALSE(sent_at.isEmpty()); // the last one is the sixth
     for (const auto &r : sim.received)
         EXPECT_EQ(r.frame, sim.received[0].frame);
     // Give-up one time-out after the sixth send, then the full 3000 ms wait
     // (the tick that gave up cannot send "DS0000").
-    EXPECT_GE(closed_at - sim.received.last().ms, 1000 + 3000);
+    ASSERT_GE(closed_at, 0);
+    EXPECT_GT(closed_at - sent_at.last(), 1000 + 3000);
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(0));
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
 }

@@ -222,18 +222,26 @@ TEST(Transmitter, SilentControllerSixSendsThenGiveUp)
     Link link;
     link.t.connect_type = 1;
     ASSERT_TRUE(link.t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
+    // The gaps are measured where the sends happen: the simulator's receive
+    // times carry the event loop's delays.
+    QList<qint64> sent_at;
+    link.s.hooks.send = [&](const QByteArray &f) {
+        sent_at << link.s.monotonic_ms();
+        return link.t.send(f);
+    };
     start_link(link.s);
     add_cmd(link.s, "RR");
     ASSERT_TRUE(waitFor([&] { return link.give_ups > 0; }, 9000));
-    ASSERT_EQ(sim.received.size(), 6);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(sim.received[i].frame, QByteArray("\x02RRA4\x03"));
-        if (i > 0) {
-            const qint64 gap = sim.received[i].ms - sim.received[i - 1].ms;
-            EXPECT_GE(gap, 1000);
-            EXPECT_LT(gap, 1300);
-        }
+    ASSERT_EQ(sent_at.size(), 6);
+    for (int i = 1; i < 6; ++i) {
+        const qint64 gap = sent_at[i] - sent_at[i - 1];
+        EXPECT_GT(gap, 1000) << i;
+        EXPECT_LT(gap, 1300) << i;
     }
+    ASSERT_TRUE(waitFor([&] { return sim.received.size() >= 6; }));
+    ASSERT_EQ(sim.received.size(), 6);
+    for (const auto &r : sim.received)
+        EXPECT_EQ(r.frame, QByteArray("\x02RRA4\x03"));
     EXPECT_FALSE(link.t.tcp_connected());
     EXPECT_EQ(link.give_ups, 1);
 }
