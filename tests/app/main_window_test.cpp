@@ -127,7 +127,9 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
     form.installEventFilter(&counter);
     form.show();
     ASSERT_TRUE(waitFor([&] { return counter.count[WM_FIRE_TIMER] > 0; }));
-    EXPECT_EQ(counter.count[WM_AFTER_SHOW], 1);
+    // Posted once; handled before the first tick it comes back once after it.
+    ASSERT_TRUE(waitFor([&] { return counter.count[WM_AFTER_SHOW] >= 1; }));
+    EXPECT_LE(counter.count[WM_AFTER_SHOW], 2);
 
     // While the 5 ms handler runs (its flag set), the timer posts nothing.
     counter.onFirstTick = [&] {

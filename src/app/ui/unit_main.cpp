@@ -334,6 +334,16 @@ void TForm1::stopTimers()
 
 void TForm1::OnAfterShow()
 {
+    if (form_closed)
+        return;
+    // The ticks posted before this message must have run first: the
+    // connect empties the command ring and so drops the "DS0000" the first
+    // tick queues. When the first tick is still due, the first tick's work
+    // posts this message again.
+    if (!tick_work_ran) {
+        after_show_deferred = true;
+        return;
+    }
     if (settings.auto_connect > 0)
         BtnConnectClick();
 }
@@ -349,6 +359,11 @@ void TForm1::OnFireTimer()
     timer_running = true;
     ScopeGuard release([this] { timer_running = form_closed; });
     link_tick();
+    tick_work_ran = true;
+    if (after_show_deferred) {
+        after_show_deferred = false;
+        postWindowMessage(this, WM_AFTER_SHOW);
+    }
 }
 
 void TForm1::OnFireRefreshTimer()

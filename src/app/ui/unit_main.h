@@ -293,6 +293,8 @@ private:
     bool form_shown = false;
     bool close_started = false; // the shut-down runs once, even when re-entered
     bool form_closed = false;   // no tick work from here on
+    bool tick_work_ran = false; // the 5 ms tick's work has run at least once
+    bool after_show_deferred = false; // WM_AFTER_SHOW came before the first tick's work
     QColor panel3_brush; // kept between paints, as a canvas brush is
 };
 
