@@ -182,6 +182,11 @@ QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
             }
         }
     }
+    // A speed estimated from the angle is first drawn back to the rundown
+    // start, so the speed curve holds that many points more than the power
+    // curve; skip them so each line's speed belongs to its own sample, as
+    // its power does.
+    const int lead = std::max(0, s5.count() - s9.count());
     QByteArray out;
     out.reserve(32 + s1.count() * 160);
     out += "SPG V1.5\r\n";
@@ -204,8 +209,8 @@ QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
         out += ';';
         const int k = i - offset;
         const bool speed = !s5.isEmpty() && k >= 0;
-        if (speed && k < s5.count())
-            out += formatSpgNumber(s5.ys[k]);
+        if (speed && k + lead < s5.count())
+            out += formatSpgNumber(s5.ys[k + lead]);
         out += ';';
         if (speed && k < s9.count())
             out += formatSpgNumber(s9.ys[k]);

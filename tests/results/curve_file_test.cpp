@@ -2,6 +2,7 @@
 // and what broken files do.
 #include "link/live_samples.h"
 #include "results/curve_file.h"
+#include "support/live_frames.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -303,6 +304,44 @@ TEST(CurveFile, RecordedRundownWrittenByteForByte)
     EXPECT_EQ(sets.series(2).labels, (QVector<QString>{"0", "1", "3"}));
     EXPECT_EQ(sets.series(2).colors, (QVector<uint32_t>{0x4466A3, 0x00E0E0, 0x00E0E0}));
     EXPECT_TRUE(buildCurveFile(sets, 1).startsWith("SPG V1.5\r\nFT\r\n"));
+}
+
+// With the speed estimated from the angle, each written line carries the
+// speed of its own sample: the power beside it was computed from it.
+TEST(CurveFile, EstimatedSpeedWrittenWithItsSample)
+{
+    LiveSampleState st;
+    st.rot_speed_samples = 2;
+    CurveRecording rec;
+    rec.graph_on = true;
+    CurveSets sets;
+    LiveFrame f;
+    f.length = 45;
+    f.code = 1;
+    f.torque = "IDLE";
+    parse_live_sample(buildLiveFrame(f), st, rec, sets);
+    f.torque = "1";
+    for (int angle : {0, 6, 12, 18, 30, 50}) {
+        ++f.counter;
+        f.angle = QString::number(angle);
+        parse_live_sample(buildLiveFrame(f), st, rec, sets);
+    }
+    const QList<QByteArray> lines = buildCurveFile(sets, 0).split('\n');
+    ASSERT_EQ(lines.size(), 2 + 6 + 1);
+    // Angle steps of 6, 12 and 20 degrees per millisecond.
+    const double expected[] = {0, 0, 0, 1000, 2000, 20 / 0.006};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const QList<QByteArray> fields = lines[2 + i].split(';');
+        ASSERT_EQ(fields.size(), 8);
+        if (i < 3) {
+            EXPECT_TRUE(fields[3].isEmpty());
+            continue;
+        }
+        const double speed = fields[3].trimmed().toDouble(), power = fields[4].trimmed().toDouble();
+        EXPECT_NEAR(speed, expected[i], 1e-6);
+        EXPECT_NEAR(power, 2 * M_PI * speed / 60, 1e-6);
+    }
 }
 
 } // namespace
