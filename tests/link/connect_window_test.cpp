@@ -271,3 +271,22 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(0));
     EXPECT_TRUE(w.f().BtnConnect->isEnabled());
 }
+
+TEST(ConnectWindow, ScannerFailureAsksToConfirmAndTheConnectGoesOn)
+{
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    Window w;
+    w.lan(sim);
+    w.f().settings.barcode_enable = true;
+    w.f().settings.barcode_port = "/dev/nonexistent-scanner";
+    int opens = 0;
+    w.f().link_calls.open_scanner = [&](const QString &) { return ++opens, false; };
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(w.modals.texts[0], w.f().message_text(15));
+    EXPECT_EQ(w.modals.icons, QList<QMessageBox::Icon>{QMessageBox::Question}); // a confirmation box
+    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
+}

@@ -170,7 +170,10 @@ void TForm1::BtnConnectClick()
     if (settings.barcode_enable && link_calls.open_scanner &&
         !link_calls.open_scanner(settings.barcode_port)) {
         BtnStopClick();
-        show_link_message(message_text(15));
+        // A confirmation box (question icon) with an OK button only.
+        QMessageBox box(QMessageBox::Question, QString(), message_text(15), QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("link_message"));
+        box.exec();
     }
 
     // 4-6. Result panel, curves and parameter tables.
