@@ -1,5 +1,7 @@
 #include "workbook_files.h"
 
+#include "platform/report_parts.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -11,24 +13,11 @@ namespace testing_support {
 
 namespace {
 
+// Same escaping as the report engine uses, so texts round-trip exactly.
 std::string escape(const std::string &s)
 {
     std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    report::appendEscaped(out, s);
     return out;
 }
 
