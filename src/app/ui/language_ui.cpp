@@ -229,6 +229,22 @@ bool absentProgramWindow(const QString &window)
     return !findApplicationWindow(window) && isProgramWindowName(window);
 }
 
+// A language line's component: null with the line's outcome when there is
+// nothing to set (an absent program window is Applied, a missing component
+// Missing).
+struct ComponentLookup {
+    QObject *object = nullptr;
+    LanguageTarget::Outcome outcome = LanguageTarget::Applied;
+};
+
+ComponentLookup lookUpComponent(const QString &window, const QString &component)
+{
+    if (absentProgramWindow(window))
+        return {};
+    QObject *o = findComponent(findApplicationWindow(window), component);
+    return {o, o ? LanguageTarget::Applied : LanguageTarget::Missing};
+}
+
 } // namespace
 
 LanguageTarget::Outcome WidgetLanguageTarget::setWindowCaption(const QString &window, const QString &text)
@@ -245,11 +261,9 @@ LanguageTarget::Outcome WidgetLanguageTarget::setWindowCaption(const QString &wi
 LanguageTarget::Outcome WidgetLanguageTarget::setCaption(const QString &window, const QString &component,
                                                          const QString &text)
 {
-    if (absentProgramWindow(window))
-        return Applied;
-    QObject *o = findComponent(findApplicationWindow(window), component);
+    const auto [o, outcome] = lookUpComponent(window, component);
     if (!o)
-        return Missing;
+        return outcome;
     // A component without a caption is skipped.
     if (isPicture(o))
         return Applied;
@@ -271,11 +285,9 @@ LanguageTarget::Outcome WidgetLanguageTarget::setCaption(const QString &window, 
 LanguageTarget::Outcome WidgetLanguageTarget::setRadioGroup(const QString &window, const QString &component,
                                                             const QString &caption, const QStringList &items)
 {
-    if (absentProgramWindow(window))
-        return Applied;
-    QObject *o = findComponent(findApplicationWindow(window), component);
+    const auto [o, outcome] = lookUpComponent(window, component);
     if (!o)
-        return Missing;
+        return outcome;
     auto *rg = qobject_cast<RadioGroup *>(o);
     if (!rg)
         return Applied;
@@ -289,11 +301,9 @@ LanguageTarget::Outcome WidgetLanguageTarget::setRadioGroup(const QString &windo
 LanguageTarget::Outcome WidgetLanguageTarget::setComboItems(const QString &window, const QString &component,
                                                             const QStringList &items)
 {
-    if (absentProgramWindow(window))
-        return Applied;
-    QObject *o = findComponent(findApplicationWindow(window), component);
+    const auto [o, outcome] = lookUpComponent(window, component);
     if (!o)
-        return Missing;
+        return outcome;
     if (auto *cb = qobject_cast<QComboBox *>(o)) {
         const QSignalBlocker block(cb);
         cb->clear();
@@ -306,11 +316,9 @@ LanguageTarget::Outcome WidgetLanguageTarget::setCheckListItems(const QString &w
                                                                 const QString &component,
                                                                 const QStringList &items)
 {
-    if (absentProgramWindow(window))
-        return Applied;
-    QObject *o = findComponent(findApplicationWindow(window), component);
+    const auto [o, outcome] = lookUpComponent(window, component);
     if (!o)
-        return Missing;
+        return outcome;
     auto *lw = qobject_cast<QListWidget *>(o);
     if (!lw)
         return Applied;
