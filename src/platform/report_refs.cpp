@@ -88,19 +88,31 @@ bool endsRef(std::string_view s, size_t p)
     return p >= s.size() || (!isIdent(s[p]) && s[p] != '(' && s[p] != '!' && s[p] != '[');
 }
 
+using PartParser = size_t (*)(std::string_view, size_t, CellPart &);
+
+// Parses "x:y" of two parts of one kind (cells, rows or columns) at p.
+size_t parseRange(std::string_view s, size_t p, PartParser parse, AreaRef &ref)
+{
+    CellPart a, b;
+    size_t n = parse(s, p, a);
+    if (!n || p + n >= s.size() || s[p + n] != ':')
+        return 0;
+    size_t m = parse(s, p + n + 1, b);
+    if (!m || !endsRef(s, p + n + 1 + m))
+        return 0;
+    ref.a = a;
+    ref.b = b;
+    ref.area = true;
+    return n + 1 + m;
+}
+
 // Parses a reference (cell, cell:cell, row:row or col:col) at p.
 size_t parseArea(std::string_view s, size_t p, AreaRef &ref)
 {
-    CellPart a, b;
+    CellPart a;
     if (size_t n = parseCell(s, p, a)) {
-        if (p + n < s.size() && s[p + n] == ':') {
-            if (size_t m = parseCell(s, p + n + 1, b); m && endsRef(s, p + n + 1 + m)) {
-                ref.a = a;
-                ref.b = b;
-                ref.area = true;
-                return n + 1 + m;
-            }
-        }
+        if (size_t r = parseRange(s, p, parseCell, ref))
+            return r;
         if (endsRef(s, p + n)) {
             ref.a = a;
             ref.area = false;
@@ -108,25 +120,9 @@ size_t parseArea(std::string_view s, size_t p, AreaRef &ref)
         }
         return 0;
     }
-    if (size_t n = parseRow(s, p, a); n && p + n < s.size() && s[p + n] == ':') {
-        if (size_t m = parseRow(s, p + n + 1, b); m && endsRef(s, p + n + 1 + m)) {
-            ref.a = a;
-            ref.b = b;
-            ref.area = true;
-            return n + 1 + m;
-        }
-    }
-    a = CellPart();
-    b = CellPart();
-    if (size_t n = parseCol(s, p, a); n && p + n < s.size() && s[p + n] == ':') {
-        if (size_t m = parseCol(s, p + n + 1, b); m && endsRef(s, p + n + 1 + m)) {
-            ref.a = a;
-            ref.b = b;
-            ref.area = true;
-            return n + 1 + m;
-        }
-    }
-    return 0;
+    if (size_t r = parseRange(s, p, parseRow, ref))
+        return r;
+    return parseRange(s, p, parseCol, ref);
 }
 
 void renderPart(std::string &out, const CellPart &p)
