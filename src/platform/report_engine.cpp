@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 
+using report::childByLocalName;
 using report::Failure;
 
 namespace {
@@ -158,14 +159,6 @@ std::vector<Relationship> readRels(pugi::xml_document &doc, TemplateArchive &zip
     return rels;
 }
 
-pugi::xml_node childNamed(pugi::xml_node parent, std::string_view name)
-{
-    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && report::localName(n.name()) == name)
-            return n;
-    return {};
-}
-
 std::string relIdOf(pugi::xml_node sheet)
 {
     for (pugi::xml_attribute a = sheet.first_attribute(); a; a = a.next_attribute())
@@ -240,7 +233,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         pugi::xml_node wbRoot = workbook.document_element();
         const std::string prefix = std::string(wbRoot.name()).substr(0, std::strlen(wbRoot.name()) - 8);
         bool date1904 = false;
-        if (pugi::xml_node pr = childNamed(wbRoot, "workbookPr")) {
+        if (pugi::xml_node pr = childByLocalName(wbRoot, "workbookPr")) {
             std::string v = pr.attribute("date1904").value();
             date1904 = v == "1" || v == "true";
         }
@@ -262,7 +255,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         std::deque<SheetInfo> sheets;
         std::map<std::string, SheetInfo *> sheetByLower;
         std::vector<SheetInfo *> sheetByIndex; // position in <sheets>, for localSheetId
-        for (pugi::xml_node s = childNamed(childNamed(wbRoot, "sheets"), "sheet"); s; s = s.next_sibling()) {
+        for (pugi::xml_node s = childByLocalName(childByLocalName(wbRoot, "sheets"), "sheet"); s; s = s.next_sibling()) {
             if (s.type() != pugi::node_element)
                 continue;
             auto rel = relById.find(relIdOf(s));
@@ -282,7 +275,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             throw Failure{notWorkbook};
 
         // Bands: workbook names __Table__.
-        pugi::xml_node definedNames = childNamed(wbRoot, "definedNames");
+        pugi::xml_node definedNames = childByLocalName(wbRoot, "definedNames");
         for (pugi::xml_node dn = definedNames.first_child(); dn; dn = dn.next_sibling()) {
             if (dn.type() != pugi::node_element)
                 continue;
@@ -361,12 +354,12 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             }
             dn.text().set(report::adjustFormula(dn.text().get(), nameCtx).c_str());
         }
-        pugi::xml_node calcPr = childNamed(wbRoot, "calcPr");
+        pugi::xml_node calcPr = childByLocalName(wbRoot, "calcPr");
         if (!calcPr) {
-            pugi::xml_node after = definedNames ? definedNames : childNamed(wbRoot, "sheets");
+            pugi::xml_node after = definedNames ? definedNames : childByLocalName(wbRoot, "sheets");
             for (const char *n : {"functionGroups", "externalReferences"})
-                if (!definedNames && childNamed(wbRoot, n))
-                    after = childNamed(wbRoot, n);
+                if (!definedNames && childByLocalName(wbRoot, n))
+                    after = childByLocalName(wbRoot, n);
             calcPr = wbRoot.insert_child_after((prefix + "calcPr").c_str(), after);
         }
         if (!calcPr.attribute("fullCalcOnLoad"))

@@ -21,14 +21,6 @@ struct StringWriter : pugi::xml_writer {
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
 };
 
-pugi::xml_node childByLocalName(const pugi::xml_node &parent, std::string_view name)
-{
-    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && localName(n.name()) == name)
-            return n;
-    return {};
-}
-
 std::string prefixOf(const char *name)
 {
     const char *colon = std::strchr(name, ':');
@@ -36,6 +28,14 @@ std::string prefixOf(const char *name)
 }
 
 } // namespace
+
+pugi::xml_node childByLocalName(const pugi::xml_node &parent, std::string_view name)
+{
+    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && localName(n.name()) == name)
+            return n;
+    return {};
+}
 
 void appendEscaped(std::string &out, std::string_view s)
 {

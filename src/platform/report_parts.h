@@ -26,6 +26,9 @@ void appendEscaped(std::string &out, std::string_view utf8);
 // Local name of an element ("x:row" -> "row").
 std::string_view localName(const char *name);
 
+// First child element with that local name; null when there is none.
+pugi::xml_node childByLocalName(const pugi::xml_node &parent, std::string_view name);
+
 // Serialises a node (with its children) as compact XML.
 std::string printNode(const pugi::xml_node &node);
 

@@ -150,7 +150,7 @@ private:
         };
         std::map<std::string, Master> masters;
         forEachCell(sheetData, [&](pugi::xml_node c, int col, int row) {
-            pugi::xml_node f = child(c, "f");
+            pugi::xml_node f = childByLocalName(c, "f");
             if (!f || std::strcmp(f.attribute("t").value(), "shared") != 0)
                 return;
             std::string si = f.attribute("si").value();
@@ -168,56 +168,55 @@ private:
         });
     }
 
-    template <class Fn> void forEachCell(pugi::xml_node sheetData, Fn fn)
+    // Calls fn(row element, row number) for each row: its "r", else one past
+    // the row before.
+    template <class Fn> static void forEachRow(pugi::xml_node sheetData, Fn fn)
     {
         int row = 0;
         for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
             if (r.type() != pugi::node_element || localName(r.name()) != "row")
                 continue;
             row = r.attribute("r") ? r.attribute("r").as_int() : row + 1;
-            int col = -1;
-            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element || localName(c.name()) != "c")
-                    continue;
-                int cc, rr;
-                col = parseCellName(c.attribute("r").value(), cc, rr) ? cc : col + 1;
-                fn(c, col, row);
-            }
+            fn(r, row);
         }
     }
 
-    static pugi::xml_node child(pugi::xml_node parent, std::string_view name)
+    // Calls fn(cell element, column) for each cell of a row: the column of
+    // its "r", else one past the cell before.
+    template <class Fn> static void forEachCellOfRow(pugi::xml_node r, Fn fn)
     {
-        for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && localName(n.name()) == name)
-                return n;
-        return {};
+        int col = -1;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || localName(c.name()) != "c")
+                continue;
+            int cc, rr;
+            col = parseCellName(c.attribute("r").value(), cc, rr) ? cc : col + 1;
+            fn(c, col);
+        }
+    }
+
+    template <class Fn> void forEachCell(pugi::xml_node sheetData, Fn fn)
+    {
+        forEachRow(sheetData, [&](pugi::xml_node r, int row) {
+            forEachCellOfRow(r, [&](pugi::xml_node c, int col) { fn(c, col, row); });
+        });
     }
 
     void planRows(pugi::xml_node sheetData)
     {
-        int row = 0;
-        for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
-            if (r.type() != pugi::node_element || localName(r.name()) != "row")
-                continue;
+        forEachRow(sheetData, [&](pugi::xml_node r, int row) {
             RowPlan plan;
-            row = r.attribute("r") ? r.attribute("r").as_int() : row + 1;
             plan.row = row;
             for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute())
                 if (std::strcmp(a.name(), "r") != 0)
                     appendAttr(plan.attrs, a.name(), a.value());
             int band = job_.map ? job_.map->bandAt(row) : -1;
-            int col = -1;
-            for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-                if (c.type() != pugi::node_element || localName(c.name()) != "c")
-                    continue;
-                int cc, rr;
-                col = parseCellName(c.attribute("r").value(), cc, rr) ? cc : col + 1;
+            forEachCellOfRow(r, [&](pugi::xml_node c, int col) {
                 plan.cells.push_back(planCell(c, col, row, band));
                 maxCol_ = std::max(maxCol_, col);
-            }
+            });
             rows_.push_back(std::move(plan));
-        }
+        });
         std::stable_sort(rows_.begin(), rows_.end(),
                          [](const RowPlan &a, const RowPlan &b) { return a.row < b.row; });
     }
@@ -239,7 +238,7 @@ private:
                 appendAttr(p.extra, a.name(), a.value());
             }
         }
-        if (pugi::xml_node f = child(c, "f")) {
+        if (pugi::xml_node f = childByLocalName(c, "f")) {
             p.kind = CellPlan::Formula;
             p.formula = f.text().get();
             for (pugi::xml_attribute a = f.first_attribute(); a; a = a.next_attribute()) {
@@ -253,10 +252,10 @@ private:
         QString text;
         bool isText = false;
         if (p.type == "s") {
-            text = ctx_.strings->text(child(c, "v").text().as_int(-1));
+            text = ctx_.strings->text(childByLocalName(c, "v").text().as_int(-1));
             isText = true;
         } else if (p.type == "inlineStr") {
-            text = itemText(child(c, "is"));
+            text = itemText(childByLocalName(c, "is"));
             isText = true;
         }
         if (isText && text.contains(QLatin1String("<#")))
