@@ -7,6 +7,8 @@ namespace {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
+} // namespace
+
 int hexDigit(QChar c)
 {
     const ushort u = c.unicode();
@@ -18,8 +20,6 @@ int hexDigit(QChar c)
         return u - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 int32_t str2int(const QString &text)
 {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <cstdint>
 
+// Value of a hexadecimal digit (either case); -1 for any other character.
+int hexDigit(QChar c);
+
 // Whole number in decimal, or hexadecimal after "$", "x", "X", "0x" or "0X"
 // (at most 8 significant hex digits, the 32-bit pattern taken as signed).
 // Leading blanks and a sign are allowed; anything else gives 0.

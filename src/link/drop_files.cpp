@@ -1,5 +1,6 @@
 #include "link/drop_files.h"
 
+#include "common/str_convert.h"
 #include "common/win1252.h"
 
 #include <QDir>
@@ -24,18 +25,6 @@ bool readFirstLine(const QString &path, QString &line)
         end = cr;
     line = fromWin1252(end < 0 ? all : all.left(end));
     return true;
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 // A file name part from outside: no folder separators, no "." or "..".
