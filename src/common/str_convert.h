@@ -2,6 +2,7 @@
 // Locale-free text-to-number conversions used for everything that comes from
 // the controller, the I/O box, the scanner and our own files.
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 // Value of a hexadecimal digit (either case); -1 for any other character.
@@ -11,6 +12,10 @@ int hexDigit(QChar c);
 // (at most 8 significant hex digits, the 32-bit pattern taken as signed).
 // Leading blanks and a sign are allowed; anything else gives 0.
 int32_t str2int(const QString &text);
+
+// Signed decimal whole number in int range: leading spaces and a sign
+// allowed, nothing after the digits. False (value untouched) otherwise.
+bool parseDecimalInt(QStringView text, int &value);
 
 // Decimal number with '.' as separator and an optional exponent, whatever
 // the locale. Leading blanks and a sign are allowed; anything else gives 0.

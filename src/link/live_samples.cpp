@@ -29,23 +29,8 @@ int hexField(QStringView s)
 // Decimal step number; -1 when the field is not one.
 int stepNumber(QStringView s)
 {
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
-    if (i >= s.size())
-        return -1;
-    int v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
-            return -1;
-        v = v * 10 + (s[i].unicode() - '0');
-    }
-    return negative ? -v : v;
+    int v = -1;
+    return parseDecimalInt(s, v) ? v : -1;
 }
 
 double limitField(QStringView s)

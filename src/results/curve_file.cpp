@@ -1,5 +1,6 @@
 #include "results/curve_file.h"
 
+#include "common/str_convert.h"
 #include "common/win1252.h"
 
 #include <QFile>
@@ -69,35 +70,6 @@ QStringView nextField(QStringView &rest)
     const QStringView f = rest.left(p);
     rest = rest.mid(p + 1);
     return f;
-}
-
-// A signed decimal whole number, leading blanks allowed, nothing after it.
-bool parseStep(QStringView s, int &step)
-{
-    qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
-    if (i >= s.size())
-        return false;
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    v = negative ? -v : v;
-    if (v > 2147483647LL)
-        return false;
-    step = int(v);
-    return true;
 }
 
 QString decodeText(const QByteArray &bytes)
@@ -360,7 +332,7 @@ CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTar
             const QStringView stepText = p < 0 ? rest : rest.left(p);
             int step = -1;
             QString label;
-            if (!parseStep(stepText, step)) {
+            if (!parseDecimalInt(stepText, step)) {
                 step = -1;
                 label = stepLabel(-1);
             } else {
