@@ -1,5 +1,7 @@
 #include "common/win1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace {
@@ -49,4 +51,19 @@ QByteArray toWin1252(const QString &text)
         dst[i] = b;
     }
     return out;
+}
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16LE);
+        return dec(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16BE);
+        return dec(bytes.mid(2));
+    }
+    return fromWin1252(bytes);
 }

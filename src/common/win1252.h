@@ -8,3 +8,7 @@ QString fromWin1252(const QByteArray &bytes);
 QString fromWin1252(const char *data, qsizetype size);
 // Characters that Windows-1252 cannot hold become '?'.
 QByteArray toWin1252(const QString &text);
+
+// A text file's contents: UTF-8 or UTF-16 (either order) after its byte order
+// mark, else Windows-1252.
+QString decodeTextFile(const QByteArray &bytes);

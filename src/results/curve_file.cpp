@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
@@ -70,21 +69,6 @@ QStringView nextField(QStringView &rest)
     const QStringView f = rest.left(p);
     rest = rest.mid(p + 1);
     return f;
-}
-
-QString decodeText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        auto dec = QStringDecoder(QStringDecoder::Utf16LE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        auto dec = QStringDecoder(QStringDecoder::Utf16BE);
-        return dec(bytes.mid(2));
-    }
-    return fromWin1252(bytes);
 }
 
 // Lines end in CR LF, LF or CR; a break at the very end opens no new line.
@@ -213,7 +197,7 @@ CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTar
                               int &unit_type)
 {
     CurveLoadResult result;
-    const QString text = decodeText(bytes);
+    const QString text = decodeTextFile(bytes);
     const QVector<QStringView> lines = splitLines(text);
     if (lines.isEmpty())
         return result; // CannotOpen
