@@ -84,7 +84,7 @@ QString applyStepGroupHeader(GbHeaders &gb_headers, const QString &component, co
     const QString hex = component.mid(8, 2);
     int p = 0;
     for (const QChar c : hex) {
-        const int d = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        const int d = hexDigit(c);
         if (hex.size() != 2 || d < 0) {
             p = 0;
             break;
