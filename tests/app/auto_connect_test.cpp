@@ -3,6 +3,7 @@
 // ticks posted before the automatic connect have run when it comes, and the
 // connect empties the command ring, so their "DS0000" never goes out ahead
 // of the connect-time load.
+#include "support/program_process.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -29,17 +30,8 @@ TEST(AutoConnect, FirstFrameIsTheLoadNotTheStartUpInhibit)
                   .toLatin1());
     ini.close();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("XDG_CONFIG_DIRS", home.path() + "/etc-xdg");
-    env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess proc;
-    proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), {"/i:auto"});
+    testing_support::startProgramIn(proc, home.path(), {"/i:auto"});
     ASSERT_TRUE(proc.waitForStarted(10000));
 
     const bool got = waitFor([&] { return sim.commands().contains("VG"); }, 20000);

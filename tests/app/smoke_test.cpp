@@ -1,6 +1,8 @@
 // Starts the real program offscreen in a throw-away home folder, waits until
 // its timers run (FormShow has passed their start), ends it with SIGTERM or
 // SIGINT and expects the orderly shut-down: settings written, exit status 0.
+#include "support/program_process.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -32,17 +34,8 @@ TEST(Smoke, StartsOffscreenAndEndsCleanlyOnSigterm)
 {
     for (int sig : {SIGTERM, SIGINT}) {
         QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-        env.insert("XDG_CONFIG_DIRS", home.path() + "/etc-xdg");
-        env.insert("XDG_DATA_HOME", home.path() + "/.local/share");
-        env.insert("XDG_RUNTIME_DIR", home.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess proc;
-        proc.setProcessEnvironment(env);
-        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), {"/i:smoke"});
+        testing_support::startProgramIn(proc, home.path(), {"/i:smoke"});
         ASSERT_TRUE(proc.waitForStarted(10000));
         QDeadlineTimer deadline(20000);
         while (!timersRunning(proc.processId()) && !deadline.hasExpired() &&

@@ -1,0 +1,21 @@
+#include "program_process.h"
+
+#include <QProcessEnvironment>
+
+namespace testing_support {
+
+void startProgramIn(QProcess &proc, const QString &home, const QStringList &args)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CONFIG_DIRS", home + "/etc-xdg");
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_RUNTIME_DIR", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    proc.setProcessEnvironment(env);
+    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);
+}
+
+} // namespace testing_support
