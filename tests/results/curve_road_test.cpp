@@ -4,6 +4,7 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,15 +29,9 @@ struct Program {
         createWindows({});
         TForm1 &f = *Form1;
         f.show();
-        f.settings.connect_type = 1;
-        f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
-        f.settings.port = sim.tcpPort();
-        f.settings.footswitch = "-";
+        connectOverLan(f.settings, sim.tcpPort());
         f.settings.connect_lan_graph = 1;
-        QUdpSocket probe;
-        probe.bind(QHostAddress::AnyIPv4, 0);
-        f.settings.connect_graph_port = probe.localPort();
-        probe.close();
+        f.settings.connect_graph_port = freeUdpPort();
         f.settings.auto_save_graph_path = dir.path();
         f.BtnConnect->click();
         EXPECT_FALSE(f.BtnConnect->isEnabled());

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
+#include "support/lan_settings.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,10 +218,7 @@ TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
     ASSERT_TRUE(sim.listenTcp());
     LinkTransport t(w.form.link);
     ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    const quint16 port = probe.localPort();
-    probe.close();
+    const quint16 port = freeUdpPort();
     ASSERT_TRUE(t.open_graph_port(port, {}));
     t.write_tcp("\x01SP" + frames::hex(t.graph_port(), 4) + frames::hex(0, 4) + "\x04");
     ASSERT_TRUE(waitFor([&] { return sim.announcedGraphPort() == t.graph_port(); }));

@@ -8,6 +8,7 @@
 #include "app/ui/windows.h"
 #include "results/result_table_model.h"
 
+#include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/sim_controller.h"
 #include "support/sim_params.h"
@@ -43,13 +44,6 @@ struct Layout {
         return *this;
     }
 };
-
-quint16 free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
 
 QByteArray read_all(const QString &path)
 {
@@ -149,16 +143,8 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     ModalCloser modals;
     QUdpSocket sibling;
     ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
-    f.settings.connect_type = 1;
-    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
-    f.settings.port = sim.tcpPort();
-    f.settings.footswitch = "-";
-    f.settings.connect_lan_results = 1;
-    f.settings.connect_results_port = free_udp_port();
-    f.settings.auto_results = 1;
-    f.settings.zorvo = true;
-    f.settings.zorvo_ip1 = 127, f.settings.zorvo_ip2 = 0, f.settings.zorvo_ip3 = 0, f.settings.zorvo_ip4 = 1;
-    f.settings.zorvo_port = sibling.localPort();
+    connectOverLan(f.settings, sim.tcpPort());
+    lanResultsToSibling(f.settings, sibling.localPort());
     f.settings.extern_unit_f_selected = 3; // kN
     f.settings.auto_save_results = 1;
     f.settings.auto_save_results_path = logs + "/";
@@ -291,10 +277,7 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
     };
     sim.controller_version = "V2.14.05";
     ASSERT_TRUE(sim.listenTcp());
-    f.settings.connect_type = 1;
-    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
-    f.settings.port = sim.tcpPort();
-    f.settings.footswitch = "-";
+    connectOverLan(f.settings, sim.tcpPort());
     {
         ModalCloser modals;
         f.BtnConnect->click();

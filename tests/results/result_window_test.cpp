@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "results/result_table_model.h"
 
+#include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/result_frame_builder.h"
 #include "support/sim_controller.h"
@@ -63,13 +64,6 @@ QString sp(int n)
     return QString(n, u' ');
 }
 
-quint16 free_udp_port()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
-
 // Presses a button of the next modal window once it is open, and records
 // what that window showed.
 struct ModalPresser {
@@ -126,16 +120,8 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     ModalCloser modals;
     QUdpSocket sibling;
     ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
-    f.settings.connect_type = 1;
-    f.settings.ip1 = 127, f.settings.ip2 = 0, f.settings.ip3 = 0, f.settings.ip4 = 1;
-    f.settings.port = sim.tcpPort();
-    f.settings.footswitch = "-";
-    f.settings.connect_lan_results = 1;
-    f.settings.connect_results_port = free_udp_port();
-    f.settings.auto_results = 1;
-    f.settings.zorvo = true;
-    f.settings.zorvo_ip1 = 127, f.settings.zorvo_ip2 = 0, f.settings.zorvo_ip3 = 0, f.settings.zorvo_ip4 = 1;
-    f.settings.zorvo_port = sibling.localPort();
+    connectOverLan(f.settings, sim.tcpPort());
+    lanResultsToSibling(f.settings, sibling.localPort());
     f.results.converter_folder = programs;
 
     f.settings.auto_save_results = 1;
