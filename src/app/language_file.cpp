@@ -2,10 +2,10 @@
 
 #include "app/messages.h"
 #include "common/str_convert.h"
+#include "common/whole_file.h"
 #include "common/win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -191,10 +191,10 @@ bool writeLanguageFile(const QString &path, const QStringList &lines, const QSet
         out += toWin1252(line);
         out += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
+    QString reason;
+    if (!writeWholeFile(path, out, &reason)) {
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString());
+            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "link/drop_files.h"
 
 #include "common/str_convert.h"
+#include "common/whole_file.h"
 #include "common/win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -91,12 +91,9 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
     if (readFirstLine(dinPath, line))
         io.digital_in_changed = (io.digital_in_changed & ~0xFF) | (dropFileNumber(line) & 0xFF);
 
-    QSaveFile dout(dir.filePath(QStringLiteral("sp_dout_trig.str")));
-    if (dout.open(QIODevice::WriteOnly)) {
-        dout.write("0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
-                   "\r\n");
-        dout.commit();
-    }
+    writeWholeFile(dir.filePath(QStringLiteral("sp_dout_trig.str")),
+                   "0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
+                       "\r\n");
 
     const QString paramPath = dir.filePath(QStringLiteral("sp_param.spa"));
     if (QFileInfo::exists(paramPath)) {

@@ -1,11 +1,11 @@
 #include "platform/ini_file.h"
 
+#include "common/whole_file.h"
 #include "common/win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -263,8 +263,7 @@ bool IniFile::save()
 bool IniFile::saveAs(const QString &path)
 {
     m_error.clear();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toBytes()) < 0 || !f.commit()) {
+    if (!writeWholeFile(path, toBytes())) {
         m_error = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path));
         return false;
     }

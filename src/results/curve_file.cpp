@@ -1,10 +1,10 @@
 #include "results/curve_file.h"
 
 #include "common/str_convert.h"
+#include "common/whole_file.h"
 #include "common/win1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -182,15 +182,7 @@ QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
 
 bool save_graphics(const QString &filename, const CurveSets &sets, int unit_type)
 {
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray data = buildCurveFile(sets, unit_type);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(filename, buildCurveFile(sets, unit_type));
 }
 
 CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTarget target, bool connected,

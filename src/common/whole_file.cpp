@@ -1,0 +1,13 @@
+#include "common/whole_file.h"
+
+#include <QSaveFile>
+
+bool writeWholeFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit())
+        return true;
+    if (error)
+        *error = f.errorString();
+    return false;
+}
