@@ -106,6 +106,15 @@ QCheckBox *build_sensor_diagnostics(QWidget *calibration)
     return temp_log;
 }
 
+// Play is enabled while the results are off, stop while they are on.
+void enablePlayStop(QWidget &form, bool play)
+{
+    if (auto *b = form.findChild<QPushButton *>(QStringLiteral("btnresultsplay")))
+        b->setEnabled(play);
+    if (auto *b = form.findChild<QPushButton *>(QStringLiteral("btnresultsstop")))
+        b->setEnabled(!play);
+}
+
 } // namespace
 
 void TForm1::build_results_controls()
@@ -246,19 +255,13 @@ void TForm1::InvalidateSelection1Click()
 void TForm1::btnresultsplayClick()
 {
     results.results_on = true;
-    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnresultsplay")))
-        b->setEnabled(false);
-    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnresultsstop")))
-        b->setEnabled(true);
+    enablePlayStop(*this, false);
 }
 
 void TForm1::btnresultsstopClick()
 {
     results.results_on = false;
-    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnresultsplay")))
-        b->setEnabled(true);
-    if (auto *b = findChild<QPushButton *>(QStringLiteral("btnresultsstop")))
-        b->setEnabled(false);
+    enablePlayStop(*this, true);
 }
 
 void TForm1::ed_result_partnoChange()
