@@ -6,6 +6,7 @@
 #include "link/param_model.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -139,7 +140,9 @@ void parse_clock(LinkState &s, const QByteArray &frame)
     // stays well inside 64 bits. Division truncates toward zero.
     const qint64 ticks = difference * 32768 / 1000;
     s.time_diffticks = (s.time_diffticks * 29 + ticks) / 30;
-    const qint64 elapsed = std::max<qint64>(0, ms_between(s.time_reference, pc) / 1000);
+    // Whole seconds between the two, whichever comes first (a reference set
+    // by a controller clock ahead of the PC is still a distance in time).
+    const qint64 elapsed = std::abs(ms_between(s.time_reference, pc) / 1000);
     s.lb_diffsec = QString::number(double(s.time_diffticks) / 32768.0, 'f', 2);
     s.lb_runtime = QString::number(double(elapsed) / 60.0, 'f', 2);
     s.lb_diffticks = QString::number(s.time_diffticks);

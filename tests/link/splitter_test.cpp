@@ -254,6 +254,17 @@ TEST(AnswerParser, ControllerClockAndDrift)
     EXPECT_EQ(s.lb_runtime, "60.00");
     EXPECT_EQ(s.time_deviation, 36); // 2184 ticks over 60 minutes
 
+    // A reference an hour after the PC clock is an hour away all the same.
+    parse_stx_dataset(s, "\x02TR"
+                         "260301130000"
+                         "xx\x03");
+    parse_stx_dataset(s, "\x02TG"
+                         "260301120002"
+                         "xx\x03");
+    EXPECT_EQ(s.lb_runtime, "60.00");
+    EXPECT_EQ(s.lb_diffticks, "4295");
+    EXPECT_EQ(s.time_deviation, 72); // 4295 ticks over 60 minutes
+
     // An impossible controller time counts from time 0: far beyond 32 bits,
     // computed without overflow.
     LinkState z;
