@@ -21,22 +21,9 @@
 
 using report::childByLocalName;
 using report::Failure;
+using report::saveDocument;
 
 namespace {
-
-struct StringWriter : pugi::xml_writer {
-    std::string &out;
-    explicit StringWriter(std::string &o) : out(o) {}
-    void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), size); }
-};
-
-std::string saveDoc(const pugi::xml_document &doc)
-{
-    std::string out;
-    StringWriter w(out);
-    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return out;
-}
 
 bool endsWith(std::string_view s, std::string_view tail)
 {
@@ -475,13 +462,13 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
                         n.node().attribute("ref").set_value(
                             report::adjustFormula(n.node().attribute("ref").value(), ctx).c_str());
                 }
-                outputs[name] = saveDoc(doc);
+                outputs[name] = saveDocument(doc);
             }
         }
 
-        outputs[workbookPart] = saveDoc(workbook);
-        outputs[relsOf(workbookPart)] = saveDoc(wbRelsDoc);
-        outputs["[Content_Types].xml"] = saveDoc(contentTypes);
+        outputs[workbookPart] = saveDocument(workbook);
+        outputs[relsOf(workbookPart)] = saveDocument(wbRelsDoc);
+        outputs["[Content_Types].xml"] = saveDocument(contentTypes);
         outputs[sstPart] = strings.save();
         if (styles.changed())
             outputs[stylesPart] = styles.save();

@@ -98,6 +98,14 @@ std::string printNode(const pugi::xml_node &node)
     return out;
 }
 
+std::string saveDocument(const pugi::xml_document &doc)
+{
+    std::string out;
+    StringWriter w(out);
+    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
+}
+
 QString itemText(const pugi::xml_node &item)
 {
     std::string text;
@@ -254,10 +262,7 @@ int StyleBook::dateStyle(int xf, DateKind kind)
 
 std::string StyleBook::save() const
 {
-    std::string out;
-    StringWriter w(out);
-    doc_.save(w, "", pugi::format_raw, pugi::encoding_utf8);
-    return out;
+    return saveDocument(doc_);
 }
 
 double serialOf(const QVariant &value, bool date1904)

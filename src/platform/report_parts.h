@@ -32,6 +32,9 @@ pugi::xml_node childByLocalName(const pugi::xml_node &parent, std::string_view n
 // Serialises a node (with its children) as compact XML.
 std::string printNode(const pugi::xml_node &node);
 
+// Serialises a whole document, declaration included, as compact XML.
+std::string saveDocument(const pugi::xml_document &doc);
+
 // Plain text of a shared or inline string item (<si>/<is>): its <t> texts.
 QString itemText(const pugi::xml_node &item);
 
