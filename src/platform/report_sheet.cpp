@@ -54,6 +54,16 @@ void appendAttr(std::string &out, const char *name, std::string_view value)
     out += '"';
 }
 
+// "<name attr="value" ...>" of an element, its attributes as they are.
+void appendStartTag(std::string &out, const pugi::xml_node &n)
+{
+    out += '<';
+    out += n.name();
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        appendAttr(out, a.name(), a.value());
+    out += '>';
+}
+
 QString cellName(const QString &sheet, int col, int row)
 {
     return sheet + QLatin1Char('!') + QString::fromStdString(columnName(col)) + QString::number(row);
@@ -112,11 +122,8 @@ public:
             cells += r.cells.size() * (k >= 0 ? size_t(std::max(1, job_.map->bands[size_t(k)].copies)) : 1);
         }
         out.reserve(xml.size() + cells * 40);
-        out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<";
-        out += root.name();
-        for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
-            appendAttr(out, a.name(), a.value());
-        out += '>';
+        out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+        appendStartTag(out, root);
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
             if (n.type() != pugi::node_element) {
                 out += printNode(n);
@@ -356,11 +363,7 @@ private:
 
     void writeSheetData(std::string &out, pugi::xml_node n)
     {
-        out += '<';
-        out += n.name();
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-            appendAttr(out, a.name(), a.value());
-        out += '>';
+        appendStartTag(out, n);
         size_t i = 0;
         while (i < rows_.size()) {
             int k = job_.map ? job_.map->bandAt(rows_[i].row) : -1;
