@@ -45,6 +45,17 @@ struct Layout {
     }
 };
 
+// The controller answers RR with what rr holds at the time, everything else
+// from the parameter store.
+void answerStatusAndParams(SimController &sim, SimParams &store, const QByteArray &rr)
+{
+    sim.answer_hook = [&store, &rr](const QByteArray &cmd) -> std::optional<QByteArray> {
+        if (cmd.startsWith("RR"))
+            return rr;
+        return store.answer(cmd);
+    };
+}
+
 QByteArray read_all(const QString &path)
 {
     QFile f(path);
@@ -132,11 +143,7 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     SimController sim;
     SimParams store(3, 2);
     QByteArray rr = status_text("0000", "0001", "0000");
-    sim.answer_hook = [&](const QByteArray &cmd) -> std::optional<QByteArray> {
-        if (cmd.startsWith("RR"))
-            return rr;
-        return store.answer(cmd);
-    };
+    answerStatusAndParams(sim, store, rr);
     sim.controller_version = "V2.14.05";
     sim.sensor_serial = "SENS-42     ";
     ASSERT_TRUE(sim.listenTcp());
@@ -270,11 +277,7 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
     SimController sim;
     SimParams store(3, 2);
     QByteArray rr = status_text("0000", "0001", "0000");
-    sim.answer_hook = [&](const QByteArray &cmd) -> std::optional<QByteArray> {
-        if (cmd.startsWith("RR"))
-            return rr;
-        return store.answer(cmd);
-    };
+    answerStatusAndParams(sim, store, rr);
     sim.controller_version = "V2.14.05";
     ASSERT_TRUE(sim.listenTcp());
     connectOverLan(f.settings, sim.tcpPort());
