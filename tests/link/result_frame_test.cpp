@@ -3,6 +3,7 @@
 #include "link/link_transport.h"
 #include "results/result_table_model.h"
 
+#include "support/file_bytes.h"
 #include "support/result_frame_builder.h"
 #include "support/result_test_formats.h"
 
@@ -46,12 +47,6 @@ result_settings logging_settings(const QString &folder)
     return s;
 }
 
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(ResultFrame, ExactRowAndDailyLogLine)
@@ -81,7 +76,7 @@ TEST(ResultFrame, ExactRowAndDailyLogLine)
     for (int k = 1; k < 8; ++k)
         line += sp(10) + "0.000;" + sp(12) + "0.0;" + sp(12) + "0.0;";
     line += "10.000;15.000;\r\n";
-    EXPECT_EQ(read_all(out.log_path), line.toLatin1());
+    EXPECT_EQ(readFileBytes(out.log_path), line.toLatin1());
     EXPECT_EQ(line.count(u';'), 39);
 }
 
@@ -251,7 +246,7 @@ TEST(ResultDispatch, ConverterStartsWithTheThreeArguments)
     t.start();
     while (!QFileInfo::exists(record) && t.elapsed() < 10000)
         QThread::msleep(20);
-    const QStringList got = QString::fromUtf8(read_all(record)).split('\n');
+    const QStringList got = QString::fromUtf8(readFileBytes(record)).split('\n');
     ASSERT_GE(got.size(), 5);
     EXPECT_EQ(got[0], programs);
     EXPECT_EQ(got[1], "3");
@@ -288,11 +283,11 @@ TEST(ResultDispatch, UnwritableLogFolderIsReportedAndTheNextResultTriesAgain)
     EXPECT_TRUE(ok.log_written);
     EXPECT_EQ(converters, 1);
     EXPECT_EQ(table.result_count(), 2);
-    EXPECT_EQ(read_all(ok.log_path).count("\r\n"), 1);
+    EXPECT_EQ(readFileBytes(ok.log_path).count("\r\n"), 1);
 
     // Appending never rewrites what is there.
     parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
-    EXPECT_EQ(read_all(ok.log_path).count("\r\n"), 2);
+    EXPECT_EQ(readFileBytes(ok.log_path).count("\r\n"), 2);
 }
 
 TEST(DailyResultLog, SerialNumberCannotLeaveTheFolder)

@@ -1,20 +1,10 @@
 #include "platform/ini_file.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-} // namespace
 
 TEST(IniFile, ReadsAsTheProfileFunctions)
 {
@@ -86,7 +76,7 @@ TEST(IniFile, UpdatesInPlaceAndKeepsWhatItDoesNotWrite)
     ini.writeString("barcode", "prefix", "\" X \"");
     ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
 
-    EXPECT_EQ(readAll(path), QByteArray("[Security]\r\nallow_supervisor=1\r\ndisable_set=1\r\n\r\n"
+    EXPECT_EQ(readFileBytes(path), QByteArray("[Security]\r\nallow_supervisor=1\r\ndisable_set=1\r\n\r\n"
                                         "[export]\r\ntemplate_num=3\r\ntemplate4=/a\r\ntemplate5=/b\r\n"
                                         "template1=/t\xe4.xlsx\r\n\r\n"
                                         "[foreign]\r\nx=1\r\n"

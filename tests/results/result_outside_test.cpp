@@ -8,6 +8,7 @@
 #include "app/ui/windows.h"
 #include "results/result_table_model.h"
 
+#include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/sim_controller.h"
@@ -54,12 +55,6 @@ void answerStatusAndParams(SimController &sim, SimParams &store, const QByteArra
             return rr;
         return store.answer(cmd);
     };
-}
-
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray right(const QByteArray &text, int width)
@@ -235,14 +230,14 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     for (int c = 8; c <= 34; ++c)
         line += right(row[c].toLatin1(), 15) + ";";
     line += "1100.0;1350.0;\r\n";
-    EXPECT_EQ(read_all(path), line);
+    EXPECT_EQ(readFileBytes(path), line);
     EXPECT_EQ(line.count(';') - 1, 39); // the comment holds one of its own
 
     // A second result is appended to the same file.
     sim.push(SimController::Channel::Results, frame);
     ASSERT_TRUE(waitFor([&] { return f.results_model->result_count() == 2; }));
     EXPECT_EQ(m.cell(1, 0), "2");
-    const QByteArray both = read_all(path);
+    const QByteArray both = readFileBytes(path);
     EXPECT_EQ(both.count("\r\n"), 2);
     EXPECT_TRUE(both.startsWith(line));
 
@@ -265,7 +260,7 @@ TEST(ResultOutside, SensorCalibrationPageHoldsDiagnosticsAndTempLog)
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     temp_log->click();
     ASSERT_FALSE(f.results.temp_log_filename.isEmpty());
-    EXPECT_EQ(read_all(f.results.temp_log_filename), "Date;Time;Temp (\xB0" "C);Torque (Nm);adc\r\n");
+    EXPECT_EQ(readFileBytes(f.results.temp_log_filename), "Date;Time;Temp (\xB0" "C);Torque (Nm);adc\r\n");
     destroyWindows();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "results/result_table_model.h"
 
+#include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/result_frame_builder.h"
@@ -51,12 +52,6 @@ void set_nominal_20(TForm1 &f)
     f.params.calib_params[5].Value = 20;
     f.params.calib_params[6].implemented = true;
     f.params.calib_params[6].Value = 128;
-}
-
-QByteArray read_all(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString sp(int n)
@@ -180,11 +175,11 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     for (int k = 1; k < 8; ++k)
         line += sp(10) + "0.000;" + sp(12) + "0.0;" + sp(12) + "0.0;";
     line += "11.250;13.750;\r\n";
-    EXPECT_EQ(read_all(log_path), line.toLatin1());
+    EXPECT_EQ(readFileBytes(log_path), line.toLatin1());
 
     // The converter: started in its folder with the three arguments.
     ASSERT_TRUE(waitFor([&] { return QFile::exists(record); }, 10000));
-    const QStringList args = QString::fromUtf8(read_all(record)).split('\n');
+    const QStringList args = QString::fromUtf8(readFileBytes(record)).split('\n');
     ASSERT_GE(args.size(), 5);
     EXPECT_EQ(args[0], programs);
     EXPECT_EQ(args[1], "3");
