@@ -93,6 +93,7 @@ void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const LinkTickSe
     if (seams.joystick)
         seams.joystick();
     t.read_serial();
+    t.read_lan();
     split_buffer(s, &LinkState::inbuffer);
     split_buffer(s, &LinkState::graph_buffer);
     split_buffer(s, &LinkState::results_buffer);

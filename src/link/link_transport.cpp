@@ -1,6 +1,7 @@
 #include "link/link_transport.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -157,6 +158,21 @@ void LinkTransport::on_tcp_ready()
     // Receives of at most 4097 bytes; a NUL ends what one receive appends.
     while (cmdsocket && cmdsocket->bytesAvailable() > 0)
         s.inbuffer.append(up_to_nul(cmdsocket->read(MAX_RECEIVE)));
+}
+
+void LinkTransport::read_lan()
+{
+    if (tcp_connected()) {
+        // Only when the kernel holds bytes: an empty wait would report a
+        // time-out error on the socket every tick.
+        pollfd p{int(cmdsocket->socketDescriptor()), POLLIN, 0};
+        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+            cmdsocket->waitForReadyRead(0); // its readyRead appends
+        on_tcp_ready();
+    }
+    // Datagrams are read from the socket itself.
+    receive_graph();
+    receive_results();
 }
 
 void LinkTransport::on_udp_ready(QUdpSocket *socket, QByteArray LinkState::*buffer)

@@ -71,6 +71,10 @@ public:
     void receive_cmd() { on_tcp_ready(); }
     void receive_graph() { on_udp_ready(graphsocket, &LinkState::graph_buffer); }
     void receive_results() { on_udp_ready(resultsocket, &LinkState::results_buffer); }
+    // What the LAN sockets already hold, taken without waiting: the tick
+    // calls it so a burst of queued ticks never times out an answer that
+    // sits unread behind them.
+    void read_lan();
 
     // Closing: each only when open.
     void close_controller_port();

@@ -17,8 +17,13 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -28,6 +33,45 @@ quint16 freeUdpPort()
     probe.bind(QHostAddress::AnyIPv4, 0);
     return probe.localPort();
 }
+
+// The simulated controller on a thread of its own: it answers at once even
+// while the window's thread is blocked.
+class ThreadedSim : public QThread {
+public:
+    ThreadedSim() { start(); }
+    ~ThreadedSim() override
+    {
+        quit();
+        wait();
+    }
+    bool ready() const { return ready_; }
+    quint16 port() const { return port_; }
+    int count(const QByteArray &frame) const
+    {
+        std::lock_guard lock(mutex_);
+        return int(frames_.count(frame));
+    }
+
+protected:
+    void run() override
+    {
+        SimController sim;
+        QObject::connect(&sim, &SimController::frameReceived, [this](const QByteArray &frame) {
+            std::lock_guard lock(mutex_);
+            frames_ << frame;
+        });
+        if (sim.listenTcp())
+            port_ = sim.tcpPort();
+        ready_ = true;
+        exec();
+    }
+
+private:
+    std::atomic<bool> ready_ = false;
+    std::atomic<quint16> port_ = 0;
+    mutable std::mutex mutex_;
+    QList<QByteArray> frames_;
+};
 
 struct Window {
     QTemporaryDir dir;
@@ -137,6 +181,45 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     EXPECT_EQ(w.f().panelText(3), "");
     EXPECT_EQ(w.f().panelText(4), "");
     ASSERT_TRUE(waitFor([&] { return !sim.tcpConnected(); }));
+}
+
+// A stalled window thread queues many 5 ms ticks; the answer that arrived
+// meanwhile must be taken in before they time the command out and resend it.
+TEST(ConnectWindow, AnswerWaitingBehindAStallIsNotResent)
+{
+    ThreadedSim sim;
+    ASSERT_TRUE(waitFor([&] { return sim.ready(); }));
+    ASSERT_NE(sim.port(), 0);
+    Window w;
+    w.f().settings.connect_type = 1;
+    w.f().settings.ip1 = 127, w.f().settings.ip2 = 0, w.f().settings.ip3 = 0, w.f().settings.ip4 = 1;
+    w.f().settings.port = sim.port();
+    w.f().settings.footswitch = "-";
+    w.f().BtnConnect->click();
+    ASSERT_TRUE(w.f().BtnDisconnect->isEnabled());
+    w.version();
+    w.f().params.generator.timer2_enabled = false; // only our commands go out
+    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
+
+    const QByteArray ng = "\x02NG95\x03", sg = "\x02SG9A\x03";
+    const int ng_before = sim.count(ng), sg_before = sim.count(sg);
+    LinkState &link = w.f().link;
+    bool stalled = false;
+    link.hooks.send = [&, send = link.hooks.send](const QByteArray &framed) {
+        const bool open = send(framed);
+        if (framed == ng && !stalled) {
+            stalled = true;
+            // Right after this tick: the thread does nothing for 1.5 s.
+            QTimer::singleShot(0, [] { QThread::msleep(1500); });
+        }
+        return open;
+    };
+    add_cmd(link, "NG");
+    ASSERT_TRUE(waitFor([&] { return stalled && link.transmit_queue_empty; }));
+    add_cmd(link, "SG"); // the link carries on
+    ASSERT_TRUE(waitFor([&] { return sim.count(sg) == sg_before + 1 && link.transmit_queue_empty; }));
+    EXPECT_EQ(sim.count(ng), ng_before + 1);
+    EXPECT_NE(link.status_panel3, "E");
 }
 
 TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
