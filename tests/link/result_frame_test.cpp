@@ -3,6 +3,7 @@
 #include "link/link_transport.h"
 #include "results/result_table_model.h"
 
+#include "support/lan_settings.h"
 #include "support/file_bytes.h"
 #include "support/result_frame_builder.h"
 #include "support/result_test_formats.h"
@@ -320,12 +321,5 @@ TEST(ResultDispatch, ForwardsTheWholeFrameAsOneDatagram)
     const QByteArray frame = full_result_frame();
     EXPECT_TRUE(parse_result_dataset(frame, s, test_result_formats(), "Nm", sinks, when).forwarded);
 
-    QElapsedTimer t;
-    t.start();
-    while (!receiver.hasPendingDatagrams() && t.elapsed() < 5000)
-        receiver.waitForReadyRead(50);
-    ASSERT_TRUE(receiver.hasPendingDatagrams());
-    QByteArray got(int(receiver.pendingDatagramSize()), 0);
-    receiver.readDatagram(got.data(), got.size());
-    EXPECT_EQ(got, frame);
+    EXPECT_EQ(nextDatagram(receiver), frame);
 }

@@ -202,10 +202,7 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     sim.push(SimController::Channel::Results, frame);
     ASSERT_TRUE(waitFor([&] { return f.results_model->has_data(); }));
 
-    ASSERT_TRUE(waitFor([&] { return sibling.hasPendingDatagrams(); }));
-    QByteArray datagram(int(sibling.pendingDatagramSize()), 0);
-    sibling.readDatagram(datagram.data(), datagram.size());
-    EXPECT_EQ(datagram, frame);
+    EXPECT_EQ(nextDatagram(sibling), frame);
 
     const result_table_model &m = *f.results_model;
     const QString date = m.cell(0, 1), time = m.cell(0, 2);

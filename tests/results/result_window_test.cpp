@@ -138,10 +138,7 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     ASSERT_TRUE(waitFor([&] { return f.results_model->has_data(); }));
 
     // The whole frame, unchanged, as one datagram.
-    ASSERT_TRUE(waitFor([&] { return sibling.hasPendingDatagrams(); }));
-    QByteArray datagram(int(sibling.pendingDatagramSize()), 0);
-    sibling.readDatagram(datagram.data(), datagram.size());
-    EXPECT_EQ(datagram, frame);
+    EXPECT_EQ(nextDatagram(sibling), frame);
 
     // The table row.
     const result_table_model &m = *f.results_model;

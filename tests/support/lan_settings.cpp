@@ -1,4 +1,5 @@
 #include "lan_settings.h"
+#include "wait.h"
 
 #include <QUdpSocket>
 
@@ -25,4 +26,13 @@ void lanResultsToSibling(Settings &s, quint16 sibling_port)
     s.zorvo = true;
     s.zorvo_ip1 = 127, s.zorvo_ip2 = 0, s.zorvo_ip3 = 0, s.zorvo_ip4 = 1;
     s.zorvo_port = sibling_port;
+}
+
+QByteArray nextDatagram(QUdpSocket &socket, int timeout_ms)
+{
+    if (!waitFor([&] { return socket.hasPendingDatagrams(); }, timeout_ms))
+        return QByteArray();
+    QByteArray datagram(int(socket.pendingDatagramSize()), 0);
+    socket.readDatagram(datagram.data(), datagram.size());
+    return datagram;
 }

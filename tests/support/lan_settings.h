@@ -2,7 +2,10 @@
 // Settings that point the program at the simulated controller on loopback.
 #include "app/settings.h"
 
+#include <QByteArray>
 #include <QtGlobal>
+
+class QUdpSocket;
 
 // A UDP port free on this machine at the time of asking.
 quint16 freeUdpPort();
@@ -14,3 +17,7 @@ void connectOverLan(Settings &s, quint16 port);
 // on, each result also forwarded to the sibling program at
 // 127.0.0.1:sibling_port.
 void lanResultsToSibling(Settings &s, quint16 sibling_port);
+
+// The next datagram that reaches the socket, waited for with a deadline while
+// events are handled; empty when none came.
+QByteArray nextDatagram(QUdpSocket &socket, int timeout_ms = 5000);
