@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -90,6 +91,189 @@ QVector<QStringView> splitLines(const QString &text)
     if (start < n)
         lines.append(all.mid(start));
     return lines;
+}
+
+// The index into kVersions of the file's first line, -1 for none we know.
+int versionOf(QStringView firstLine)
+{
+    int version = -1;
+    for (int v = 0; v < 6; ++v)
+        if (firstLine == QLatin1StringView(kVersions[v]))
+            version = v;
+    return version;
+}
+
+enum class Sensor { Torque, Force, Other };
+
+// The second line names the sensor: exactly "T" or "F" up to V1.2, by its
+// first character since V1.3. Nothing when the file ends before it or, from
+// V1.3, it is empty.
+std::optional<Sensor> readSensor(int version, const QVector<QStringView> &lines)
+{
+    if (lines.size() < 2)
+        return std::nullopt;
+    const QStringView sensor = lines[1];
+    bool torque, force;
+    if (version <= 2) {
+        torque = sensor == u"T";
+        force = sensor == u"F";
+    } else {
+        if (sensor.isEmpty())
+            return std::nullopt;
+        torque = sensor[0] == u'T';
+        force = sensor[0] == u'F';
+    }
+    return torque ? Sensor::Torque : force ? Sensor::Force : Sensor::Other;
+}
+
+bool sensorFits(Sensor sensor, int unit_type)
+{
+    return (unit_type == 0 && sensor == Sensor::Torque) || (unit_type == 1 && sensor == Sensor::Force);
+}
+
+// The eight series of the chosen set and the colours of its steps.
+struct CurveTargets {
+    CurveSeries *ta, *tt, *st, *sa, *pt, *pa, *ca, *ct; // in the order of CurveSets::kActual
+    uint32_t even, odd;
+};
+
+// Empties the chosen set, with room for one point per line.
+CurveTargets clearTargets(CurveSets &sets, CurveTarget target, qsizetype lines)
+{
+    const bool ref = target == CurveTarget::Reference;
+    const std::array<int, 8> &ids = ref ? CurveSets::kReference : CurveSets::kActual;
+    CurveTargets t{};
+    CurveSeries **place[] = {&t.ta, &t.tt, &t.st, &t.sa, &t.pt, &t.pa, &t.ca, &t.ct};
+    for (int i = 0; i < 8; ++i) {
+        *place[i] = &sets.series(ids[i]);
+        (*place[i])->clear();
+        (*place[i])->reserve(int(lines));
+    }
+    t.even = ref ? curve_colors::reference_even : curve_colors::actual_even;
+    t.odd = ref ? curve_colors::reference_odd : curve_colors::actual_odd;
+    t.ta->color_each_point = false;
+    t.tt->color_each_point = false;
+    return t;
+}
+
+// The fields of one point line, as far as its version has them.
+struct PointFields {
+    QStringView torque, angle, time, speed, power, second;
+    QStringView rest; // V1.5: what follows the reserved field, the step first
+    bool has_speed = false, has_second = false;
+};
+
+PointFields splitPointLine(int version, QStringView line)
+{
+    PointFields f;
+    QStringView rest = line;
+    switch (version) {
+    case 0:
+        f.torque = nextField(rest);
+        f.angle = nextField(rest);
+        f.time = rest;
+        break;
+    case 1:
+        f.torque = nextField(rest);
+        f.angle = nextField(rest);
+        f.time = nextField(rest);
+        f.speed = rest;
+        f.has_speed = true;
+        break;
+    case 2:
+        f.torque = nextField(rest);
+        f.angle = nextField(rest);
+        f.time = nextField(rest);
+        f.speed = nextField(rest);
+        f.power = rest;
+        f.has_speed = !isBlankText(f.speed);
+        break;
+    case 3:
+    case 4: {
+        // The fields after power are optional: take what is there.
+        QStringView parts[6];
+        int n = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= line.size() && n < 6; ++i) {
+            if (i == line.size() || line[i] == u';') {
+                parts[n++] = line.mid(start, i - start);
+                start = i + 1;
+            }
+        }
+        f.torque = parts[0];
+        f.angle = parts[1];
+        f.time = parts[2];
+        f.speed = parts[3];
+        f.power = parts[4];
+        f.second = parts[5];
+        f.has_speed = n > 3 && !isBlankText(f.speed);
+        f.has_second = n > 5 && !isBlankText(f.second);
+        break;
+    }
+    default:
+        f.torque = nextField(rest);
+        f.angle = nextField(rest);
+        f.time = nextField(rest);
+        f.speed = nextField(rest);
+        f.power = nextField(rest);
+        f.second = nextField(rest);
+        nextField(rest); // reserved
+        f.has_speed = !isBlankText(f.speed);
+        f.has_second = !isBlankText(f.second);
+        break;
+    }
+    f.rest = rest;
+    return f;
+}
+
+// A V1.5 torque point carries its step: the label shown and the colour of
+// odd and even steps.
+void appendTorqueWithStep(const CurveTargets &t, QStringView rest, double angle, double time, double torque)
+{
+    const qsizetype p = rest.indexOf(u';');
+    const QStringView stepText = p < 0 ? rest : rest.left(p);
+    int step = -1;
+    QString label;
+    if (!parseDecimalInt(stepText, step)) {
+        step = -1;
+        label = stepLabel(-1);
+    } else {
+        label = stepText.toString();
+    }
+    // A written "-1" is a sample without a step, like an unreadable field.
+    const uint32_t color = (step != -1 && step % 2 != 0) ? t.odd : t.even;
+    // The last point line decides whether per-point colours show.
+    t.ta->color_each_point = t.tt->color_each_point = step != -1;
+    t.ta->append(angle, torque, label, color);
+    t.tt->append(time, torque, label, color);
+}
+
+void appendPoint(const CurveTargets &t, int version, const PointFields &f)
+{
+    const double torque = parseSpgNumber(f.torque);
+    const double angle = parseSpgNumber(f.angle);
+    const double time = parseSpgNumber(f.time);
+
+    if (version == 5) {
+        appendTorqueWithStep(t, f.rest, angle, time, torque);
+    } else {
+        t.ta->append(angle, torque);
+        t.tt->append(time, torque);
+    }
+    if (f.has_speed) {
+        const double speed = parseSpgNumber(f.speed);
+        const double power =
+            version == 1 ? std::fabs(torque * 2 * M_PI * speed / 60) : parseSpgNumber(f.power);
+        t.st->append(time, speed);
+        t.sa->append(angle, speed);
+        t.pt->append(time, power);
+        t.pa->append(angle, power);
+    }
+    if (f.has_second) {
+        const double second = parseSpgNumber(f.second);
+        t.ca->append(angle, second);
+        t.ct->append(time, second);
+    }
 }
 
 } // namespace
@@ -194,150 +378,26 @@ CurveLoadResult loadCurveData(const QByteArray &bytes, CurveSets &sets, CurveTar
     if (lines.isEmpty())
         return result; // CannotOpen
 
-    int version = -1;
-    for (int v = 0; v < 6; ++v)
-        if (lines[0] == QLatin1StringView(kVersions[v]))
-            version = v;
+    const int version = versionOf(lines[0]);
     if (version < 0) {
         result.status = CurveLoadResult::UnknownVersion;
         return result;
     }
-    if (lines.size() < 2)
+    const std::optional<Sensor> sensor = readSensor(version, lines);
+    if (!sensor)
         return result;
-    const QStringView sensor = lines[1];
-    bool torque, force;
-    if (version <= 2) {
-        torque = sensor == u"T";
-        force = sensor == u"F";
-    } else {
-        if (sensor.isEmpty())
-            return result;
-        torque = sensor[0] == u'T';
-        force = sensor[0] == u'F';
-    }
     if (!connected)
-        unit_type = torque ? 0 : 1;
-    if (!((unit_type == 0 && torque) || (unit_type == 1 && force))) {
+        unit_type = *sensor == Sensor::Torque ? 0 : 1;
+    if (!sensorFits(*sensor, unit_type)) {
         result.status = CurveLoadResult::SensorMismatch;
         return result;
     }
 
-    const bool ref = target == CurveTarget::Reference;
-    const std::array<int, 8> &ids = ref ? CurveSets::kReference : CurveSets::kActual;
-    CurveSeries *t[8];
-    for (int i = 0; i < 8; ++i) {
-        t[i] = &sets.series(ids[i]);
-        t[i]->clear();
-        t[i]->reserve(int(lines.size()));
-    }
-    CurveSeries &ta = *t[0], &tt = *t[1], &st = *t[2], &sa = *t[3], &pt = *t[4], &pa = *t[5], &ca = *t[6],
-                &ct = *t[7];
-    ta.color_each_point = false;
-    tt.color_each_point = false;
-    const uint32_t even = ref ? curve_colors::reference_even : curve_colors::actual_even;
-    const uint32_t odd = ref ? curve_colors::reference_odd : curve_colors::actual_odd;
-
+    const CurveTargets targets = clearTargets(sets, target, lines.size());
     for (qsizetype li = 2; li < lines.size(); ++li) {
-        const QStringView line = lines[li];
-        if (!line.contains(u';'))
+        if (!lines[li].contains(u';'))
             continue;
-        QStringView rest = line;
-        QStringView f_torque, f_angle, f_time, f_speed, f_power, f_second;
-        bool has_speed = false, has_second = false;
-        switch (version) {
-        case 0:
-            f_torque = nextField(rest);
-            f_angle = nextField(rest);
-            f_time = rest;
-            break;
-        case 1:
-            f_torque = nextField(rest);
-            f_angle = nextField(rest);
-            f_time = nextField(rest);
-            f_speed = rest;
-            has_speed = true;
-            break;
-        case 2:
-            f_torque = nextField(rest);
-            f_angle = nextField(rest);
-            f_time = nextField(rest);
-            f_speed = nextField(rest);
-            f_power = rest;
-            has_speed = !isBlankText(f_speed);
-            break;
-        case 3:
-        case 4: {
-            // The fields after power are optional: take what is there.
-            QStringView parts[6];
-            int n = 0;
-            qsizetype start = 0;
-            for (qsizetype i = 0; i <= line.size() && n < 6; ++i) {
-                if (i == line.size() || line[i] == u';') {
-                    parts[n++] = line.mid(start, i - start);
-                    start = i + 1;
-                }
-            }
-            f_torque = parts[0];
-            f_angle = parts[1];
-            f_time = parts[2];
-            f_speed = parts[3];
-            f_power = parts[4];
-            f_second = parts[5];
-            has_speed = n > 3 && !isBlankText(f_speed);
-            has_second = n > 5 && !isBlankText(f_second);
-            break;
-        }
-        default:
-            f_torque = nextField(rest);
-            f_angle = nextField(rest);
-            f_time = nextField(rest);
-            f_speed = nextField(rest);
-            f_power = nextField(rest);
-            f_second = nextField(rest);
-            nextField(rest); // reserved
-            has_speed = !isBlankText(f_speed);
-            has_second = !isBlankText(f_second);
-            break;
-        }
-        const double torque_v = parseSpgNumber(f_torque);
-        const double angle = parseSpgNumber(f_angle);
-        const double time = parseSpgNumber(f_time);
-
-        if (version == 5) {
-            const qsizetype p = rest.indexOf(u';');
-            const QStringView stepText = p < 0 ? rest : rest.left(p);
-            int step = -1;
-            QString label;
-            if (!parseDecimalInt(stepText, step)) {
-                step = -1;
-                label = stepLabel(-1);
-            } else {
-                label = stepText.toString();
-            }
-            // A written "-1" is a sample without a step, like an unreadable field.
-            const uint32_t color = (step != -1 && step % 2 != 0) ? odd : even;
-            // The last point line decides whether per-point colours show.
-            ta.color_each_point = tt.color_each_point = step != -1;
-            ta.append(angle, torque_v, label, color);
-            tt.append(time, torque_v, label, color);
-        } else {
-            ta.append(angle, torque_v);
-            tt.append(time, torque_v);
-        }
-        if (has_speed) {
-            const double speed = parseSpgNumber(f_speed);
-            const double power =
-                version == 1 ? std::fabs(torque_v * 2 * M_PI * speed / 60) : parseSpgNumber(f_power);
-            st.append(time, speed);
-            sa.append(angle, speed);
-            pt.append(time, power);
-            pa.append(angle, power);
-        }
-        if (has_second) {
-            const double second = parseSpgNumber(f_second);
-            ca.append(angle, second);
-            ct.append(time, second);
-        }
+        appendPoint(targets, version, splitPointLine(version, lines[li]));
         ++result.points;
     }
     ++sets.revision;
