@@ -170,100 +170,232 @@ QString tempNameFor(const QString &output)
            QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
-} // namespace
-
-void ReportEngine::AddTable(const QString &name, std::shared_ptr<const ReportRows> rows)
+// Refuses an output that cannot be written before any work is done.
+void checkOutputFile(const QString &outputFile, bool allowOverwriting)
 {
-    tables_.insert(name.toLower(), Table{name, std::move(rows)});
+    QFileInfo out(outputFile);
+    if (outputFile.isEmpty())
+        throw Failure{QStringLiteral("No output file is given.")};
+    if (!allowOverwriting && out.exists())
+        throw Failure{QStringLiteral("The output file \"%1\" already exists.").arg(outputFile)};
+    if (out.isDir())
+        throw Failure{QStringLiteral("The output \"%1\" is a folder.").arg(outputFile)};
+    if (!QFileInfo(out.absolutePath()).isDir())
+        throw Failure{QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
 }
 
-void ReportEngine::SetValue(const QString &name, const QVariant &value)
-{
-    values_.insert(name.toLower(), value);
-}
+// A part of the output archive and its content.
+struct OutputPart {
+    std::string name;
+    const std::string *data;
+};
 
-bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
-{
-    error_.clear();
-    QString temp;
-    try {
-        QFileInfo out(outputFile);
-        if (outputFile.isEmpty())
-            throw Failure{QStringLiteral("No output file is given.")};
-        if (!AllowOverwritingFiles && out.exists())
-            throw Failure{QStringLiteral("The output file \"%1\" already exists.").arg(outputFile)};
-        if (out.isDir())
-            throw Failure{QStringLiteral("The output \"%1\" is a folder.").arg(outputFile)};
-        if (!QFileInfo(out.absolutePath()).isDir())
-            throw Failure{
-                QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
+// One template filled with the engine's values and tables, step by step.
+// The template's XML stays in the archive; what changes is kept here until
+// outputParts() hands the whole output over. Every step throws Failure on a
+// template fault.
+class TemplateFill {
+public:
+    TemplateFill(TemplateArchive &zip, const QHash<QString, ReportEngine::Table> &tables,
+                 const QHash<QString, QVariant> &values)
+        : zip_(zip), tables_(tables), values_(values),
+          notWorkbook_(QStringLiteral("The template \"%1\" is not a workbook (.xlsx).").arg(zip.path()))
+    {
+    }
 
-        TemplateArchive zip(templateFile);
-        const QString notWorkbook =
-            QStringLiteral("The template \"%1\" is not a workbook (.xlsx).").arg(templateFile);
+    // The package's main part, its relationships and its sheets.
+    void openWorkbook()
+    {
+        loadMainPart();
+        readWorkbookRelations();
+        listSheets();
+    }
 
-        // The package's main part.
+    // Workbook names __Table__ mark the rows repeated for each row of a table.
+    void placeBands()
+    {
+        readBands();
+        orderBands();
+    }
+
+    // Names and workbook settings follow the moved rows; the reader
+    // recalculates every formula when it opens the output.
+    void moveNamesWithRows()
+    {
+        report::MapContext nameCtx;
+        nameCtx.maps = &maps_;
+        for (pugi::xml_node dn = definedNames().first_child(); dn; dn = dn.next_sibling()) {
+            if (dn.type() != pugi::node_element)
+                continue;
+            nameCtx.currentSheet.clear();
+            if (dn.attribute("localSheetId")) {
+                size_t idx = dn.attribute("localSheetId").as_uint();
+                if (idx < sheetByIndex_.size() && sheetByIndex_[idx])
+                    nameCtx.currentSheet = sheetByIndex_[idx]->lower;
+            }
+            dn.text().set(report::adjustFormula(dn.text().get(), nameCtx).c_str());
+        }
+        calculateOnLoad();
+    }
+
+    // Shared strings, styles and the package's content types; the
+    // calculation chain goes, a string table comes when there is none.
+    void prepareSharedParts()
+    {
+        if (!sstPart_.empty() && zip_.has(sstPart_))
+            strings_.load(zip_.get(sstPart_));
+        if (!stylesPart_.empty() && zip_.has(stylesPart_))
+            styles_.load(zip_.get(stylesPart_));
+        const std::string &xml = zip_.get("[Content_Types].xml");
+        if (!contentTypes_.load_buffer(xml.data(), xml.size()))
+            throw Failure{notWorkbook_};
+        dropCalculationChain();
+        newSst_ = sstPart_.empty() || !zip_.has(sstPart_);
+        if (newSst_)
+            addSharedStringsPart();
+    }
+
+    // Fills every worksheet and notes the parts that belong to one sheet.
+    void fillSheets()
+    {
+        report::FillContext fill;
+        fill.values = &values_;
+        fill.strings = &strings_;
+        fill.styles = &styles_;
+        fill.date1904 = date1904_;
+        fill.maps = &maps_;
+        for (SheetInfo &s : sheets_) {
+            report::SheetJob job;
+            job.name = s.name;
+            job.lower = s.lower;
+            job.map = s.map.bands.empty() ? nullptr : &s.map;
+            job.bandRows = s.bandRows;
+            job.bandTables = s.bandTables;
+            outputs_[s.part] = report::fillSheet(zip_.get(s.part), job, fill);
+            pugi::xml_document relsDoc;
+            for (const Relationship &r : readRels(relsDoc, zip_, s.part))
+                for (const char *kind : {"/table", "/drawing", "/comments"})
+                    if (endsWith(r.type, kind))
+                        sheetParts_[r.target] = {kind, s.lower};
+        }
+    }
+
+    // Charts, tables, drawings and comments over moved rows follow them.
+    void moveSheetObjects()
+    {
+        if (maps_.empty())
+            return;
+        for (const std::string &name : zip_.order()) {
+            bool isChart = name.find("/charts/") != std::string::npos && endsWith(name, ".xml") &&
+                           name.find("/_rels/") == std::string::npos;
+            auto owner = sheetParts_.find(name);
+            if (!isChart && owner == sheetParts_.end())
+                continue;
+            pugi::xml_document doc;
+            const std::string &xml = zip_.get(name);
+            if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata))
+                continue;
+            bool moved = true;
+            if (isChart)
+                moveChart(doc);
+            else if (owner->second.first == "/drawing")
+                moved = moveDrawing(doc, owner->second.second);
+            else
+                moveRefs(doc, owner->second.second);
+            if (moved)
+                outputs_[name] = saveDocument(doc);
+        }
+    }
+
+    // The output's parts in the template's order, a new string table last,
+    // without the calculation chain.
+    std::vector<OutputPart> outputParts()
+    {
+        outputs_[workbookPart_] = saveDocument(workbook_);
+        outputs_[relsOf(workbookPart_)] = saveDocument(wbRelsDoc_);
+        outputs_["[Content_Types].xml"] = saveDocument(contentTypes_);
+        outputs_[sstPart_] = strings_.save();
+        if (styles_.changed())
+            outputs_[stylesPart_] = styles_.save();
+
+        std::vector<std::string> names = zip_.order();
+        if (newSst_)
+            names.push_back(sstPart_);
+        std::vector<OutputPart> parts;
+        for (const std::string &name : names) {
+            if (name == calcChainPart_)
+                continue;
+            auto o = outputs_.find(name);
+            parts.push_back({name, o != outputs_.end() ? &o->second : &zip_.get(name)});
+        }
+        return parts;
+    }
+
+private:
+    void loadMainPart()
+    {
         pugi::xml_document rootRelsDoc;
-        std::string workbookPart;
-        for (const Relationship &r : readRels(rootRelsDoc, zip, ""))
+        for (const Relationship &r : readRels(rootRelsDoc, zip_, ""))
             if (endsWith(r.type, "/officeDocument"))
-                workbookPart = r.target;
-        if (workbookPart.empty() || !zip.has(workbookPart) || !zip.has("[Content_Types].xml"))
-            throw Failure{notWorkbook};
-        pugi::xml_document workbook;
-        {
-            const std::string &xml = zip.get(workbookPart);
-            if (!workbook.load_buffer(xml.data(), xml.size()) ||
-                report::localName(workbook.document_element().name()) != "workbook")
-                throw Failure{notWorkbook};
-        }
-        pugi::xml_node wbRoot = workbook.document_element();
-        const std::string prefix = std::string(wbRoot.name()).substr(0, std::strlen(wbRoot.name()) - 8);
-        bool date1904 = false;
-        if (pugi::xml_node pr = childByLocalName(wbRoot, "workbookPr")) {
+                workbookPart_ = r.target;
+        if (workbookPart_.empty() || !zip_.has(workbookPart_) || !zip_.has("[Content_Types].xml"))
+            throw Failure{notWorkbook_};
+        const std::string &xml = zip_.get(workbookPart_);
+        if (!workbook_.load_buffer(xml.data(), xml.size()) ||
+            report::localName(workbook_.document_element().name()) != "workbook")
+            throw Failure{notWorkbook_};
+        wbRoot_ = workbook_.document_element();
+        prefix_ = std::string(wbRoot_.name()).substr(0, std::strlen(wbRoot_.name()) - 8);
+        if (pugi::xml_node pr = childByLocalName(wbRoot_, "workbookPr")) {
             std::string v = pr.attribute("date1904").value();
-            date1904 = v == "1" || v == "true";
+            date1904_ = v == "1" || v == "true";
         }
+    }
 
-        pugi::xml_document wbRelsDoc;
-        std::vector<Relationship> wbRels = readRels(wbRelsDoc, zip, workbookPart);
-        std::map<std::string, const Relationship *> relById;
-        std::string sstPart, stylesPart, calcChainPart;
-        for (const Relationship &r : wbRels) {
-            relById[r.id] = &r;
+    void readWorkbookRelations()
+    {
+        wbRels_ = readRels(wbRelsDoc_, zip_, workbookPart_);
+        for (const Relationship &r : wbRels_) {
             if (endsWith(r.type, "/sharedStrings"))
-                sstPart = r.target;
+                sstPart_ = r.target;
             else if (endsWith(r.type, "/styles"))
-                stylesPart = r.target;
+                stylesPart_ = r.target;
             else if (endsWith(r.type, "/calcChain"))
-                calcChainPart = r.target;
+                calcChainPart_ = r.target;
         }
+    }
 
-        std::deque<SheetInfo> sheets;
-        std::map<std::string, SheetInfo *> sheetByLower;
-        std::vector<SheetInfo *> sheetByIndex; // position in <sheets>, for localSheetId
-        for (pugi::xml_node s = childByLocalName(childByLocalName(wbRoot, "sheets"), "sheet"); s; s = s.next_sibling()) {
+    void listSheets()
+    {
+        std::map<std::string, const Relationship *> relById;
+        for (const Relationship &r : wbRels_)
+            relById[r.id] = &r;
+        for (pugi::xml_node s = childByLocalName(childByLocalName(wbRoot_, "sheets"), "sheet"); s;
+             s = s.next_sibling()) {
             if (s.type() != pugi::node_element)
                 continue;
             auto rel = relById.find(relIdOf(s));
             SheetInfo *info = nullptr;
             if (rel != relById.end() && endsWith(rel->second->type, "/worksheet") &&
-                zip.has(rel->second->target)) {
-                sheets.push_back({});
-                info = &sheets.back();
+                zip_.has(rel->second->target)) {
+                sheets_.push_back({});
+                info = &sheets_.back();
                 info->name = QString::fromUtf8(s.attribute("name").value());
                 info->lower = report::lowerAscii(s.attribute("name").value());
                 info->part = rel->second->target;
-                sheetByLower[info->lower] = info;
+                sheetByLower_[info->lower] = info;
             }
-            sheetByIndex.push_back(info);
+            sheetByIndex_.push_back(info);
         }
-        if (sheets.empty())
-            throw Failure{notWorkbook};
+        if (sheets_.empty())
+            throw Failure{notWorkbook_};
+    }
 
-        // Bands: workbook names __Table__.
-        pugi::xml_node definedNames = childByLocalName(wbRoot, "definedNames");
-        for (pugi::xml_node dn = definedNames.first_child(); dn; dn = dn.next_sibling()) {
+    pugi::xml_node definedNames() const { return childByLocalName(wbRoot_, "definedNames"); }
+
+    void readBands()
+    {
+        for (pugi::xml_node dn = definedNames().first_child(); dn; dn = dn.next_sibling()) {
             if (dn.type() != pugi::node_element)
                 continue;
             QString name = QString::fromUtf8(dn.attribute("name").value());
@@ -279,16 +411,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
                         .arg(name.mid(2, name.size() - 4))};
             std::vector<report::AreaRef> areas;
             report::rewriteRefs(dn.text().get(), [&](report::AreaRef &a) { areas.push_back(a); });
-            SheetInfo *sheet = nullptr;
-            if (areas.size() == 1) {
-                if (!areas[0].sheet.empty()) {
-                    auto it = sheetByLower.find(report::lowerAscii(areas[0].sheet));
-                    sheet = it == sheetByLower.end() ? nullptr : it->second;
-                } else if (dn.attribute("localSheetId")) {
-                    size_t idx = dn.attribute("localSheetId").as_uint();
-                    sheet = idx < sheetByIndex.size() ? sheetByIndex[idx] : nullptr;
-                }
-            }
+            SheetInfo *sheet = areas.size() == 1 ? bandSheet(areas[0], dn) : nullptr;
             const report::AreaRef &a = areas.empty() ? report::AreaRef() : areas[0];
             if (!sheet || a.a.row < 1)
                 throw Failure{
@@ -301,8 +424,26 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             sheet->bandRows.push_back(table->rows.get());
             sheet->bandTables.push_back(tableKey);
         }
-        std::unordered_map<std::string, const report::RowMap *> maps;
-        for (SheetInfo &s : sheets) {
+    }
+
+    // The sheet a band's rows are on: the one its reference names, else the
+    // one its name is local to.
+    SheetInfo *bandSheet(const report::AreaRef &area, pugi::xml_node dn) const
+    {
+        if (!area.sheet.empty()) {
+            auto it = sheetByLower_.find(report::lowerAscii(area.sheet));
+            return it == sheetByLower_.end() ? nullptr : it->second;
+        }
+        if (dn.attribute("localSheetId")) {
+            size_t idx = dn.attribute("localSheetId").as_uint();
+            return idx < sheetByIndex_.size() ? sheetByIndex_[idx] : nullptr;
+        }
+        return nullptr;
+    }
+
+    void orderBands()
+    {
+        for (SheetInfo &s : sheets_) {
             if (s.map.bands.empty())
                 continue;
             // Keep bandRows/bandTables in the order finish() sorts the bands.
@@ -324,196 +465,195 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
             s.bandTables = names;
             if (!s.map.finish())
                 throw Failure{QStringLiteral("Two bands of the sheet \"%1\" overlap.").arg(s.name)};
-            maps[s.lower] = &s.map;
+            maps_[s.lower] = &s.map;
         }
+    }
 
-        // Names and workbook settings follow the moved rows.
-        report::MapContext nameCtx;
-        nameCtx.maps = &maps;
-        for (pugi::xml_node dn = definedNames.first_child(); dn; dn = dn.next_sibling()) {
-            if (dn.type() != pugi::node_element)
-                continue;
-            nameCtx.currentSheet.clear();
-            if (dn.attribute("localSheetId")) {
-                size_t idx = dn.attribute("localSheetId").as_uint();
-                if (idx < sheetByIndex.size() && sheetByIndex[idx])
-                    nameCtx.currentSheet = sheetByIndex[idx]->lower;
-            }
-            dn.text().set(report::adjustFormula(dn.text().get(), nameCtx).c_str());
-        }
-        pugi::xml_node calcPr = childByLocalName(wbRoot, "calcPr");
+    void calculateOnLoad()
+    {
+        pugi::xml_node definedNames = this->definedNames();
+        pugi::xml_node calcPr = childByLocalName(wbRoot_, "calcPr");
         if (!calcPr) {
-            pugi::xml_node after = definedNames ? definedNames : childByLocalName(wbRoot, "sheets");
+            pugi::xml_node after = definedNames ? definedNames : childByLocalName(wbRoot_, "sheets");
             for (const char *n : {"functionGroups", "externalReferences"})
-                if (!definedNames && childByLocalName(wbRoot, n))
-                    after = childByLocalName(wbRoot, n);
-            calcPr = wbRoot.insert_child_after((prefix + "calcPr").c_str(), after);
+                if (!definedNames && childByLocalName(wbRoot_, n))
+                    after = childByLocalName(wbRoot_, n);
+            calcPr = wbRoot_.insert_child_after((prefix_ + "calcPr").c_str(), after);
         }
         if (!calcPr.attribute("fullCalcOnLoad"))
             calcPr.append_attribute("fullCalcOnLoad");
         calcPr.attribute("fullCalcOnLoad") = "1";
+    }
 
-        // Shared strings and styles.
-        report::SharedStrings strings;
-        if (!sstPart.empty() && zip.has(sstPart))
-            strings.load(zip.get(sstPart));
-        report::StyleBook styles;
-        if (!stylesPart.empty() && zip.has(stylesPart))
-            styles.load(zip.get(stylesPart));
-
-        pugi::xml_document contentTypes;
-        {
-            const std::string &xml = zip.get("[Content_Types].xml");
-            if (!contentTypes.load_buffer(xml.data(), xml.size()))
-                throw Failure{notWorkbook};
+    // The calculation chain lists cells by position; it is rebuilt by the reader.
+    void dropCalculationChain()
+    {
+        if (calcChainPart_.empty())
+            return;
+        for (const Relationship &r : wbRels_)
+            if (r.target == calcChainPart_)
+                wbRelsDoc_.document_element().remove_child(r.node);
+        for (pugi::xml_node o = contentTypes_.document_element().first_child(); o;) {
+            pugi::xml_node next = o.next_sibling();
+            if (("/" + calcChainPart_) == o.attribute("PartName").value())
+                contentTypes_.document_element().remove_child(o);
+            o = next;
         }
-        // The calculation chain lists cells by position; it is rebuilt by the reader.
-        if (!calcChainPart.empty()) {
-            for (const Relationship &r : wbRels)
-                if (r.target == calcChainPart)
-                    wbRelsDoc.document_element().remove_child(r.node);
-            for (pugi::xml_node o = contentTypes.document_element().first_child(); o;) {
-                pugi::xml_node next = o.next_sibling();
-                if (("/" + calcChainPart) == o.attribute("PartName").value())
-                    contentTypes.document_element().remove_child(o);
-                o = next;
+    }
+
+    void addSharedStringsPart()
+    {
+        sstPart_ = resolve(folderOf(workbookPart_), "sharedStrings.xml");
+        pugi::xml_node rel = wbRelsDoc_.document_element().append_child("Relationship");
+        int n = 1;
+        std::set<std::string> ids;
+        for (const Relationship &r : wbRels_)
+            ids.insert(r.id);
+        while (ids.count("rId" + std::to_string(n)))
+            ++n;
+        rel.append_attribute("Id") = ("rId" + std::to_string(n)).c_str();
+        rel.append_attribute("Type") =
+            "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+        rel.append_attribute("Target") = "sharedStrings.xml";
+        pugi::xml_node o = contentTypes_.document_element().append_child("Override");
+        o.append_attribute("PartName") = ("/" + sstPart_).c_str();
+        o.append_attribute("ContentType") =
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+    }
+
+    void moveChart(pugi::xml_document &doc) const
+    {
+        report::MapContext ctx;
+        ctx.maps = &maps_;
+        ctx.expandSingles = true; // a series over the band covers every row
+        for (pugi::xpath_node f : doc.select_nodes("//*[local-name()='f']"))
+            f.node().text().set(report::adjustFormula(f.node().text().get(), ctx).c_str());
+    }
+
+    // False when the drawing's sheet has no band: the part stays as it is.
+    bool moveDrawing(pugi::xml_document &doc, const std::string &sheet) const
+    {
+        const report::RowMap *map = maps_.count(sheet) ? maps_.at(sheet) : nullptr;
+        if (!map)
+            return false;
+        // Anchors count rows from 0.
+        for (const char *edge : {"from", "to"})
+            for (pugi::xpath_node n : doc.select_nodes(
+                     (std::string("//*[local-name()='") + edge + "']/*[local-name()='row']").c_str())) {
+                int row = n.node().text().as_int() + 1;
+                int moved = edge[0] == 'f' ? map->single(row) : map->rangeEnd(row);
+                n.node().text().set(moved - 1);
             }
-        }
-        bool newSst = sstPart.empty() || !zip.has(sstPart);
-        if (newSst) {
-            sstPart = resolve(folderOf(workbookPart), "sharedStrings.xml");
-            pugi::xml_node rel = wbRelsDoc.document_element().append_child("Relationship");
-            int n = 1;
-            std::set<std::string> ids;
-            for (const Relationship &r : wbRels)
-                ids.insert(r.id);
-            while (ids.count("rId" + std::to_string(n)))
-                ++n;
-            rel.append_attribute("Id") = ("rId" + std::to_string(n)).c_str();
-            rel.append_attribute("Type") =
-                "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
-            rel.append_attribute("Target") = "sharedStrings.xml";
-            pugi::xml_node o = contentTypes.document_element().append_child("Override");
-            o.append_attribute("PartName") = ("/" + sstPart).c_str();
-            o.append_attribute("ContentType") =
-                "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-        }
+        return true;
+    }
 
-        // Fill every worksheet.
-        std::map<std::string, std::string> outputs; // part -> new content
-        report::FillContext fill;
-        fill.values = &values_;
-        fill.strings = &strings;
-        fill.styles = &styles;
-        fill.date1904 = date1904;
-        fill.maps = &maps;
-        // Parts that belong to one sheet and point at its rows.
-        std::map<std::string, std::pair<std::string, std::string>> sheetParts; // part -> (kind, sheet)
-        for (SheetInfo &s : sheets) {
-            report::SheetJob job;
-            job.name = s.name;
-            job.lower = s.lower;
-            job.map = s.map.bands.empty() ? nullptr : &s.map;
-            job.bandRows = s.bandRows;
-            job.bandTables = s.bandTables;
-            outputs[s.part] = report::fillSheet(zip.get(s.part), job, fill);
-            pugi::xml_document relsDoc;
-            for (const Relationship &r : readRels(relsDoc, zip, s.part))
-                for (const char *kind : {"/table", "/drawing", "/comments"})
-                    if (endsWith(r.type, kind))
-                        sheetParts[r.target] = {kind, s.lower};
-        }
+    // Tables and comments: every ref attribute, read on their own sheet.
+    void moveRefs(pugi::xml_document &doc, const std::string &sheet) const
+    {
+        report::MapContext ctx;
+        ctx.maps = &maps_;
+        ctx.currentSheet = sheet;
+        for (pugi::xpath_node n : doc.select_nodes("//*[@ref]"))
+            n.node().attribute("ref").set_value(
+                report::adjustFormula(n.node().attribute("ref").value(), ctx).c_str());
+    }
 
-        // Charts, tables, drawings and comments over moved rows follow them.
-        if (!maps.empty()) {
-            for (const std::string &name : zip.order()) {
-                bool isChart = name.find("/charts/") != std::string::npos && endsWith(name, ".xml") &&
-                               name.find("/_rels/") == std::string::npos;
-                auto owner = sheetParts.find(name);
-                if (!isChart && owner == sheetParts.end())
-                    continue;
-                pugi::xml_document doc;
-                const std::string &xml = zip.get(name);
-                if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata))
-                    continue;
-                report::MapContext ctx;
-                ctx.maps = &maps;
-                if (isChart) {
-                    ctx.expandSingles = true; // a series over the band covers every row
-                    for (pugi::xpath_node f : doc.select_nodes("//*[local-name()='f']"))
-                        f.node().text().set(report::adjustFormula(f.node().text().get(), ctx).c_str());
-                } else if (owner->second.first == std::string("/drawing")) {
-                    const report::RowMap *map =
-                        maps.count(owner->second.second) ? maps.at(owner->second.second) : nullptr;
-                    if (!map)
-                        continue;
-                    // Anchors count rows from 0.
-                    for (const char *edge : {"from", "to"})
-                        for (pugi::xpath_node n : doc.select_nodes(
-                                 (std::string("//*[local-name()='") + edge + "']/*[local-name()='row']")
-                                     .c_str())) {
-                            int row = n.node().text().as_int() + 1;
-                            int moved = edge[0] == 'f' ? map->single(row) : map->rangeEnd(row);
-                            n.node().text().set(moved - 1);
-                        }
-                } else {
-                    ctx.currentSheet = owner->second.second;
-                    for (pugi::xpath_node n : doc.select_nodes("//*[@ref]"))
-                        n.node().attribute("ref").set_value(
-                            report::adjustFormula(n.node().attribute("ref").value(), ctx).c_str());
-                }
-                outputs[name] = saveDocument(doc);
-            }
-        }
+    TemplateArchive &zip_;
+    const QHash<QString, ReportEngine::Table> &tables_;
+    const QHash<QString, QVariant> &values_;
+    const QString notWorkbook_;
 
-        outputs[workbookPart] = saveDocument(workbook);
-        outputs[relsOf(workbookPart)] = saveDocument(wbRelsDoc);
-        outputs["[Content_Types].xml"] = saveDocument(contentTypes);
-        outputs[sstPart] = strings.save();
-        if (styles.changed())
-            outputs[stylesPart] = styles.save();
+    std::string workbookPart_, sstPart_, stylesPart_, calcChainPart_;
+    pugi::xml_document workbook_, wbRelsDoc_, contentTypes_;
+    pugi::xml_node wbRoot_;
+    std::string prefix_; // namespace prefix of the workbook's elements
+    bool date1904_ = false;
+    std::vector<Relationship> wbRels_;
 
-        // Write the archive beside the output, then put it in place whole.
-        temp = tempNameFor(outputFile);
-        int err = 0;
-        zip_t *za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &err);
-        if (!za) {
-            zip_error_t ze;
-            zip_error_init_with_code(&ze, err);
-            QString reason = QString::fromLocal8Bit(zip_error_strerror(&ze));
-            zip_error_fini(&ze);
-            throw Failure{
-                QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
-        }
-        std::vector<std::string> names = zip.order();
-        if (newSst)
-            names.push_back(sstPart);
-        for (const std::string &name : names) {
-            if (name == calcChainPart)
-                continue;
-            auto o = outputs.find(name);
-            const std::string &data = o != outputs.end() ? o->second : zip.get(name);
-            zip_source_t *src = zip_source_buffer(za, data.data(), data.size(), 0);
-            zip_int64_t idx =
-                src ? zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
-            if (idx < 0) {
-                if (src)
-                    zip_source_free(src);
-                zip_discard(za);
-                throw Failure{QStringLiteral("The output file \"%1\" cannot be written.").arg(outputFile)};
-            }
-            // Big sheets: favour speed over the last few percent of size.
-            zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, data.size() > (1u << 20) ? 1 : 6);
-        }
-        if (zip_close(za) != 0) {
-            QString reason = QString::fromLocal8Bit(zip_strerror(za));
+    std::deque<SheetInfo> sheets_;
+    std::map<std::string, SheetInfo *> sheetByLower_;
+    std::vector<SheetInfo *> sheetByIndex_; // position in <sheets>, for localSheetId
+    std::unordered_map<std::string, const report::RowMap *> maps_;
+
+    report::SharedStrings strings_;
+    report::StyleBook styles_;
+    bool newSst_ = false;
+    std::map<std::string, std::string> outputs_; // part -> new content
+    // Parts that belong to one sheet and point at its rows.
+    std::map<std::string, std::pair<std::string, std::string>> sheetParts_; // part -> (kind, sheet)
+};
+
+// Writes the archive beside the output; a failed write leaves no archive.
+void writeArchive(const QString &temp, const QString &outputFile, const std::vector<OutputPart> &parts)
+{
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &err);
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, err);
+        QString reason = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
+    }
+    for (const OutputPart &part : parts) {
+        const std::string &data = *part.data;
+        zip_source_t *src = zip_source_buffer(za, data.data(), data.size(), 0);
+        zip_int64_t idx =
+            src ? zip_file_add(za, part.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (idx < 0) {
+            if (src)
+                zip_source_free(src);
             zip_discard(za);
-            throw Failure{
-                QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
+            throw Failure{QStringLiteral("The output file \"%1\" cannot be written.").arg(outputFile)};
         }
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outputFile).constData()) != 0)
-            throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2")
-                              .arg(outputFile, QString::fromLocal8Bit(std::strerror(errno)))};
+        // Big sheets: favour speed over the last few percent of size.
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, data.size() > (1u << 20) ? 1 : 6);
+    }
+    if (zip_close(za) != 0) {
+        QString reason = QString::fromLocal8Bit(zip_strerror(za));
+        zip_discard(za);
+        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
+    }
+}
+
+// The finished archive replaces the output whole.
+void putInPlace(const QString &temp, const QString &outputFile)
+{
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outputFile).constData()) != 0)
+        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2")
+                          .arg(outputFile, QString::fromLocal8Bit(std::strerror(errno)))};
+}
+
+} // namespace
+
+void ReportEngine::AddTable(const QString &name, std::shared_ptr<const ReportRows> rows)
+{
+    tables_.insert(name.toLower(), Table{name, std::move(rows)});
+}
+
+void ReportEngine::SetValue(const QString &name, const QVariant &value)
+{
+    values_.insert(name.toLower(), value);
+}
+
+bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
+{
+    error_.clear();
+    QString temp;
+    try {
+        checkOutputFile(outputFile, AllowOverwritingFiles);
+        TemplateArchive zip(templateFile);
+        TemplateFill fill(zip, tables_, values_);
+        fill.openWorkbook();
+        fill.placeBands();
+        fill.moveNamesWithRows();
+        fill.prepareSharedParts();
+        fill.fillSheets();
+        fill.moveSheetObjects();
+        const std::vector<OutputPart> parts = fill.outputParts();
+        temp = tempNameFor(outputFile);
+        writeArchive(temp, outputFile, parts);
+        putInPlace(temp, outputFile);
         return true;
     } catch (const Failure &f) {
         error_ = f.message;
