@@ -121,6 +121,132 @@ TEST(Settings, FreshStartWritesTheDefaults)
     EXPECT_EQ(out.keys("QS").join(u' ').toStdString(), qs.join(u' ').toStdString());
 }
 
+// A file holding every key with a value of its own: whatever is read into the
+// wrong field, read with the wrong type or not written at all shows up as a
+// difference in the file written back.
+TEST(Settings, EveryKeyComesBackAsItWasRead)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"/a.xlsx", "/b.xlsx", "/c.xlsx"})
+        touch(dir.path() + name);
+
+    QByteArray input, written;
+    int next = 10;
+    auto section = [&](const char *name) {
+        input += QByteArray("[") + name + "]\r\n";
+        written += QByteArray("[") + name + "]\r\n";
+    };
+    auto line = [&](const QString &key, const QString &value) {
+        const QByteArray l = (key + u'=' + value + QStringLiteral("\r\n")).toUtf8();
+        input += l;
+        written += l;
+    };
+    auto readOnly = [&](const char *key, const char *value) {
+        input += QByteArray(key) + "=" + value + "\r\n";
+    };
+    auto number = [&](const QString &key) { line(key, QString::number(++next)); };
+    auto text = [&](const QString &key) { line(key, QStringLiteral("text%1").arg(++next)); };
+    // Switches take turns unevenly, so that most pairs of them differ.
+    auto onoff = [&](const QString &key) { line(key, (++next % 3 == 0) ? "0" : "1"); };
+
+    section("connection");
+    number("connect_type");
+    text("usb_serial");
+    for (const char *k : {"lan_graph", "lan_results", "lan_graph_port", "lan_results_port", "ip1", "ip2",
+                          "ip3", "ip4", "port"})
+        number(k);
+    section("program");
+    text("language");
+    number("unit_selected");
+    line("transmit_digital_in", "0");
+    section("Security");
+    readOnly("allow_supervisor", "1");
+    number("disable_set");
+    section("export");
+    line("template_num", "2");
+    line("template1", dir.path() + "/a.xlsx");
+    line("template2", dir.path() + "/b.xlsx");
+    line("template_graph_num", "1");
+    line("graph_template1", dir.path() + "/c.xlsx");
+    section("options");
+    for (const char *k : {"auto_connect", "auto_graph", "auto_results", "auto_save_graph",
+                          "auto_save_results", "auto_save_2nd"})
+        number(k);
+    text("auto_save_2nd_template");
+    number("rot_speed_samples");
+    for (const char *k : {"auto_save_graph_path", "auto_save_results_path", "auto_save_2nd_path"})
+        text(k);
+    line("visible_items_main", "1099511627807");
+    line("visible_items_values", "-1099511627808");
+    for (const char *k :
+         {"visible_torque_units", "visible_force_units", "play_ok_sound", "play_not_ok_sound"})
+        number(k);
+    text("play_ok_file");
+    text("play_not_ok_file");
+    section("barcode");
+    onoff("enabled");
+    text("port");
+    line("prefix", "\" p \"");
+    number("program_to_load");
+    for (const char *k : {"parameter_path", "template_path", "excel_path"})
+        text(k);
+    for (const char *k : {"parameter", "template", "excel", "unfound", "clear", "show_debug"})
+        onoff(k);
+    readOnly("date_time_format", "DD.MM.YY");
+    section("option");
+    for (const char *k : {"Param_Read_Partno", "Param_Read_Partname", "Param_Read_Batch",
+                          "Param_Read_Comment", "Param_Clear_Values"})
+        number(k);
+    text("footswitch");
+    for (const char *k : {"footswitch_mode", "enable_param_password", "enable_set_password"})
+        number(k);
+    text("param_password");
+    section("sequencer");
+    onoff("Enabled");
+    text("path");
+    text("log_path");
+    for (const char *k : {"log_filename", "log_scan1", "log_scan2", "log_scan3", "log_scan4"})
+        onoff(k);
+    text("bitbox_serial");
+    section("zorvo");
+    onoff("enabled");
+    for (const char *k : {"ip1", "ip2", "ip3", "ip4", "port"})
+        number(k);
+    section("ortela");
+    number("unit_f");
+    number("unit_t");
+    section("QS");
+    text("Path");
+    number("Commentpath");
+    number("Format");
+    for (int n = 0; n < qs_config_field_count; ++n)
+        number(QStringLiteral("item_") + qs_config_field_name(n));
+    section("QR");
+    number("type");
+    text("delimiter");
+    number("fields");
+    for (int i = 1; i <= 20; ++i)
+        number(QStringLiteral("length%1").arg(i));
+    for (int i = 1; i <= 20; ++i)
+        text(QStringLiteral("mask%1").arg(i));
+    for (int i = 1; i <= 20; ++i)
+        number(QStringLiteral("func%1").arg(i));
+    section("window");
+    for (const char *k :
+         {"left", "top", "width", "height", "cursor_left", "cursor_top", "values_left", "values_top"})
+        number(k);
+
+    IniFile in;
+    in.fromBytes(input);
+    Settings s;
+    readSettings(in, s, env());
+    EXPECT_EQ(s.allow_7416, 1);
+    EXPECT_EQ(s.date_time_format, "DD.MM.YY");
+    IniFile out;
+    writeSettings(out, s);
+    EXPECT_EQ(out.toBytes().toStdString(), written.toStdString());
+}
+
 TEST(Settings, FileChoice)
 {
     struct Case {
