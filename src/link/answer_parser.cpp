@@ -3,6 +3,7 @@
 #include "common/str_convert.h"
 #include "common/win1252.h"
 #include "link/frames.h"
+#include "link/link_reports.h"
 #include "link/param_model.h"
 
 #include <cmath>
@@ -24,12 +25,6 @@ QString text_at(const QByteArray &frame, int p, int q)
 int hex_at(const QByteArray &frame, int p, int q)
 {
     return str2int(QStringLiteral("0x") + fromWin1252(at(frame, p, q)));
-}
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
 }
 
 // Wall-clock fields compared as they read, as the controller keeps local time.
@@ -68,7 +63,7 @@ void parse_serial(LinkState &s, const QByteArray &frame)
         s.xlb_serial = text_at(frame, 16, 27);
         s.xlb_ctr_serial = text_at(frame, 4, 15);
     }
-    call(s.hooks.serial_changed);
+    s.reports->serial_changed();
 }
 
 void parse_counters(LinkState &s, const QByteArray &frame)
@@ -78,7 +73,7 @@ void parse_counters(LinkState &s, const QByteArray &frame)
     s.counter_bad = hex_at(frame, 20, 27);
     s.counter_unscrew = hex_at(frame, 28, 35);
     s.counter_system_error = hex_at(frame, 36, 43);
-    call(s.hooks.counters_changed);
+    s.reports->counters_changed();
 }
 
 void parse_version(LinkState &s, const QByteArray &frame)
@@ -102,7 +97,7 @@ void parse_version(LinkState &s, const QByteArray &frame)
     s.firmware_decimal = v.decimal();
     s.status_panel4 = QStringLiteral("Firmware: ") + s.firmware_version.trimmed() + QStringLiteral(" / ") +
                       s.controller_firmware.trimmed();
-    call(s.hooks.version_changed);
+    s.reports->version_changed();
 }
 
 void parse_program_count(LinkState &s, const QByteArray &frame)
@@ -113,7 +108,7 @@ void parse_program_count(LinkState &s, const QByteArray &frame)
     s.num_of_steps = std::min(hex_at(frame, 8, 11), STEP_COUNT);
     s.act_edit_program = 0;
     s.act_run_program = 0;
-    call(s.hooks.programs_changed);
+    s.reports->programs_changed();
 }
 
 // Milliseconds from a to b, counting an invalid time as the zero time.
@@ -152,7 +147,7 @@ void parse_clock(LinkState &s, const QByteArray &frame)
             static_cast<qint64>(std::nearbyint(double(s.time_diffticks) / (double(elapsed) / 60.0)));
         s.lb_deviation = QString::number(s.time_deviation);
     }
-    call(s.hooks.clock_changed);
+    s.reports->clock_changed();
 }
 
 void parse_clock_reference(LinkState &s, const QByteArray &frame)
@@ -161,13 +156,7 @@ void parse_clock_reference(LinkState &s, const QByteArray &frame)
     const QDateTime shown = s.time_reference.isValid() ? s.time_reference : zero_time();
     s.lb_set_date = shown.toString(QStringLiteral("yyyy-MM-dd"));
     s.lb_set_time = shown.toString(QStringLiteral("HH:mm:ss"));
-    call(s.hooks.clock_reference_changed);
-}
-
-void dispatch(const std::function<void(const QByteArray &)> &f, const QByteArray &frame)
-{
-    if (f)
-        f(frame);
+    s.reports->clock_reference_changed();
 }
 
 } // namespace
@@ -218,17 +207,17 @@ void parse_stx_dataset(LinkState &s, const QByteArray &frame)
     else if (kind == "SG")
         parse_serial(s, frame);
     else if (kind == "PG")
-        dispatch(s.hooks.param_answer, frame);
+        s.param_answers->param_answer(frame, s.act_edit_program);
     else if (kind == "CG")
-        dispatch(s.hooks.calib_param_answer, frame);
+        s.param_answers->calib_param_answer(frame);
     else if (kind == "BG")
-        dispatch(s.hooks.basic_param_answer, frame);
+        s.param_answers->basic_param_answer(frame);
     else if (kind == "ZG")
         parse_counters(s, frame);
     else if (c2 == 'V' || c2 == 'W')
         parse_version(s, frame);
     else if (c2 == 'R')
-        dispatch(s.hooks.status_answer, frame);
+        s.results->parse_results_cmd(frame);
     else if (kind == "NG")
         parse_program_count(s, frame);
     else if (kind == "TG")

@@ -4,14 +4,9 @@
 #include "common/win1252.h"
 #include "link/frames.h"
 #include "link/param_loader.h"
+#include "link/param_reports.h"
 
 namespace {
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
 
 QByteArray h4(int v)
 {
@@ -58,7 +53,7 @@ int leading_number(const QString &text)
 void teststand_step(LinkState &link, ParamState &p)
 {
     GeneratorState &g = p.generator;
-    const TestStandInputs in = p.hooks.teststand_inputs ? p.hooks.teststand_inputs() : TestStandInputs{};
+    const TestStandInputs in = p.window->teststand_inputs();
     if (!in.active) {
         g.teststand_status = 0;
         g.teststand_rundowns = 0;
@@ -179,21 +174,20 @@ void Timer2Timer(LinkState &link, ParamState &p)
     if (!g.timer2_enabled)
         return;
     teststand_step(link, p);
-    if (p.hooks.rundowns_changed)
-        p.hooks.rundowns_changed(g.teststand_rundowns);
+    p.window->rundowns_changed(g.teststand_rundowns);
 
     if (p.loader.get_params_request) {
         if (p.loader.get_calib_params_request)
-            call(p.hooks.hide_param_tabs);
+            p.window->hide_param_tabs();
         p.loader.get_params_request = get_params(link, p);
         return;
     }
-    call(p.hooks.show_tabs);
+    p.window->show_tabs();
     if (g.first_connect) {
         g.first_connect = false;
         if (p.config.sequencer_enabled) {
             link.start_inhibit = 7;
-            call(p.hooks.first_connect_sequencer);
+            p.window->first_connect_sequencer();
         }
     }
     write_back_step(link, p);

@@ -3,10 +3,15 @@
 #include "app/settings.h"
 #include "common/number_format.h"
 #include "common/str_convert.h"
+#include "link/cyclic_generator.h"
+#include "link/foot_switch.h"
 #include "link/frames.h"
+#include "link/link_reports.h"
+#include "link/param_loader.h"
 #include "link/splitter.h"
 #include "link/transmitter.h"
 #include "platform/device_list.h"
+#include "sequencer/sequencer.h"
 
 namespace {
 
@@ -16,6 +21,19 @@ QHostAddress ipv4(int a, int b, int c, int d)
 }
 
 } // namespace
+
+PollerConfig poller_config(const Settings &cfg)
+{
+    PollerConfig c;
+    c.connect_type = cfg.connect_type == 0 ? 0 : 1;
+    c.connect_graph_port = cfg.connect_graph_port;
+    c.connect_results_port = cfg.connect_results_port;
+    c.sequencer_enabled = cfg.sequencer_enabled;
+    c.auto_graph = cfg.auto_graph;
+    c.auto_results = cfg.auto_results;
+    c.transmit_digital_in = cfg.transmit_digital_in;
+    return c;
+}
 
 void reset_link_for_connect(LinkState &s, LinkTransport &t)
 {
@@ -84,21 +102,20 @@ void close_link(LinkState &s, LinkTransport &t)
     s.param_save_request = false;
     s.calib_param_save_request = false;
     s.status_panel3.clear();
-    if (s.hooks.status_panel3_changed)
-        s.hooks.status_panel3_changed();
+    s.reports->status_panel3_changed();
 }
 
-void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const LinkTickSeams &seams)
+void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const TickParts &parts)
 {
-    if (seams.joystick)
-        seams.joystick();
+    if (parts.pedal)
+        parts.pedal->joystick();
     t.read_serial();
     t.read_lan();
     split_buffer(s, &LinkState::inbuffer);
     split_buffer(s, &LinkState::graph_buffer);
     split_buffer(s, &LinkState::results_buffer);
-    if (seams.Timer2Timer)
-        seams.Timer2Timer();
+    if (parts.params)
+        Timer2Timer(s, *parts.params);
     tx.Timer1Timer();
     ++s.time_counter;
     if (s.old_start_inhibit != s.start_inhibit) {
@@ -107,8 +124,8 @@ void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const LinkTickSe
     }
     if (s.time_counter > 10) {
         s.time_counter = 0;
-        if (seams.manage_sequencer)
-            seams.manage_sequencer();
+        if (parts.sequencer)
+            parts.sequencer->manage_sequencer();
     }
 }
 

@@ -3,6 +3,7 @@
 // The window methods around it set buttons and pages and show the messages.
 #include "link/link_state.h"
 #include "link/link_transport.h"
+#include "link/poller_state.h"
 
 struct Settings;
 
@@ -13,6 +14,9 @@ enum class ConnectFailure {
     TcpFailed,     // refused or timed out
     IoBoxFailed,   // the I/O box port is missing or cannot be opened
 };
+
+// The settings the loader and the generator read, taken at every connect.
+PollerConfig poller_config(const Settings &cfg);
 
 // Fresh link state for a connect: ring emptied, request flags cleared, the
 // transmitter ready, inbuffer emptied and the serial queues purged.
@@ -36,15 +40,20 @@ bool queue_stop_inhibit(LinkState &s);
 // emptied, queue marked idle.
 void close_link(LinkState &s, LinkTransport &t);
 
-// The 5 ms tick's link work, in its order; the seams are the other parts
-// of the program called from the tick.
-struct LinkTickSeams {
-    std::function<void()> joystick;         // when the foot switch is the joystick pedal
-    std::function<void()> Timer2Timer;      // connect-time loader / cyclic poller
-    std::function<void()> manage_sequencer; // every 11th tick
+// The parts of the program the 5 ms tick runs besides the link; a part
+// left out is skipped.
+class FootSwitch;
+class Sequencer;
+struct ParamState;
+struct TickParts {
+    FootSwitch *pedal = nullptr;    // first, only while the joystick pedal is the foot switch
+    ParamState *params = nullptr;   // after the splitter: the loader or the cyclic generator
+    Sequencer *sequencer = nullptr; // on every 11th tick
 };
+
+// The 5 ms tick's link work, in its order.
 class Transmitter;
-void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const LinkTickSeams &seams);
+void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const TickParts &parts);
 
 // Status panel 6: arm side, x/y position, bit holders, box outputs and inputs.
 QString io_status_line(bool lefty, int x, int y, const bool bits[8], int iobox_output, int iobox_input);

@@ -1,5 +1,6 @@
 #include "link/link_state.h"
 
+#include "app/unwired.h"
 #include "link/frames.h"
 
 #include <QElapsedTimer>
@@ -18,14 +19,17 @@ qint64 steady_ms()
 
 } // namespace
 
-LinkState::LinkState() : monotonic_ms(steady_ms), pc_time([] { return QDateTime::currentDateTime(); }) {}
+LinkState::LinkState()
+    : monotonic_ms(steady_ms), pc_time([] { return QDateTime::currentDateTime(); }), ports(&unwired()),
+      reports(&unwired()), param_answers(&unwired()), results(&unwired()), curves(&unwired())
+{
+}
 
 void add_cmd(LinkState &s, const QByteArray &text)
 {
     s.status_panel3 =
         (text == "RR" || text == "ZG" || text == "TG") ? QStringLiteral(" ") : QStringLiteral(">");
-    if (s.hooks.status_panel3_changed)
-        s.hooks.status_panel3_changed();
+    s.reports->status_panel3_changed();
     s.ring.add(frames::frame_command(text));
     s.transmit_queue_empty = false;
 }

@@ -1,13 +1,18 @@
 #pragma once
 // Run-time state of the controller link, owned by the main window.
 #include "link/command_ring.h"
-#include "link/link_hooks.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+
+class LinkPorts;
+class LinkReports;
+class LiveCurves;
+class ParamAnswers;
+class StatusAndResults;
 
 struct LinkState {
     LinkState();
@@ -17,7 +22,13 @@ struct LinkState {
     std::function<qint64()> monotonic_ms;
     std::function<QDateTime()> pc_time;
 
-    LinkHooks hooks;
+    // Where commands go and whom the link reports to; Unwired until the
+    // wiring connects them (src/app/ui/form1_wiring.cpp).
+    LinkPorts *ports;
+    LinkReports *reports;
+    ParamAnswers *param_answers; // "PG", "CG", "BG"
+    StatusAndResults *results;   // status answers, result frames
+    LiveCurves *curves;          // live samples and the curves' transmitter duties
 
     // Command ring and transmitter.
     CommandRing ring;

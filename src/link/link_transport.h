@@ -2,6 +2,7 @@
 // The link's ports and sockets: the controller's serial port or its TCP
 // command connection with the two optional UDP ports, the forwarding socket
 // and the I/O box's serial port. Received bytes go to the state's buffers.
+#include "link/link_ports.h"
 #include "link/link_state.h"
 #include "platform/serial_port.h"
 
@@ -13,7 +14,7 @@
 
 #include <functional>
 
-class LinkTransport : public QObject {
+class LinkTransport : public QObject, public LinkPorts {
     Q_OBJECT
 public:
     static constexpr int TCP_CONNECT_TIMEOUT_MS = 10000;
@@ -32,14 +33,14 @@ public:
 
     // Controller's serial port (queues purged after opening).
     bool open_controller_port(const QString &path);
-    bool controller_port_open() const { return commfile.isOpen(); }
+    bool controller_port_open() const override { return commfile.isOpen(); }
     // One read of what the driver holds; NUL bytes become blanks.
     void read_serial();
     // Discards both queues of the controller's port when it is open.
-    void flushcomm();
+    void flushcomm() override;
     // DTR of the controller's port (dropped while parameters load); a
     // pseudo-terminal refuses it, which is ignored.
-    void set_dtr(bool on);
+    void set_dtr(bool on) override;
 
     // TCP command connection, bounded in time.
     bool connect_tcp(const QHostAddress &controller, quint16 port);
@@ -51,12 +52,12 @@ public:
     quint16 graph_port() const;
     quint16 results_port() const;
     // The port announcement and other bytes written straight to the socket.
-    void write_tcp(const QByteArray &bytes);
+    void write_tcp(const QByteArray &bytes) override;
 
     // Forwarding of result frames to a sibling program.
     bool open_forwarding(const QHostAddress &destination, quint16 port, const ErrorSink &error);
     bool forwarding_open() const { return zorvosocket != nullptr; }
-    void forward(const QByteArray &frame);
+    void forward(const QByteArray &frame) override;
 
     // The I/O box's serial port (DTR raised, no purge).
     bool open_iobox_port(const QString &path);
@@ -64,7 +65,7 @@ public:
     SerialPort &iobox() { return bitcheck_commfile; }
 
     // The transmitter's send: false when the serial port is closed.
-    bool send(const QByteArray &framed);
+    bool send(const QByteArray &framed) override;
 
     // Socket readiness: appends what arrived to inbuffer, graph_buffer,
     // results_buffer (also called by the sockets' own notifications).

@@ -2,6 +2,7 @@
 
 #include "common/str_convert.h"
 #include "common/win1252.h"
+#include "link/param_reports.h"
 
 namespace {
 
@@ -80,8 +81,7 @@ void parse_program_level(ParamState &s, int act_edit_program, int p, int n, cons
         }
         if (n == 0xF0 && p >= 0 && p < MAX_PROGRAM_NAMES) {
             s.program_names[size_t(p)] = text;
-            if (s.program_name_changed)
-                s.program_name_changed(p);
+            s.window->program_name_changed(p);
         }
     }
 }

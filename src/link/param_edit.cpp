@@ -1,6 +1,7 @@
 #include "link/param_edit.h"
 
 #include "link/param_format.h"
+#include "link/param_reports.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ void apply_param_edit(ParamState &s, int act_edit_program, const ParamAddress &a
         if (a.kind == ParamKind::program && a.number == 0xF0 && act_edit_program >= 0 &&
             act_edit_program < MAX_PROGRAM_NAMES) {
             s.program_names[size_t(act_edit_program)] = p.text;
-            if (s.program_name_changed)
-                s.program_name_changed(act_edit_program);
+            s.window->program_name_changed(act_edit_program);
         }
     }
     if (a.kind != ParamKind::basic)

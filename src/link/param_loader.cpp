@@ -1,36 +1,12 @@
 #include "link/param_loader.h"
 
+#include "app/access_level.h"
 #include "link/frames.h"
-#include "link/param_answers.h"
+#include "link/link_ports.h"
+#include "link/param_reports.h"
+#include "link/parameter_pages.h"
 
 namespace {
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
-bool serial_open(const ParamState &p)
-{
-    return p.hooks.serial_open && p.hooks.serial_open();
-}
-
-bool control_exists(const ParamState &p, const QString &name)
-{
-    return p.hooks.control_exists && p.hooks.control_exists(name);
-}
-
-void set_visible(ParamState &p, const QString &name, bool visible)
-{
-    if (p.hooks.set_control_visible)
-        p.hooks.set_control_visible(name, visible);
-}
-
-QString box_name(const char *prefix, int n)
-{
-    return QLatin1String(prefix) + QString::fromLatin1(frames::hex(n, 2));
-}
 
 QByteArray h4(int v)
 {
@@ -42,23 +18,23 @@ void progress_show(ParamState &p, int max)
     p.loader.progress_visible = true;
     p.loader.progress_max = max;
     p.loader.progress_position = 0;
-    call(p.hooks.progress_changed);
-    call(p.hooks.process_events);
+    p.window->progress_changed();
+    p.window->process_events();
 }
 
 void progress_advance(ParamState &p)
 {
     if (p.loader.progress_position < p.loader.progress_max) {
         ++p.loader.progress_position;
-        call(p.hooks.progress_changed);
-        call(p.hooks.process_events);
+        p.window->progress_changed();
+        p.window->process_events();
     }
 }
 
 void progress_close(ParamState &p)
 {
     p.loader.progress_visible = false;
-    call(p.hooks.progress_changed);
+    p.window->progress_changed();
 }
 
 int program_progress_max(const LinkState &link, const ParamState &p)
@@ -68,14 +44,13 @@ int program_progress_max(const LinkState &link, const ParamState &p)
 
 // States 32 and 50: show the group boxes of the implemented parameters and
 // list one request per implemented number.
-void list_requests(ParamState &p, const ParamTable &table, const char *box, const char *cmd)
+void list_requests(ParamState &p, ParamKind kind, const char *cmd)
 {
     LoaderState &l = p.loader;
+    const ParamTable &table = *p.table(kind);
     l.get_params_sta.clear();
     for (int n = 0; n <= 254; ++n) {
-        const QString name = box_name(box, n);
-        if (control_exists(p, name))
-            set_visible(p, name, table[size_t(n)].implemented);
+        p.pages->set_param_box_visible(kind, n, table[size_t(n)].implemented);
         if (table[size_t(n)].implemented)
             l.get_params_sta.append(QByteArray(cmd) + h4(n));
     }
@@ -85,26 +60,25 @@ void list_requests(ParamState &p, const ParamTable &table, const char *box, cons
 void finish_load(LinkState &link, ParamState &p)
 {
     PollerConfig &c = p.config;
-    call(p.hooks.btngraphtimeClick);
+    ParamReports &w = *p.window;
+    w.btngraphtimeClick();
     if (c.auto_graph > 0)
-        call(p.hooks.btnplayClick);
+        w.btnplayClick();
     if (c.auto_results > 0)
-        call(p.hooks.btnresultsplayClick);
-    call(p.hooks.check_password);
+        w.btnresultsplayClick();
+    p.access->check_password();
     p.refresh_required = true;
-    call(p.hooks.loadlanguage);
-    call(p.hooks.btngraphtimeClick);
+    w.loadlanguage();
+    w.btngraphtimeClick();
     p.refresh_required = true;
     progress_close(p);
     const int fw = link.firmware_decimal;
     if (fw < firmware_required && fw != 0 && !p.loader.firmware_update_shown) {
-        call(p.hooks.firmware_notice);
+        w.firmware_notice();
         p.loader.firmware_update_shown = true;
     }
-    const bool zero = p.calib_params[0x17].Value != 0;
-    for (const char *b : {"btnzero", "btnzero1", "btnzero2"})
-        set_visible(p, QLatin1String(b), zero);
-    call(p.hooks.show_unit_items);
+    w.zero_buttons_visible(p.calib_params[0x17].Value != 0);
+    w.show_unit_items();
 }
 
 } // namespace
@@ -118,8 +92,6 @@ void request_param_load(ParamState &p, bool full)
 
 void params_connect(ParamState &p)
 {
-    if (p.hooks.config_source)
-        p.config = p.hooks.config_source();
     p.reset_tables();
     p.loader.firmware_update_shown = false;
     p.generator.first_connect = true;
@@ -136,18 +108,11 @@ bool get_params(LinkState &link, ParamState &p)
 
     switch (state) {
     case 0: {
-        if (serial_open(p)) {
-            if (p.hooks.set_dtr)
-                p.hooks.set_dtr(false);
-            call(p.hooks.flushcomm);
+        if (p.ports->controller_port_open()) {
+            p.ports->set_dtr(false);
+            p.ports->flushcomm();
         }
-        int max = 67;
-        for (int n = 1; n <= 254; ++n) {
-            max += control_exists(p, box_name("gb_pp_", n));
-            max += control_exists(p, box_name("gb_cp_", n));
-            max += control_exists(p, box_name("gb_bp_", n)) || control_exists(p, box_name("ed_bp_", n));
-        }
-        progress_show(p, max);
+        progress_show(p, 67 + p.pages->designed_param_boxes());
         if (full) {
             state = p.config.connect_type == 1 ? 2 : 3;
         } else {
@@ -157,9 +122,8 @@ bool get_params(LinkState &link, ParamState &p)
         break;
     }
     case 2:
-        if (p.hooks.send_direct)
-            p.hooks.send_direct(QByteArray(1, frames::SOH) + "SP" + h4(p.config.connect_graph_port) +
-                                h4(p.config.connect_results_port) + QByteArray(1, frames::EOT));
+        p.ports->write_tcp(QByteArray(1, frames::SOH) + "SP" + h4(p.config.connect_graph_port) +
+                           h4(p.config.connect_results_port) + QByteArray(1, frames::EOT));
         link.firmware_version.clear();
         state = 3;
         break;
@@ -206,7 +170,7 @@ bool get_params(LinkState &link, ParamState &p)
         if (idle) {
             progress_close(p);
             progress_show(p, program_progress_max(link, p));
-            call(p.hooks.set_color);
+            p.window->set_color();
             state = 15;
         }
         break;
@@ -227,7 +191,7 @@ bool get_params(LinkState &link, ParamState &p)
         if (idle) {
             l.progress_max = program_progress_max(link, p);
             l.progress_position = 0;
-            call(p.hooks.progress_changed);
+            p.window->progress_changed();
             state = 20;
         }
         break;
@@ -272,7 +236,7 @@ bool get_params(LinkState &link, ParamState &p)
             state = 32;
         break;
     case 32:
-        list_requests(p, p.basic_params, "gb_bp_", "BG");
+        list_requests(p, ParamKind::basic, "BG");
         state = 33;
         break;
     case 33:
@@ -305,14 +269,14 @@ bool get_params(LinkState &link, ParamState &p)
             state = 50;
         break;
     case 50:
-        list_requests(p, p.calib_params, "gb_cp_", "CG");
+        list_requests(p, ParamKind::calib, "CG");
         state = 55;
         break;
     case 70:
         if (idle) {
             const Param_t &prox = p.calib_params[0x1A];
-            set_visible(p, QStringLiteral("gb_bp_06"),
-                        prox.implemented && prox.Value > 0 && p.basic_params[6].implemented);
+            p.pages->set_param_box_visible(
+                ParamKind::basic, 6, prox.implemented && prox.Value > 0 && p.basic_params[6].implemented);
             add_cmd(link, "SG");
             state = 75;
         }
@@ -344,8 +308,8 @@ bool get_params(LinkState &link, ParamState &p)
         l.get_params_request = false;
         l.get_calib_params_request = false;
         state = 255;
-        if (serial_open(p) && p.hooks.set_dtr)
-            p.hooks.set_dtr(true);
+        if (p.ports->controller_port_open())
+            p.ports->set_dtr(true);
         return false;
     default:
         // A state outside the table (a load never requested properly)
@@ -354,15 +318,6 @@ bool get_params(LinkState &link, ParamState &p)
         break;
     }
     return true;
-}
-
-void attach_param_answers(LinkState &link, ParamState &p)
-{
-    link.hooks.param_answer = [&link, &p](const QByteArray &f) {
-        parse_param_cmd(p, link.act_edit_program, f);
-    };
-    link.hooks.calib_param_answer = [&p](const QByteArray &f) { parse_calib_param_cmd(p, f); };
-    link.hooks.basic_param_answer = [&p](const QByteArray &f) { parse_basic_param_cmd(p, f); };
 }
 
 void choose_edit_program(LinkState &link, ParamState &p, int program)

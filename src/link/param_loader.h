@@ -21,9 +21,6 @@ void params_connect(ParamState &p);
 // One state of the loader per call; false on the call that finishes.
 bool get_params(LinkState &link, ParamState &p);
 
-// Routes the link's "PG", "CG" and "BG" answers to the parameter tables.
-void attach_param_answers(LinkState &link, ParamState &p);
-
 // The edited program was chosen: reload only its parameters; later program
 // and step writes go to it.
 void choose_edit_program(LinkState &link, ParamState &p, int program);

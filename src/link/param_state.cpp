@@ -1,5 +1,28 @@
 #include "link/param_state.h"
 
+#include "app/unwired.h"
+#include "link/param_answers.h"
+
+ParamState::ParamState() : ports(&unwired()), window(&unwired()), pages(&unwired()), access(&unwired())
+{
+    units.calib = &calib_params;
+}
+
+void ParamState::param_answer(const QByteArray &frame, int act_edit_program)
+{
+    parse_param_cmd(*this, act_edit_program, frame);
+}
+
+void ParamState::calib_param_answer(const QByteArray &frame)
+{
+    parse_calib_param_cmd(*this, frame);
+}
+
+void ParamState::basic_param_answer(const QByteArray &frame)
+{
+    parse_basic_param_cmd(*this, frame);
+}
+
 void ParamState::reset_tables()
 {
     reset_param_table(program_params, -1);

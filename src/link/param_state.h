@@ -1,6 +1,7 @@
 #pragma once
 // The parameter tables of the connected controller, the program names, the
 // display units and the offset calibration; owned by the main window.
+#include "link/link_reports.h"
 #include "link/offset_calibration.h"
 #include "link/param_model.h"
 #include "link/poller_state.h"
@@ -8,10 +9,15 @@
 
 #include <QByteArray>
 #include <array>
-#include <functional>
 
-struct ParamState {
-    ParamState() { units.calib = &calib_params; }
+class AccessLevel;
+class LinkPorts;
+class ParamReports;
+class ParameterPages;
+
+// The tables take the link's parameter answers themselves.
+struct ParamState : ParamAnswers {
+    ParamState();
     ParamState(const ParamState &) = delete;
     ParamState &operator=(const ParamState &) = delete;
 
@@ -28,20 +34,27 @@ struct ParamState {
     LoaderState loader;
     GeneratorState generator;
     PollerConfig config;
-    ParamHooks hooks;
+
+    // Where the loader and generator send, and whom they call; Unwired until
+    // the wiring connects them (src/app/ui/form1_wiring.cpp).
+    LinkPorts *ports;
+    ParamReports *window;
+    ParameterPages *pages;
+    AccessLevel *access; // check_password at the end of a load
 
     bool refresh_required = false; // parameter pages show the tables anew at the next 100 ms tick
     bool refresh_running = false;  // the pages are being filled: their change events are no edits
-
-    // Program p got a name from the controller: entry p of both program
-    // selectors becomes program_selector_text(p, name).
-    std::function<void(int p)> program_name_changed;
 
     // Every value, limit and flag as before a first load (at connect).
     void reset_tables();
 
     const ParamTable *table(ParamKind kind, int step = 0) const;
     ParamTable *table(ParamKind kind, int step = 0);
+
+    // ParamAnswers: "PG", "CG" and "BG" into the tables.
+    void param_answer(const QByteArray &frame, int act_edit_program) override;
+    void calib_param_answer(const QByteArray &frame) override;
+    void basic_param_answer(const QByteArray &frame) override;
 };
 
 // "3: name" for program index 2.

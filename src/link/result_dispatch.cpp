@@ -7,9 +7,9 @@
 #include "link/status_codes.h"
 #include "results/result_table_model.h"
 
-result_outcome parse_result_dataset(const QByteArray &frame, const result_settings &settings,
-                                    const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
-                                    const QDateTime &now, const std::function<QString(double)> &ext_format)
+result_outcome dispatch_result(const QByteArray &frame, const result_settings &settings,
+                               const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
+                               const QDateTime &now, const std::function<QString(double)> &ext_format)
 {
     result_outcome out;
     // Dates and decimals are written explicitly below, never from the locale.
@@ -17,8 +17,8 @@ result_outcome parse_result_dataset(const QByteArray &frame, const result_settin
         return out;
     out.accepted = true;
 
-    if (settings.zorvo && sinks.forward) {
-        sinks.forward(frame);
+    if (settings.zorvo) {
+        sinks.ports->forward(frame);
         out.forwarded = true;
     }
 
@@ -26,8 +26,8 @@ result_outcome parse_result_dataset(const QByteArray &frame, const result_settin
     out.record = rec;
     const QString ext_max_text = ext_format ? ext_format(rec.ext_max) : formatFixed(rec.ext_max, 10, 0);
 
-    if (settings.seq_started && sinks.sequencer)
-        sinks.sequencer(rec, status_codes::status_text(fmt, rec.result, rec.step));
+    if (settings.seq_started)
+        sinks.sequencer->add_seq_screw_result(rec, status_codes::status_text(fmt, rec.result, rec.step));
 
     if (settings.results_on && sinks.table) {
         const int r = sinks.table->result_count() + 1;

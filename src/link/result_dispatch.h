@@ -2,6 +2,7 @@
 // The road of one result frame: forwarding, the sequencer hand-off, the
 // result-table row, the daily result log line and the converter start, in
 // this order, each switched by its setting at the time the frame arrives.
+#include "app/unwired.h"
 #include "link/result_formats.h"
 #include "link/result_frame.h"
 
@@ -28,9 +29,8 @@ struct result_settings {
 };
 
 struct result_sinks {
-    std::function<void(const QByteArray &)> forward;
-    // Sequencer hand-off: the record and its result text.
-    std::function<void(const result_record &, const QString &)> sequencer;
+    LinkPorts *ports = &unwired();     // forwarding to the sibling program
+    Sequencer *sequencer = &unwired(); // the step's record and its result text
     result_table_model *table = nullptr;
     QString program_folder; // where the converter lives
     // Starts the converter; converter_launch::start when empty.
@@ -51,7 +51,7 @@ struct result_outcome {
 
 // ext_max_text: the frame's second-channel maximum formatted by the caller
 // with the channel's current factor and decimals; ext_unit its unit.
-result_outcome parse_result_dataset(const QByteArray &frame, const result_settings &settings,
-                                    const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
-                                    const QDateTime &now = QDateTime::currentDateTime(),
-                                    const std::function<QString(double)> &ext_format = {});
+result_outcome dispatch_result(const QByteArray &frame, const result_settings &settings,
+                               const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
+                               const QDateTime &now = QDateTime::currentDateTime(),
+                               const std::function<QString(double)> &ext_format = {});

@@ -2,16 +2,11 @@
 
 #include "link/answer_parser.h"
 #include "link/frames.h"
+#include "link/link_reports.h"
 
 namespace {
 
 constexpr int MAX_PASSES = 31;
-
-void dispatch(const std::function<void(const QByteArray &)> &f, const QByteArray &frame)
-{
-    if (f)
-        f(frame);
-}
 
 } // namespace
 
@@ -36,7 +31,7 @@ QByteArray parse_string(LinkState &s, const QByteArray &buffer)
             break;
         case frames::SI:
             if (so >= 0)
-                dispatch(s.hooks.result_frame, buffer.mid(so, i - so + 1));
+                s.results->parse_result_dataset(buffer.mid(so, i - so + 1));
             base = i + 1;
             stx = ack = so = -1;
             break;
@@ -45,8 +40,7 @@ QByteArray parse_string(LinkState &s, const QByteArray &buffer)
                 const QByteArray frame = buffer.mid(stx, i - stx + 1);
                 parse_stx_dataset(s, frame);
                 s.stxdataset_received = true;
-                if (s.hooks.monitor)
-                    s.hooks.monitor("< " + frame);
+                s.reports->monitor("< " + frame);
             }
             base = i + 1;
             stx = ack = so = -1;
@@ -54,7 +48,7 @@ QByteArray parse_string(LinkState &s, const QByteArray &buffer)
             break;
         case frames::BS:
             if (ack >= 0)
-                dispatch(s.hooks.live_sample, buffer.mid(ack, i - ack + 1));
+                s.curves->graph_sample(buffer.mid(ack, i - ack + 1));
             base = i + 1;
             stx = ack = so = -1;
             ++passes;
@@ -63,8 +57,7 @@ QByteArray parse_string(LinkState &s, const QByteArray &buffer)
             break;
         }
     }
-    if (s.hooks.after_split)
-        s.hooks.after_split();
+    s.curves->show_live_sample_error();
     return buffer.mid(base);
 }
 

@@ -1,26 +1,19 @@
 #include "link/transmitter.h"
 
-namespace {
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
-
-} // namespace
+#include "link/link_ports.h"
+#include "link/link_reports.h"
 
 void Transmitter::Timer1Timer()
 {
     if (!s.timer1_enabled)
         return;
-    call(s.hooks.update_menu);
+    s.reports->update_menu();
     if (++s.file_io_delay > 10) {
         s.file_io_delay = 0;
-        call(s.hooks.drop_files);
+        s.curves->exchange_drop_files();
     }
-    call(s.hooks.auto_curve_save);
-    call(s.hooks.data_drop_alarm);
+    s.curves->auto_curve_save();
+    s.curves->data_drop_alarm();
     // A side duty may have disconnected (message boxes pump events).
     if (!s.timer1_enabled)
         return;
@@ -29,17 +22,16 @@ void Transmitter::Timer1Timer()
         if (s.last_out_error_count == 0)
             s.last_out_cmd = get_cmd(s);
         if (s.last_out_error_count > MAX_RESENDS) {
-            call(s.hooks.give_up);
+            s.reports->give_up();
             return;
         }
         if (!s.last_out_cmd.isEmpty()) {
-            const bool open = s.hooks.send ? s.hooks.send(s.last_out_cmd) : false;
+            const bool open = s.ports->send(s.last_out_cmd);
             if (open)
                 s.stxdataset_received = false;
             s.last_out_time = s.monotonic_ms();
             s.timer_status = 10;
-            if (s.hooks.monitor)
-                s.hooks.monitor("> " + s.last_out_cmd);
+            s.reports->monitor("> " + s.last_out_cmd);
         }
     }
 
@@ -53,7 +45,7 @@ void Transmitter::Timer1Timer()
             s.stxdataset_received = true;
             ++s.last_out_error_count;
             s.status_panel3 = QStringLiteral("E");
-            call(s.hooks.status_panel3_changed);
+            s.reports->status_panel3_changed();
             s.timer_status = 0;
         }
     }

@@ -207,3 +207,8 @@ void countDownPanningDefeat(int &panning_defeat)
     if (panning_defeat >= 1 && panning_defeat <= 11)
         --panning_defeat;
 }
+
+bool may_leave_sequencer_page(bool seq_started, int supervisor)
+{
+    return !seq_started || supervisor >= 2;
+}

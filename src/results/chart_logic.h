@@ -72,5 +72,9 @@ QString keepLastDot(const QString &text);
 bool toleranceWindowRect(const step_t &w, bool timeView, const std::function<double(double)> &x,
                          const std::function<double(double)> &y, const QRectF &plot, QRectF &out);
 
+// A change away from the Sequencer page is refused while a sequence runs
+// and the access level is below 2.
+bool may_leave_sequencer_page(bool seq_started, int supervisor);
+
 // The 100 ms tick counts the scaling pause down between 1 and 11.
 void countDownPanningDefeat(int &panning_defeat);

@@ -6,18 +6,9 @@
 
 #include <QString>
 
-#include <functional>
-
 struct ResultsState {
     bool results_on = false; // result recording
     status_state status;     // kept from one status answer to the next
-    // Calls into parts built elsewhere; an unset one does nothing (a query
-    // answers false / 0).
-    std::function<bool()> seq_started;
-    std::function<void(const result_record &, const QString &result_text)> add_seq_screw_result;
-    std::function<int()> supervisor;
-    // Sends a result frame to the forwarding destination (the link's socket).
-    std::function<void(const QByteArray &)> forward;
     // Set while the firmware update runs: controller errors are cleared
     // without asking.
     bool auto_errorclear = false;

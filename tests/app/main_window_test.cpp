@@ -3,6 +3,7 @@
 #include "app/main_layout.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/unit_main.h"
+#include "app/unwired.h"
 #include "app/window_messages.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,12 @@ bool waitFor(const std::function<bool()> &cond, int ms = 5000)
     }
     return true;
 }
+
+// A sequencer whose step runs the given work.
+struct SequencerStep : Unwired {
+    std::function<void()> step;
+    void manage_sequencer() override { step(); }
+};
 
 // Counts the main window's timer messages as they are delivered and lets a
 // test block the GUI thread inside one of them.
@@ -215,6 +222,7 @@ TEST(MainWindow, TransmitterPanelColourFollowsItsText)
 
 TEST(MainWindow, TickWorkNeverNestsWhileTheOtherTicksGoOn)
 {
+    SequencerStep sequencer;
     TForm1 form({});
     MessageCounter counter;
     form.installEventFilter(&counter);
@@ -222,7 +230,8 @@ TEST(MainWindow, TickWorkNeverNestsWhileTheOtherTicksGoOn)
     int calls = 0, depth = 0, maxDepth = 0, nestedTicks = 0, ioTicksDuring = 0, counterDuring = -1;
     // The sequencer step runs inside the 5 ms work; the first one pumps
     // messages for a while, as a modal dialog would.
-    form.link_calls.manage_sequencer = [&] {
+    form.parts.sequencer = &sequencer;
+    sequencer.step = [&] {
         ++calls;
         maxDepth = std::max(maxDepth, ++depth);
         if (calls == 1) {
@@ -250,10 +259,12 @@ TEST(MainWindow, TickWorkNeverNestsWhileTheOtherTicksGoOn)
 
 TEST(MainWindow, CloseInsideTickWorkStopsTheWorkForGood)
 {
+    SequencerStep sequencer;
     TForm1 form({});
     form.show();
     bool closedInside = false;
-    form.link_calls.manage_sequencer = [&] {
+    form.parts.sequencer = &sequencer;
+    sequencer.step = [&] {
         if (!closedInside) {
             closedInside = true;
             form.close();

@@ -3,8 +3,10 @@
 // controller receives.
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/ui/unit_debug.h"
+#include "support/link_spies.h"
 #include "support/modal_closer.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
@@ -111,7 +113,9 @@ struct Window {
 
 TEST(ConnectWindow, LanConnectAndDisconnect)
 {
-    int timeouts = 0; // outlives the window, whose hook counts into it
+    int timeouts = 0; // outlives the window, whose reports count into it
+    FrameCounter frames;
+    ReportsSpy reports;
     SimController sim;
     ASSERT_TRUE(sim.listenTcp());
     Window w;
@@ -148,11 +152,10 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     ASSERT_TRUE(waitFor([&] { return form_debug->Memo1->toPlainText().contains("> \x02RRA4\x03"); }));
 
     // Live samples on the UDP port reach the splitter.
-    int samples = 0;
-    w.f().link.hooks.live_sample = [&](const QByteArray &) { ++samples; };
+    frames.attach(w.f().link, false);
     sim.setUdpTargets(QHostAddress::LocalHost, w.f().settings.connect_graph_port, 0);
     sim.push(SimController::Channel::Graph, SimController::liveSample(1.5, 10, 1));
-    ASSERT_TRUE(waitFor([&] { return samples == 1; }));
+    ASSERT_TRUE(waitFor([&] { return frames.samples == 1; }));
     ASSERT_TRUE(waitFor([&] { return w.f().panelText(6) == "R 0.0/0.0 -------- 00000000 000000000000"; }));
 
     // The loader and the poll keep queueing while the disconnect waits for
@@ -162,10 +165,9 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     sim.clearReceived();
     // A time-out (a stalled machine) legitimately sends it again; count them.
     LinkState &link = w.f().link;
-    link.hooks.status_panel3_changed = [&, changed = link.hooks.status_panel3_changed] {
-        timeouts += link.status_panel3 == QLatin1String("E");
-        changed();
-    };
+    reports.inner = link.reports;
+    reports.on_status_panel3 = [&] { timeouts += link.status_panel3 == QLatin1String("E"); };
+    link.reports = &reports;
     w.f().BtnDisconnect->click();
     int stops = 0;
     for (const auto &r : sim.received)
@@ -187,6 +189,7 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
 // meanwhile must be taken in before they time the command out and resend it.
 TEST(ConnectWindow, AnswerWaitingBehindAStallIsNotResent)
 {
+    PortsSpy ports;
     ThreadedSim sim;
     ASSERT_TRUE(waitFor([&] { return sim.ready(); }));
     ASSERT_NE(sim.port(), 0);
@@ -205,8 +208,10 @@ TEST(ConnectWindow, AnswerWaitingBehindAStallIsNotResent)
     const int ng_before = sim.count(ng), sg_before = sim.count(sg);
     LinkState &link = w.f().link;
     bool stalled = false;
-    link.hooks.send = [&, send = link.hooks.send](const QByteArray &framed) {
-        const bool open = send(framed);
+    ports.inner = link.ports;
+    link.ports = &ports;
+    ports.on_send = [&](const QByteArray &framed) {
+        const bool open = ports.inner->send(framed);
         if (framed == ng && !stalled) {
             stalled = true;
             // Right after this tick: the thread does nothing for 1.5 s.
@@ -308,8 +313,11 @@ TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
 
 TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
 {
-    QList<qint64> sent_at; // outlive the window, whose hooks record into them
+    QList<qint64> sent_at; // outlive the window, whose spies record into them
     qint64 closed_at = -1;
+    FrameCounter frames;
+    PortsSpy ports;
+    ReportsSpy reports;
     SimController sim;
     ASSERT_TRUE(sim.listenTcp());
     Window w;
@@ -318,24 +326,26 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
     w.version(); // firmware 2.04.03: the disconnect queues "DS0000"
     // Both UDP ports off: live samples and result frames come on the TCP link.
-    int samples = 0, results = 0;
-    w.f().link.hooks.live_sample = [&](const QByteArray &) { ++samples; };
-    w.f().link.hooks.result_frame = [&](const QByteArray &) { ++results; };
+    frames.attach(w.f().link, true);
+    const int &samples = frames.samples, &results = frames.results;
     sim.push(SimController::Channel::Command, SimController::liveSample(2.0, 5, 7));
     sim.push(SimController::Channel::Command, sim.resultFrame(0, 1, 2.0, 90, 0.4));
     ASSERT_TRUE(waitFor([&] { return samples == 1 && results == 1; }));
     // Times taken on the program's side: the simulator's receive times carry
     // the event loop's delays. The link closes when the transmitter stops.
     LinkState &link = w.f().link;
-    link.hooks.send = [&, send = link.hooks.send](const QByteArray &f) {
+    ports.inner = link.ports;
+    ports.on_send = [&](const QByteArray &f) {
         sent_at << link.monotonic_ms();
-        return send(f);
+        return ports.inner->send(f);
     };
-    link.hooks.status_panel3_changed = [&, changed = link.hooks.status_panel3_changed] {
+    link.ports = &ports;
+    reports.inner = link.reports;
+    reports.on_status_panel3 = [&] {
         if (!link.timer1_enabled && closed_at < 0)
             closed_at = link.monotonic_ms();
-        changed();
     };
+    link.reports = &reports;
     sim.setMode(SimController::Mode::Silent);
     sim.clearReceived();
     sent_at.clear();
@@ -363,8 +373,12 @@ TEST(ConnectWindow, ScannerFailureAsksToConfirmAndTheConnectGoesOn)
     w.lan(sim);
     w.f().settings.barcode_enable = true;
     w.f().settings.barcode_port = "/dev/nonexistent-scanner";
-    int opens = 0;
-    w.f().link_calls.open_scanner = [&](const QString &) { return ++opens, false; };
+    struct FailingScanner : Unwired {
+        int opens = 0;
+        bool open_scanner(const QString &) override { return ++opens, false; }
+    } scanner;
+    w.f().parts.scanner = &scanner;
+    const int &opens = scanner.opens;
     w.f().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
     EXPECT_EQ(opens, 1);

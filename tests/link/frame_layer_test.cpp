@@ -1,5 +1,6 @@
 // Command framing, the command ring and the transmitter's send / time-out /
 // give-up sequence on a controllable clock.
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/link_state.h"
 #include "link/splitter.h"
@@ -73,29 +74,36 @@ TEST(CommandRing, FullRingNeverOverwritesAWaitingCommand)
 namespace {
 
 // Transmitter on a fake clock; every send is recorded.
-struct Bench {
+struct Bench : Unwired {
     LinkState s;
     Transmitter tx{s};
     qint64 now = 100000;
     QList<QByteArray> sent;
-    QList<QByteArray> monitor;
+    QList<QByteArray> monitored;
     int give_ups = 0;
+    int drops = 0;
     bool channel_open = true;
 
     Bench()
     {
         s.monotonic_ms = [this] { return now; };
-        s.hooks.send = [this](const QByteArray &f) {
-            sent << f;
-            return channel_open;
-        };
-        s.hooks.give_up = [this] {
-            ++give_ups;
-            s.timer1_enabled = false;
-        };
-        s.hooks.monitor = [this](const QByteArray &l) { monitor << l; };
+        s.ports = this;
+        s.reports = this;
+        s.curves = this;
         s.timer1_enabled = true;
     }
+    bool send(const QByteArray &f) override
+    {
+        sent << f;
+        return channel_open;
+    }
+    void give_up() override
+    {
+        ++give_ups;
+        s.timer1_enabled = false;
+    }
+    void monitor(const QByteArray &l) override { monitored << l; }
+    void exchange_drop_files() override { ++drops; }
     void answer(const QByteArray &frame)
     {
         s.inbuffer += frame;
@@ -133,8 +141,8 @@ TEST(Transmitter, OneCommandInFlightNextAfterAnswer)
              "A00\x03");
     b.tx.Timer1Timer();
     EXPECT_TRUE(b.s.transmit_queue_empty);
-    EXPECT_EQ(b.monitor.first(), "> " + frames::frame_command("VG"));
-    EXPECT_TRUE(b.monitor.contains("< \x02NG0001000155\x03"));
+    EXPECT_EQ(b.monitored.first(), "> " + frames::frame_command("VG"));
+    EXPECT_TRUE(b.monitored.contains("< \x02NG0001000155\x03"));
 }
 
 TEST(Transmitter, ResendsAfterTimeoutSixSendsThenGivesUp)
@@ -174,9 +182,7 @@ TEST(Transmitter, ClosedSerialPortCountsAsAnsweredAndDisabledDoesNothing)
 TEST(Transmitter, DropFileDutyRunsEveryEleventhCall)
 {
     Bench b;
-    int drops = 0;
-    b.s.hooks.drop_files = [&] { ++drops; };
     for (int i = 0; i < 33; ++i)
         b.tx.Timer1Timer();
-    EXPECT_EQ(drops, 3);
+    EXPECT_EQ(b.drops, 3);
 }

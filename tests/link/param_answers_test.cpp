@@ -1,3 +1,4 @@
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/param_answers.h"
 
@@ -82,9 +83,13 @@ TEST(ProgramAnswers, BulkRecordsNumbersAndTexts)
 
 TEST(ProgramAnswers, SingleValuesAndNames)
 {
+    struct Names : Unwired {
+        std::vector<int> renamed;
+        void program_name_changed(int p) override { renamed.push_back(p); }
+    } names;
     ParamState s;
-    std::vector<int> renamed;
-    s.program_name_changed = [&](int p) { renamed.push_back(p); };
+    s.window = &names;
+    const std::vector<int> &renamed = names.renamed;
 
     // A value answer for another program still lands in the edited table.
     parse_param_cmd(s, 2, answer("PG0005FFFF0003" + h8(-1) + h8(-10) + h8(3600)));

@@ -1,3 +1,4 @@
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/offset_calibration.h"
 #include "link/param_edit.h"
@@ -158,9 +159,13 @@ TEST(ParamEdit, TorqueWithoutNominalStoresMin)
 
 TEST(ParamEdit, TextsNamesAndRefreshGuard)
 {
+    struct Names : Unwired {
+        int renamed = -1;
+        void program_name_changed(int p) override { renamed = p; }
+    } names;
     Fixture f;
-    int renamed = -1;
-    f.s.program_name_changed = [&](int p) { renamed = p; };
+    f.s.window = &names;
+    const int &renamed = names.renamed;
     apply_param_edit(f.s, 4, *param_address(QStringLiteral("ed_pp_F0")), QStringLiteral("Short"));
     EXPECT_EQ(f.s.program_params[0xF0].text, QStringLiteral("Short").leftJustified(24, u' '));
     EXPECT_EQ(f.s.program_names[4], f.s.program_params[0xF0].text);

@@ -1,3 +1,4 @@
+#include "app/unwired.h"
 #include "link/cyclic_generator.h"
 #include "link/frames.h"
 #include "link/param_loader.h"
@@ -15,7 +16,7 @@ namespace {
 // The link core driven tick by tick, as the 5 ms tick runs it, against the
 // simulated controller's answers (with its parameter store), each answer
 // arriving in the tick after its command.
-struct Bench {
+struct Bench : Unwired {
     LinkState link;
     ParamState params;
     Transmitter tx{link};
@@ -34,26 +35,48 @@ struct Bench {
         link.monotonic_ms = [this] { return now; };
         link.timer1_enabled = true;
         link.old_start_inhibit = 0; // the ticks before the connect queued it
-        link.hooks.send = [this](const QByteArray &framed) {
-            answer(framed);
-            return true;
-        };
-        attach_param_answers(link, params);
-        ParamHooks &h = params.hooks;
-        h.serial_open = [this] { return serial; };
-        h.set_dtr = [this](bool on) { events << (on ? "dtr on" : "dtr off"); };
-        h.send_direct = [this](const QByteArray &b) { sent << "direct:" + b; };
-        h.control_exists = [](const QString &name) { return name == "gb_bp_06" || name == "gb_cp_05"; };
-        h.set_control_visible = [this](const QString &name, bool on) {
-            events << name + (on ? " shown" : " hidden");
-        };
-        for (auto [hook, name] : {std::pair{&h.check_password, "check_password"},
-                                  {&h.loadlanguage, "loadlanguage"},
-                                  {&h.show_unit_items, "show_unit_items"},
-                                  {&h.firmware_notice, "firmware_notice"},
-                                  {&h.btnplayClick, "play"}})
-            *hook = [this, name] { events << name; };
+        link.ports = this;
+        link.param_answers = &params;
+        params.ports = this;
+        params.window = this;
+        params.pages = this;
+        params.access = this;
     }
+
+    // The controller's side, and the link's ports.
+    std::function<bool(const QByteArray &)> on_send; // instead of answering, when set
+    bool send(const QByteArray &framed) override
+    {
+        if (on_send)
+            return on_send(framed);
+        answer(framed);
+        return true;
+    }
+    bool controller_port_open() const override { return serial; }
+    void set_dtr(bool on) override { events << (on ? "dtr on" : "dtr off"); }
+    void write_tcp(const QByteArray &b) override { sent << "direct:" + b; }
+
+    // Pages with two designed boxes: gb_bp_06 and gb_cp_05.
+    int designed_param_boxes() override { return 2; }
+    void set_param_box_visible(ParamKind kind, int n, bool on) override
+    {
+        const QString name = QStringLiteral("gb_%1p_%2").arg(QChar(char(kind))).arg(n, 2, 16, QChar('0'));
+        if (name == "gb_bp_06" || name == "gb_cp_05")
+            events << name + (on ? " shown" : " hidden");
+    }
+    // The window's calls, as events.
+    void check_password() override { events << "check_password"; }
+    void loadlanguage() override { events << "loadlanguage"; }
+    void show_unit_items() override { events << "show_unit_items"; }
+    void firmware_notice() override { events << "firmware_notice"; }
+    void btnplayClick() override { events << "play"; }
+    void zero_buttons_visible(bool on) override
+    {
+        for (const char *name : {"btnzero", "btnzero1", "btnzero2"})
+            events << QLatin1String(name) + (on ? " shown" : " hidden");
+    }
+    TestStandInputs teststand; // the test stand's tab as the window shows it
+    TestStandInputs teststand_inputs() override { return teststand; }
 
     void answer(const QByteArray &framed)
     {
@@ -203,7 +226,7 @@ TEST(ConnectLoad, VersionAskedUntilKnown)
     b.params.config.connect_type = 1; // the network path clears a stale version
     b.link.firmware_version = QStringLiteral("old");
     int asked = 0;
-    b.link.hooks.send = [&](const QByteArray &framed) {
+    b.on_send = [&](const QByteArray &framed) {
         // The first two version requests get a plain acknowledgment.
         if (framed.mid(1, 2) == "VG" && ++asked <= 2) {
             b.sent << "VG";
@@ -323,13 +346,12 @@ TEST(TestStand, StartsRundownsWithPauses)
     Bench b;
     params_connect(b.params);
     b.run_load();
-    TestStandInputs in;
+    TestStandInputs &in = b.teststand;
     in.active = true;
     in.rundowns = QStringLiteral("2 rundowns");
     in.pausetime = QStringLiteral("0.5");
     in.screw_unscrew = true;
     in.program_index = 3;
-    b.params.hooks.teststand_inputs = [&] { return in; };
     b.sent.clear();
     GeneratorState &g = b.params.generator;
     auto rundown = [&] {

@@ -29,14 +29,12 @@ struct Station {
         sim.programs = 3;
         sim.steps = 2;
         sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
-        s.hooks.send = [this](const QByteArray &f) { return t.send(f); };
-        attach_param_answers(s, params);
-        params.hooks.send_direct = [this](const QByteArray &b) { t.write_tcp(b); };
-        params.hooks.serial_open = [this] { return t.controller_port_open(); };
-        params.hooks.flushcomm = [this] { t.flushcomm(); };
-        LinkTickSeams seams;
-        seams.Timer2Timer = [this] { Timer2Timer(s, params); };
-        QObject::connect(&tick, &QTimer::timeout, [this, seams] { link_tick(s, t, tx, seams); });
+        s.ports = &t;
+        s.param_answers = &params;
+        params.ports = &t;
+        TickParts parts;
+        parts.params = &params;
+        QObject::connect(&tick, &QTimer::timeout, [this, parts] { link_tick(s, t, tx, parts); });
     }
 
     void connect_and_load()

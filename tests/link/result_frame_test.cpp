@@ -1,19 +1,19 @@
 #include "link/daily_result_log.h"
-#include "link/result_dispatch.h"
 #include "link/link_transport.h"
+#include "link/result_dispatch.h"
 #include "results/result_table_model.h"
 
-#include "support/lan_settings.h"
 #include "support/file_bytes.h"
+#include "support/lan_settings.h"
 #include "support/result_frame_builder.h"
 #include "support/result_test_formats.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QCoreApplication>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -35,7 +35,10 @@ QByteArray full_result_frame()
     return f.bytes();
 }
 
-QString sp(int n) { return QString(n, u' '); }
+QString sp(int n)
+{
+    return QString(n, u' ');
+}
 
 result_settings logging_settings(const QString &folder)
 {
@@ -56,24 +59,35 @@ TEST(ResultFrame, ExactRowAndDailyLogLine)
     result_table_model table;
     result_sinks sinks;
     sinks.table = &table;
-    const auto out = parse_result_dataset(full_result_frame(), logging_settings(dir.path()), test_result_formats(),
-                                          "Nm", sinks, when, [](double v) { return formatFixed(v, 10, 2); });
+    const auto out = dispatch_result(full_result_frame(), logging_settings(dir.path()), test_result_formats(),
+                                     "Nm", sinks, when, [](double v) { return formatFixed(v, 10, 2); });
     ASSERT_TRUE(out.accepted);
     ASSERT_TRUE(out.log_written) << out.log_error.toStdString();
     EXPECT_EQ(out.log_path, dir.path() + "/4711_2026-03-04.txt");
 
-    QStringList expected_row = {"1", "2026-03-04", "05:06:07", "SN0000123456", "P5", "1", "3", "Nm",
-                                "12.345", "1234.6", "1.2", "5.000", "90.0", "0.3"};
+    QStringList expected_row = {"1",  "2026-03-04", "05:06:07", "SN0000123456", "P5",    "1",    "3",
+                                "Nm", "12.345",     "1234.6",   "1.2",          "5.000", "90.0", "0.3"};
     for (int k = 1; k < 8; ++k)
-        expected_row << "0.000" << "0.0" << "0.0";
-    expected_row << "PN-1" << "Bracket" << "B7" << "first shift" << "10.000" << "15.000" << "7.50" << "Nm" << "1";
+        expected_row << "0.000"
+                     << "0.0"
+                     << "0.0";
+    expected_row << "PN-1"
+                 << "Bracket"
+                 << "B7"
+                 << "first shift"
+                 << "10.000"
+                 << "15.000"
+                 << "7.50"
+                 << "Nm"
+                 << "1";
     ASSERT_EQ(table.result_count(), 1);
     for (int c = 0; c < RESULT_COLUMNS; ++c)
         EXPECT_EQ(table.cell(0, c), expected_row[c]) << "column " << c;
 
-    QString line = "2026-03-04  05:06:07;SN0000123456;" + QString("PN-1") + sp(36) + ";Bracket" + sp(33) + ";B7" +
-                   sp(38) + ";first shift" + sp(29) + ";   P5;    1;    3;        Nm;" + sp(9) + "12.345;" +
-                   sp(9) + "1234.6;" + sp(12) + "1.2;" + sp(10) + "5.000;" + sp(11) + "90.0;" + sp(12) + "0.3;";
+    QString line = "2026-03-04  05:06:07;SN0000123456;" + QString("PN-1") + sp(36) + ";Bracket" + sp(33) +
+                   ";B7" + sp(38) + ";first shift" + sp(29) + ";   P5;    1;    3;        Nm;" + sp(9) +
+                   "12.345;" + sp(9) + "1234.6;" + sp(12) + "1.2;" + sp(10) + "5.000;" + sp(11) + "90.0;" +
+                   sp(12) + "0.3;";
     for (int k = 1; k < 8; ++k)
         line += sp(10) + "0.000;" + sp(12) + "0.0;" + sp(12) + "0.0;";
     line += "10.000;15.000;\r\n";
@@ -120,20 +134,32 @@ TEST(ResultFrame, UnparsableFieldsReadAsZero)
     EXPECT_EQ(rec.min_target, 0);
 
     // A frame cut short right after the header still gives a whole record.
-    const result_record cut = parse_result_record(QByteArray("\x0E" "A12", 4));
+    const result_record cut = parse_result_record(QByteArray("\x0E"
+                                                             "A12",
+                                                             4));
     EXPECT_EQ(cut.serial, "12");
     EXPECT_EQ(cut.torque[7], 0);
     // Its end byte is no part of the serial number.
-    for (const QByteArray &shorter : {QByteArray("\x0E" "A12\x0F"), QByteArray("\x0E" "A\x0F")})
+    for (const QByteArray &shorter : {QByteArray("\x0E"
+                                                 "A12\x0F"),
+                                      QByteArray("\x0E"
+                                                 "A\x0F")})
         EXPECT_EQ(parse_result_record(shorter).serial, shorter.mid(2, shorter.size() - 3));
-    EXPECT_EQ(parse_result_record(QByteArray("\x0E" "A123456789012\x0F")).serial, "123456789012");
+    EXPECT_EQ(parse_result_record(QByteArray("\x0E"
+                                             "A123456789012\x0F"))
+                  .serial,
+              "123456789012");
 }
 
 TEST(ResultFrame, ProgramTexts)
 {
-    struct Case { unsigned field; const char *text; };
+    struct Case {
+        unsigned field;
+        const char *text;
+    };
     for (const Case &c : {Case{0, "P1"}, Case{0xFF, "P256"}, Case{0x100, "U1"}, Case{0x10F, "U16"}})
-        EXPECT_EQ(result_program_text(parse_result_record(result_frame(279).hex(15, 4, c.field).bytes()).n), c.text);
+        EXPECT_EQ(result_program_text(parse_result_record(result_frame(279).hex(15, 4, c.field).bytes()).n),
+                  c.text);
 }
 
 TEST(ResultFrame, LongHeaderTextsAreWholeInRowAndCutInLog)
@@ -152,7 +178,11 @@ TEST(ResultFrame, LongHeaderTextsAreWholeInRowAndCutInLog)
 TEST(ResultDispatch, SettingsSwitchEachRoad)
 {
     QTemporaryDir dir;
-    struct Case { bool results_on; int save, save2; bool row, line, converter; };
+    struct Case {
+        bool results_on;
+        int save, save2;
+        bool row, line, converter;
+    };
     const Case cases[] = {
         {false, 1, 0, false, true, false}, // recording off: still logged
         {true, 0, 1, true, false, false},  // no line, so no converter
@@ -171,7 +201,7 @@ TEST(ResultDispatch, SettingsSwitchEachRoad)
         s.results_on = c.results_on;
         s.auto_save_results = c.save;
         s.auto_save_2nd = c.save2;
-        const auto out = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+        const auto out = dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
         EXPECT_EQ(out.row_added, c.row);
         EXPECT_EQ(table.has_data(), c.row);
         EXPECT_EQ(out.log_written, c.line);
@@ -184,36 +214,46 @@ TEST(ResultDispatch, OtherResultFramesAreIgnoredCompletely)
 {
     QTemporaryDir dir;
     result_table_model table;
-    int forwarded = 0, sequenced = 0;
+    struct Counter : Unwired {
+        int forwarded = 0, sequenced = 0;
+        void forward(const QByteArray &) override { ++forwarded; }
+        void add_seq_screw_result(const result_record &, const QString &) override { ++sequenced; }
+    } counter;
     result_sinks sinks;
     sinks.table = &table;
-    sinks.forward = [&](const QByteArray &) { ++forwarded; };
-    sinks.sequencer = [&](const result_record &, const QString &) { ++sequenced; };
+    sinks.ports = &counter;
+    sinks.sequencer = &counter;
     result_settings s = logging_settings(dir.path());
     s.zorvo = true;
     s.seq_started = true;
     QByteArray frame = full_result_frame();
     frame[1] = 'B';
-    EXPECT_FALSE(parse_result_dataset(frame, s, test_result_formats(), "Nm", sinks, when).accepted);
-    EXPECT_EQ(forwarded + sequenced, 0);
+    EXPECT_FALSE(dispatch_result(frame, s, test_result_formats(), "Nm", sinks, when).accepted);
+    EXPECT_EQ(counter.forwarded + counter.sequenced, 0);
     EXPECT_FALSE(table.has_data());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST(ResultDispatch, SequencerGetsRecordAndResultText)
 {
+    struct Sequence : Unwired {
+        QString text;
+        int step = 0;
+        void add_seq_screw_result(const result_record &r, const QString &t) override
+        {
+            step = r.step;
+            text = t;
+        }
+    } sequence;
     result_sinks sinks;
-    QString text;
-    int step = 0;
-    sinks.sequencer = [&](const result_record &r, const QString &t) {
-        step = r.step;
-        text = t;
-    };
+    sinks.sequencer = &sequence;
+    const int &step = sequence.step;
+    const QString &text = sequence.text;
     result_settings s;
     s.seq_started = true;
     frame_builder f = result_frame(279);
     f.hex(19, 4, 0x17).hex(23, 4, 1);
-    parse_result_dataset(f.bytes(), s, test_result_formats(), "Nm", sinks, when);
+    dispatch_result(f.bytes(), s, test_result_formats(), "Nm", sinks, when);
     EXPECT_EQ(step, 2);
     EXPECT_EQ(text, "Torque too Low in Step 2");
 }
@@ -229,8 +269,9 @@ TEST(ResultDispatch, ConverterStartsWithTheThreeArguments)
     const QString record = dir.path() + "/args.txt";
     QFile stub(programs + "/spindora_logconv");
     ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
-    stub.write("#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$1\" \"$2\" \"$3\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
-               record.toUtf8() + "'\n");
+    stub.write(
+        "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$#\" \"$1\" \"$2\" \"$3\" > \"$0.tmp\" && mv \"$0.tmp\" '" +
+        record.toUtf8() + "'\n");
     stub.close();
     stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -240,7 +281,7 @@ TEST(ResultDispatch, ConverterStartsWithTheThreeArguments)
     s.auto_save_2nd_template = dir.path() + "/tmpl; rm -rf x.xlsx";
     result_sinks sinks;
     sinks.program_folder = programs;
-    const auto out = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    const auto out = dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
     ASSERT_TRUE(out.converter_started);
 
     QElapsedTimer t;
@@ -272,7 +313,7 @@ TEST(ResultDispatch, UnwritableLogFolderIsReportedAndTheNextResultTriesAgain)
     result_settings s = logging_settings(logs);
     s.auto_save_2nd = 1;
 
-    const auto failed = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    const auto failed = dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
     EXPECT_FALSE(failed.log_written);
     EXPECT_FALSE(failed.log_error.isEmpty());
     EXPECT_EQ(converters, 0);
@@ -280,27 +321,31 @@ TEST(ResultDispatch, UnwritableLogFolderIsReportedAndTheNextResultTriesAgain)
 
     QFile::remove(logs);
     QDir().mkpath(logs);
-    const auto ok = parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    const auto ok = dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
     EXPECT_TRUE(ok.log_written);
     EXPECT_EQ(converters, 1);
     EXPECT_EQ(table.result_count(), 2);
     EXPECT_EQ(readFileBytes(ok.log_path).count("\r\n"), 1);
 
     // Appending never rewrites what is there.
-    parse_result_dataset(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
+    dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
     EXPECT_EQ(readFileBytes(ok.log_path).count("\r\n"), 2);
 }
 
 TEST(DailyResultLog, SerialNumberCannotLeaveTheFolder)
 {
     const QString folder = "/tmp/logs";
-    struct Case { const char *serial; const char *name; };
+    struct Case {
+        const char *serial;
+        const char *name;
+    };
     const Case cases[] = {
-        {"  SN12 ", "SN12"}, {"../../etc/x", ".._.._etc_x"}, {"..", "__"}, {"a\\b:c*?\"<>|", "a_b_c______"},
+        {"  SN12 ", "SN12"},   {"../../etc/x", ".._.._etc_x"}, {"..", "__"}, {"a\\b:c*?\"<>|", "a_b_c______"},
         {"\x01tab\t", "_tab"},
     };
     for (const Case &c : cases) {
-        const QString path = daily_result_log::file_path(folder, QString::fromLatin1(c.serial), QDate(2026, 1, 2));
+        const QString path =
+            daily_result_log::file_path(folder, QString::fromLatin1(c.serial), QDate(2026, 1, 2));
         EXPECT_EQ(path, folder + "/" + c.name + "_2026-01-02.txt") << c.serial;
         EXPECT_EQ(QFileInfo(path).absolutePath(), folder);
     }
@@ -315,11 +360,11 @@ TEST(ResultDispatch, ForwardsTheWholeFrameAsOneDatagram)
     ASSERT_TRUE(transport.open_forwarding(QHostAddress::LocalHost, receiver.localPort(), {}));
 
     result_sinks sinks;
-    sinks.forward = [&](const QByteArray &f) { transport.forward(f); };
+    sinks.ports = &transport;
     result_settings s;
     s.zorvo = true;
     const QByteArray frame = full_result_frame();
-    EXPECT_TRUE(parse_result_dataset(frame, s, test_result_formats(), "Nm", sinks, when).forwarded);
+    EXPECT_TRUE(dispatch_result(frame, s, test_result_formats(), "Nm", sinks, when).forwarded);
 
     EXPECT_EQ(nextDatagram(receiver), frame);
 }

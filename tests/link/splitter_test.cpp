@@ -1,4 +1,5 @@
 // The splitter's cutting rules and the link's own answers.
+#include "app/unwired.h"
 #include "link/answer_parser.h"
 #include "link/frames.h"
 #include "link/splitter.h"
@@ -7,18 +8,23 @@
 
 namespace {
 
-struct Recorder {
+// Stands in for the window: records every frame the link hands on.
+struct Recorder : Unwired {
     LinkState s;
     QList<QByteArray> frames; // "S:" answer, "L:" live sample, "R:" result
 
     Recorder()
     {
-        s.hooks.result_frame = [this](const QByteArray &f) { frames << "R:" + f; };
-        s.hooks.live_sample = [this](const QByteArray &f) { frames << "L:" + f; };
-        s.hooks.monitor = [this](const QByteArray &l) {
-            if (l.startsWith("< "))
-                frames << "S:" + l.mid(2);
-        };
+        s.results = this;
+        s.curves = this;
+        s.reports = this;
+    }
+    void parse_result_dataset(const QByteArray &f) override { frames << "R:" + f; }
+    void graph_sample(const QByteArray &f) override { frames << "L:" + f; }
+    void monitor(const QByteArray &l) override
+    {
+        if (l.startsWith("< "))
+            frames << "S:" + l.mid(2);
     }
 };
 
@@ -126,8 +132,14 @@ TEST(Splitter, ThirtyOnePassesPerCallResultFramesUnlimited)
 
 TEST(Splitter, BytesAppendedDuringSplittingStayBehindTheRest)
 {
+    struct Appender : Unwired {
+        LinkState &s;
+        explicit Appender(LinkState &s) : s(s) {}
+        void graph_sample(const QByteArray &) override { s.inbuffer += "NEW"; }
+    };
     Recorder r;
-    r.s.hooks.live_sample = [&](const QByteArray &) { r.s.inbuffer += "NEW"; };
+    Appender appender(r.s);
+    r.s.curves = &appender;
     r.s.inbuffer = QByteArray("\x06s\x08\x02half");
     split_buffer(r.s, &LinkState::inbuffer);
     EXPECT_EQ(r.s.inbuffer, QByteArray("\x02halfNEW"));

@@ -1,6 +1,7 @@
 // The link's transports against the simulated controller: TCP and UDP on
 // loopback, a pseudo-terminal registered as a sensor, the device list.
 #include "app/settings.h"
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/link_connect.h"
 #include "link/link_transport.h"
@@ -79,23 +80,39 @@ TEST(DeviceList, DevicesFileListsPseudoTerminals)
 namespace {
 
 // The link core on a real event loop: a 5 ms timer drives the tick.
-struct Link {
+struct Link : Unwired {
     LinkState s;
     LinkTransport t{s};
     Transmitter tx{s};
     QTimer tick;
     int give_ups = 0;
+    QList<qint64> *sent_at = nullptr; // when set, the time of every send
 
     Link()
     {
-        s.hooks.send = [this](const QByteArray &f) { return t.send(f); };
-        s.hooks.give_up = [this] {
-            ++give_ups;
-            close_link(s, t);
-        };
+        s.ports = this;
+        s.reports = this;
         QObject::connect(&tick, &QTimer::timeout, [this] { link_tick(s, t, tx, {}); });
         tick.start(5);
     }
+    bool send(const QByteArray &f) override
+    {
+        if (sent_at)
+            *sent_at << s.monotonic_ms();
+        return t.send(f);
+    }
+    void give_up() override
+    {
+        ++give_ups;
+        close_link(s, t);
+    }
+};
+
+// Records the frames the splitter hands on.
+struct FrameRecorder : Unwired {
+    QList<QByteArray> samples, results;
+    void graph_sample(const QByteArray &f) override { samples << f; }
+    void parse_result_dataset(const QByteArray &f) override { results << f; }
 };
 
 } // namespace
@@ -225,10 +242,7 @@ TEST(Transmitter, SilentControllerSixSendsThenGiveUp)
     // The gaps are measured where the sends happen: the simulator's receive
     // times carry the event loop's delays.
     QList<qint64> sent_at;
-    link.s.hooks.send = [&](const QByteArray &f) {
-        sent_at << link.s.monotonic_ms();
-        return link.t.send(f);
-    };
+    link.sent_at = &sent_at;
     start_link(link.s);
     add_cmd(link.s, "RR");
     ASSERT_TRUE(waitFor([&] { return link.give_ups > 0; }, 9000));
@@ -285,12 +299,15 @@ TEST(Connect, StartInhibitChangesAreQueuedByTheTick)
     link_tick(s, t, tx, {});
     EXPECT_TRUE(s.ring.empty());
 
-    int sequencer_runs = 0;
-    LinkTickSeams seams;
-    seams.manage_sequencer = [&] { ++sequencer_runs; };
+    struct Runs : Unwired {
+        int n = 0;
+        void manage_sequencer() override { ++n; }
+    } sequencer;
+    TickParts parts;
+    parts.sequencer = &sequencer;
     for (int i = 0; i < 30; ++i)
-        link_tick(s, t, tx, seams);
-    EXPECT_EQ(sequencer_runs, 3); // every 11th tick (3 ticks already ran)
+        link_tick(s, t, tx, parts);
+    EXPECT_EQ(sequencer.n, 3); // every 11th tick (3 ticks already ran)
 
     s.firmware_decimal = 20299;
     EXPECT_FALSE(queue_stop_inhibit(s));
@@ -323,9 +340,10 @@ TEST(Simulator, ScriptPushesLiveSamplesAndResultsOverUdp)
     t.write_tcp("\x01SP" + frames::hex(t.graph_port(), 4) + frames::hex(t.results_port(), 4) + "\x04");
     ASSERT_TRUE(waitFor([&] { return sim.announcedResultsPort() == t.results_port(); }));
 
-    QList<QByteArray> samples, results;
-    s.hooks.live_sample = [&](const QByteArray &f) { samples << f; };
-    s.hooks.result_frame = [&](const QByteArray &f) { results << f; };
+    FrameRecorder frames;
+    s.curves = &frames;
+    s.results = &frames;
+    const QList<QByteArray> &samples = frames.samples, &results = frames.results;
     bool finished = false;
     QObject::connect(&sim, &SimController::scriptFinished, [&] { finished = true; });
     sim.runScript("status 0\nlive 20 5 20\nresult 1 5 90 0.5\n");

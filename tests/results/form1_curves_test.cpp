@@ -3,6 +3,7 @@
 // and the chart's move between the pages.
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/link_transport.h"
 #include "link/splitter.h"
@@ -11,6 +12,8 @@
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
 #include "support/lan_settings.h"
+#include "support/link_spies.h"
+#include "support/modal_closer.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -24,14 +27,23 @@
 
 namespace {
 
+// A sequence that runs, under an access level the test sets.
+struct RunningSequence : Unwired {
+    int level = 0;
+    bool seq_started() const override { return true; }
+    int supervisor() const override { return level; }
+};
+
 struct Window {
+    PortsSpy ports;
+    RunningSequence sequence;
     TForm1 form{QStringList()};
     Tform_error error{&form};
-    QStringList messages;
+    ModalCloser modals; // records the message boxes the window shows
+    QStringList &messages = modals.texts;
     Window()
     {
         form_error = &error;
-        form.curves.message_box = [this](const QString &m) { messages << m; };
         form.show();
         // Recording on without the start-up wait.
         form.curves.rec.graph_on = true;
@@ -94,7 +106,9 @@ TEST(Form1Curves, DataDropRaisesTheAlarmOnce)
 {
     Window w;
     int discarded = 0;
-    w.form.curves.discard_command_input = [&] { ++discarded; };
+    w.ports.inner = w.form.link.ports;
+    w.ports.on_flushcomm = [&] { ++discarded; };
+    w.form.link.ports = &w.ports;
     w.form.btnplay->setEnabled(false);
     w.form.BtnStop->setEnabled(true);
     int counter = 0;
@@ -161,11 +175,12 @@ TEST(Form1Curves, ChartFollowsTheSequencerPage)
     EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel10);
     EXPECT_EQ(views->parentWidget(), w.form.Panel11);
 
-    bool allowed = false;
-    w.form.curves.may_leave_sequencer_page = [&] { return allowed; };
+    // A running sequence keeps the page below access level 2.
+    w.form.parts.sequencer = &w.sequence;
+    w.form.parts.access = &w.sequence;
     w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
     EXPECT_EQ(w.form.PageControl1->currentWidget(), w.form.Sequencer1);
-    allowed = true;
+    w.sequence.level = 2;
     w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
     EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel4);
     EXPECT_EQ(views->parentWidget(), w.form.Panel2);
@@ -249,8 +264,12 @@ TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
     ASSERT_TRUE(scan.open(QIODevice::WriteOnly));
     scan.write("CODE1\r\n");
     scan.close();
-    QStringList scans;
-    w.form.curves.scan_line = [&](const QString &l) { scans << l; };
+    struct ScanRecorder : Unwired {
+        QStringList scans;
+        void scan_line(const QString &l) override { scans << l; }
+    } scanner;
+    w.form.parts.scanner = &scanner;
+    const QStringList &scans = scanner.scans;
     w.form.link.timer1_enabled = true;
     Transmitter tx(w.form.link);
     tx.Timer1Timer();

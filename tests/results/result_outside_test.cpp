@@ -2,10 +2,11 @@
 // simulated controller, checked only by what leaves it: the daily result
 // log's bytes, the forwarded datagram, the table cells and the panel labels.
 #include "app/ui/caption_panel.h"
-#include "app/ui/unit_error.h"
 #include "app/ui/unit_dio.h"
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "app/unwired.h"
 #include "results/result_table_model.h"
 
 #include "support/file_bytes.h"
@@ -15,17 +16,17 @@
 #include "support/sim_params.h"
 #include "support/wait.h"
 
-#include <QCheckBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
-#include <QHeaderView>
-#include <QTableView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -69,31 +70,31 @@ QByteArray status_text(const QByteArray &error, const QByteArray &status, const 
     Layout l;
     l.at(1, "RR")
         .at(3, error)
-        .at(7, "0101")          // program 257: "U2"
+        .at(7, "0101") // program 257: "U2"
         .at(11, status)
         .at(15, step)
-        .at(19, "   5.43210")   // actual torque
-        .at(29, "     359.96")  // actual angle
+        .at(19, "   5.43210")  // actual torque
+        .at(29, "     359.96") // actual angle
         .at(40, "   6.00000")
         .at(50, "      90.04")
-        .at(61, " 2.3456")      // total time
-        .at(68, "FFFFFF9C")     // A/D -100
-        .at(76, "F0")           // rotor 24.0 V
-        .at(78, "8001")         // inputs 0 and 15
-        .at(82, "0081")         // outputs 0 and 7
-        .at(86, "FF80")         // temperature -8.0 (its last digit starts the magnet field)
-        .at(90, "4B0")          // magnet 0x04B0: 12.00 V
-        .at(93, "  1234.567");  // speed
+        .at(61, " 2.3456")     // total time
+        .at(68, "FFFFFF9C")    // A/D -100
+        .at(76, "F0")          // rotor 24.0 V
+        .at(78, "8001")        // inputs 0 and 15
+        .at(82, "0081")        // outputs 0 and 7
+        .at(86, "FF80")        // temperature -8.0 (its last digit starts the magnet field)
+        .at(90, "4B0")         // magnet 0x04B0: 12.00 V
+        .at(93, "  1234.567"); // speed
     for (int k = 0; k < 8; ++k)
         l.at(103 + 28 * k, right(QByteArray::number(k + 1) + ".25000", 10))
             .at(113 + 28 * k, right(QByteArray::number(10 * (k + 1)) + ".06", 11))
             .at(124 + 28 * k, right("0." + QByteArray::number(k + 1) + "4", 7));
-    l.at(327, "3C")                  // motor status
-        .at(329, "12G4")             // proximity, malformed: its leading digits
-        .at(333, "04D2")             // error rate 12.34 %
-        .at(337, "F")                // force channel
-        .at(338, "    12.345")       // value; its last four characters give the range
-        .at(348, "    20.000");      // maximum
+    l.at(327, "3C")             // motor status
+        .at(329, "12G4")        // proximity, malformed: its leading digits
+        .at(333, "04D2")        // error rate 12.34 %
+        .at(337, "F")           // force channel
+        .at(338, "    12.345")  // value; its last four characters give the range
+        .at(348, "    20.000"); // maximum
     for (int j = 0; j < 9; ++j)
         l.at(358 + 11 * j, right(QByteArray::number(45 + j) + ".56", 11));
     return l.bytes;
@@ -103,7 +104,8 @@ QByteArray status_text(const QByteArray &error, const QByteArray &status, const 
 QByteArray result_frame()
 {
     Layout l;
-    l.at(1, "\x0E" "A")
+    l.at(1, "\x0E"
+            "A")
         .at(3, "Z\xE9RO/12  7X!") // serial, Windows-1252 e-acute
         .at(15, "0100")           // program 256: "U1"
         .at(19, "0017")           // result 23
@@ -165,10 +167,10 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     ASSERT_TRUE(waitFor([&] { return f.rlabel[2]->text() == "543.2 cNm"; }));
     EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
     const std::pair<int, const char *> labels[] = {
-        {0, "U2"},           {3, "360.0 \u00B0"},   {4, "1234.6 rpm"},    {5, "600.0 cNm"},
-        {6, "90.0 \u00B0"},  {7, "2.3 s"},          {8, "125.0 cNm"},     {9, "10.1 \u00B0"},
-        {10, "0.1 s"},       {29, "825.0 cNm"},     {30, "80.1 \u00B0"},  {31, "0.8 s"},
-        {32, "0.012 kN"},    {33, "0.020 kN"},      {34, "45.6 \u00B0"},  {41, "52.6 \u00B0"},
+        {0, "U2"},          {3, "360.0 \u00B0"}, {4, "1234.6 rpm"},   {5, "600.0 cNm"},
+        {6, "90.0 \u00B0"}, {7, "2.3 s"},        {8, "125.0 cNm"},    {9, "10.1 \u00B0"},
+        {10, "0.1 s"},      {29, "825.0 cNm"},   {30, "80.1 \u00B0"}, {31, "0.8 s"},
+        {32, "0.012 kN"},   {33, "0.020 kN"},    {34, "45.6 \u00B0"}, {41, "52.6 \u00B0"},
     };
     for (const auto &[i, text] : labels)
         EXPECT_EQ(f.rlabel[size_t(i)]->text(), QString::fromUtf8(text)) << "rlabel" << i;
@@ -207,13 +209,22 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     const result_table_model &m = *f.results_model;
     const QString date = m.cell(0, 1), time = m.cell(0, 2);
     EXPECT_EQ(date, before.toString("yyyy-MM-dd"));
-    EXPECT_TRUE(QRegularExpression("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$").match(time).hasMatch()) << time.toStdString();
-    QStringList row = {"1", date, time, QString::fromLatin1("Z\xE9RO/12  7X!"), "U1", "23", "3", "cNm",
+    EXPECT_TRUE(QRegularExpression("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$").match(time).hasMatch())
+        << time.toStdString();
+    QStringList row = {"1",      date,     time, QString::fromLatin1("Z\xE9RO/12  7X!"),
+                       "U1",     "23",     "3",  "cNm",
                        "1234.6", "-123.5", "1.2"};
     for (int k = 0; k < 8; ++k)
         row << QString::number(k + 1) + "04.3" << QString::number(10 * (k + 1)) + ".3"
             << (k == 7 ? QString("0.0") : "0." + QString::number(k + 2));
-    row << partno << "" << "" << "c;1" << "1100.0" << "1350.0" << "0.008" << "kN" << "1";
+    row << partno << ""
+        << ""
+        << "c;1"
+        << "1100.0"
+        << "1350.0"
+        << "0.008"
+        << "kN"
+        << "1";
     ASSERT_EQ(row.size(), 44);
     for (int c = 0; c < 44; ++c)
         EXPECT_EQ(m.cell(0, c), row[c]) << "column " << c;
@@ -257,7 +268,8 @@ TEST(ResultOutside, SensorCalibrationPageHoldsDiagnosticsAndTempLog)
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     temp_log->click();
     ASSERT_FALSE(f.results.temp_log_filename.isEmpty());
-    EXPECT_EQ(readFileBytes(f.results.temp_log_filename), "Date;Time;Temp (\xB0" "C);Torque (Nm);adc\r\n");
+    EXPECT_EQ(readFileBytes(f.results.temp_log_filename), "Date;Time;Temp (\xB0"
+                                                          "C);Torque (Nm);adc\r\n");
     destroyWindows();
 }
 
@@ -278,8 +290,12 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
         f.BtnConnect->click();
         ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
     }
-    int level = 0;
-    f.results.supervisor = [&level] { return level; };
+    struct Level : Unwired {
+        int level = 0;
+        int supervisor() const override { return level; }
+    } access;
+    f.parts.access = &access;
+    int &level = access.level;
 
     struct Case {
         const char *code;
@@ -341,16 +357,17 @@ TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
     f.cellfontcolor = 0xFF0000; // blue
     f.clear_results();
     QTableView *grid = f.StringGrid_results;
-    const QStringList samples = {"999999", "9999-99-99", "99:99:99", "BBBBBBBBBBBB", "9999", "9999", "9999",
-                                 "BBBBBB", "999999999.9", "9999999.9", "999.9"};
+    const QStringList samples = {"999999", "9999-99-99", "99:99:99",    "BBBBBBBBBBBB", "9999", "9999",
+                                 "9999",   "BBBBBB",     "999999999.9", "9999999.9",    "999.9"};
     const QFontMetrics fm(grid->font());
     for (int c = 0; c < 43; ++c) {
-        const QString sample = c < 11 ? samples[c]
+        const QString sample = c < 11   ? samples[c]
                                : c < 35 ? QStringList{"999999999.9", "9999999.9", "999.9"}[(c - 11) % 3]
                                         : QString("999.9");
         const QString title = f.results_model->headerData(c, Qt::Horizontal).toString();
         EXPECT_EQ(title, f.Messages[150 + c]);
-        EXPECT_EQ(grid->columnWidth(c), std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(sample)) + 20)
+        EXPECT_EQ(grid->columnWidth(c),
+                  std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(sample)) + 20)
             << "column " << c;
     }
     EXPECT_TRUE(grid->isColumnHidden(VALIDCOL));
@@ -361,7 +378,12 @@ TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
     f.btnresultsplayClick();
     for (const char *code : {"0001", "0001", "0001", "0017"}) {
         Layout l;
-        l.at(1, "\x0E" "A").at(15, "0000").at(19, code).at(23, "0000").at(279, "\x0F");
+        l.at(1, "\x0E"
+                "A")
+            .at(15, "0000")
+            .at(19, code)
+            .at(23, "0000")
+            .at(279, "\x0F");
         f.parse_result_dataset(l.bytes);
     }
     ASSERT_EQ(f.results_model->result_count(), 4);

@@ -5,6 +5,7 @@
 #include "app/main_layout.h"
 #include "app/status_panels.h"
 #include "app/ui/status_bar.h"
+#include "app/unwired.h"
 #include "app/window_messages.h"
 #include "common/scope_guard.h"
 #include "platform/paths.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent), 
     if (!Form1)
         Form1 = this;
     setObjectName(QStringLiteral("Form1"));
+    wire_subsystems();
     buildWindow();
     FormCreate();
 }
@@ -178,14 +180,14 @@ void TForm1::buildWindow()
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(100);
-    connect(Timer3, &QTimer::timeout, this, &TForm1::Timer3Timer);
+    connect(Timer3, &QTimer::timeout, this, [this] { parts.param_files->Timer3Timer(); });
     Timer3->start();
 
     build_link_controls();
     build_params_controls();
     build_curve_controls();
     build_results_controls(); // its value panel goes right of the chart
-    build_sequencer_controls();
+    parts.sequencer->build_sequencer_controls();
     build_settings_controls();
 
     const int menuHeight = menuBar()->sizeHint().height();
@@ -232,9 +234,9 @@ void TForm1::FormShow()
     bt_seq_ok->hide();
     bt_seq_ng->hide();
     // 5. Tab order of the step parameters.
-    number_step_tab_order();
+    parts.pages->number_step_tab_order();
     // 6. Step tabs 2 to 16.
-    create_step_sheets();
+    parts.pages->create_step_sheets();
     // 7.-9., 12., 15., 17. Start values of the link: 16 programs of 8
     // steps until the controller tells otherwise, transmitter idle, command
     // ring empty. The other start values (ad_calc_average false, sounds,
@@ -264,7 +266,7 @@ void TForm1::FormShow()
     setup_chart();
     // 16. Logo in front; export dialog folders.
     Image1->raise();
-    init_export_dialogs();
+    parts.exports->init_export_dialogs();
     // 18. Settings file.
     restore_ini_values();
     // 19. SET button.
@@ -295,7 +297,7 @@ void TForm1::FormShow()
     // 26. The automatic connect comes after the first ticks queued so far.
     postWindowMessage(this, WM_AFTER_SHOW);
     // 27. Value panels and unit buttons.
-    show_value_items();
+    parts.cursor->show_value_items();
     show_unit_items();
 }
 
@@ -381,17 +383,17 @@ void TForm1::OnBitcheckTimer()
     ScopeGuard clearBusy([this] { bitcheck_timer_running = false; });
     if (form_closed)
         return;
-    bitcheck_tick();
+    parts.iobox->bitcheck_tick();
 }
 
 void TForm1::OnExportReceive()
 {
-    btnexportClick();
+    parts.exports->btnexportClick();
 }
 
 void TForm1::OnQSExportReceive()
 {
-    btnqdasClick();
+    parts.exports->btnqdasClick();
 }
 
 bool TForm1::event(QEvent *e)

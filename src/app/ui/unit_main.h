@@ -35,12 +35,16 @@
 #include "platform/mm_timer.h"
 
 // Subsystem state (one include and one member per subsystem).
+#include "app/form1_parts.h"
 #include "app/messages.h"
 #include "app/settings.h"
-#include "link/link_calls.h"
+#include "link/link_reports.h"
 #include "link/link_state.h"
+#include "link/link_transport.h"
+#include "link/param_reports.h"
 #include "link/param_state.h"
 #include "link/transmitter.h"
+#include "platform/midi_input.h"
 #include "results/curve_state.h"
 #include "results/results_state.h"
 
@@ -56,7 +60,13 @@ class QWidget;
 class TStatusBar;
 class QPainter;
 
-class TForm1 : public QMainWindow {
+// The window itself takes what the link and the parameter core report; the
+// methods of each interface are defined in that subsystem's form1_*.cpp.
+class TForm1 : public QMainWindow,
+               private LinkReports,      // src/link/ui/form1_link.cpp
+               private StatusAndResults, // src/link/ui/form1_status.cpp
+               private LiveCurves,       // src/results/ui/form1_curves.cpp
+               private ParamReports {    // src/link/ui/form1_params.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -149,9 +159,7 @@ public:
     // True once the shut-down sequence has started.
     bool closing() const { return close_started; }
 
-    // ---- Seams: calls of the shell into other subsystems ---------------
-    // Defined as no-ops in src/app/ui/form1_seams.cpp until their owners
-    // move them into their own files.
+    // ---- Calls of the shell into the subsystems -------------------------
     // Settings, languages, branding.
     void restore_ini_values();
     void store_ini_values();
@@ -159,8 +167,8 @@ public:
     void set_message_defaults(); // entries 0 to 500 emptied, English defaults set
     void loadlanguage(const QString &language);
     QString message_text(int index) const; // Messages[index], empty outside 0..900
-    int language_unit_type() const; // unit_type for the marks of language lines
-    void set_stringgrid_header();   // result table column titles from Messages
+    int language_unit_type() const;        // unit_type for the marks of language lines
+    void set_stringgrid_header();          // result table column titles from Messages
     // Link.
     void BtnConnectClick();
     void BtnDisconnectClick();
@@ -169,29 +177,19 @@ public:
     void OnCMDReceive();
     void OnGraphReceive();
     void OnResultReceive();
-    // I/O box.
-    void bitcheck_tick(); // the 10 ms tick's work
     // Parameters and units.
-    void number_step_tab_order(); // step_tab_index from step_param_visible
-    void create_step_sheets();
     void SelectUnit();
-    void show_unit_items();
-    void Timer3Timer();
-    // Results, chart, exports.
+    void show_unit_items() override;
+    // Results, chart.
     void setup_chart();
     void set_chart_title(const QString &title);
     void clear_results();
-    void btngraphtimeClick();
-    void show_value_items();
-    void init_export_dialogs(); // template and save folders of the results export
-    void btnexportClick();
-    void btnqdasClick();
+    void btngraphtimeClick() override;
     // Controls: each subsystem builds its own on the tab sheets and in the
     // menu bar; called at the end of the window's construction.
     void build_link_controls();
     void build_params_controls();
     void build_results_controls();
-    void build_sequencer_controls();
 
     // ---- Subsystem methods (one block per subsystem) -------------------
     // Settings, languages, branding and the small dialogs.
@@ -208,15 +206,14 @@ public:
     void Differenatial1Click();
     void Manual1Click();
     void About1Click();
-    void btnresetClick();        // queues "G0"
+    void btnresetClick();         // queues "G0"
     void bt_counter_clearClick(); // requests the counter clear
     // Parameters and units (src/link/ui/form1_params.cpp).
     ParamState params;
     QWidget *Panel8 = nullptr; // the unit buttons btnPhysUnit1..8
     void SelectUnit(QObject *Sender);
     void build_unit_buttons();
-    void wire_param_hooks();
-    void Timer2Timer();           // the cyclic generator, once per 5 ms tick while connected
+    void Timer2Timer();            // the cyclic generator, once per 5 ms tick while connected
     void params_connect_request(); // at connect: tables reset, full load, generator on
     void params_disconnect();      // generator off
     void cb_ed_programChange(int index);
@@ -227,9 +224,10 @@ public:
     // form1_chart.cpp).
     CurveState curves;
     class TChartView *chart_view = nullptr;
-    QWidget *Panel2 = nullptr;  // Graph page button bar
-    QWidget *Panel4 = nullptr;  // Graph page chart area
-    QWidget *Panel11 = nullptr; // Sequencer page button bar
+    QWidget *graph_view_buttons = nullptr; // the five view buttons, moving with the chart
+    QWidget *Panel2 = nullptr;             // Graph page button bar
+    QWidget *Panel4 = nullptr;             // Graph page chart area
+    QWidget *Panel11 = nullptr;            // Sequencer page button bar
     class QToolButton *btnplay = nullptr, *BtnStop = nullptr, *BtnSave = nullptr, *BtnOpen = nullptr,
                       *btnrotate = nullptr, *btngraphtime = nullptr, *btngraphangle = nullptr,
                       *btngraphspeed = nullptr, *btngraphpower = nullptr, *btnGraphvarenta = nullptr,
@@ -241,22 +239,24 @@ public:
     void btnGraphvarentaClick();
     void btnCursorClick();
     void PageControl1Change();
-    void btnplayClick();
+    void btnplayClick() override;
     void BtnStopClick();
     void BtnSaveClick();
     void BtnOpenClick();
-    bool save_graphics(const QString &filename);  // with "Cannot save file!" on failure
+    bool save_graphics(const QString &filename); // with "Cannot save file!" on failure
     void open_graph_file(const QString &filename, bool reference);
-    void graph_sample(const QByteArray &frame);    // one live-sample frame
-    void show_live_sample_error();                 // status panel 0, after each split
-    void exchange_drop_files();                    // every 11th transmitter call
-    void auto_curve_save();
-    void data_drop_alarm();
-    // Link: state, its ports and sockets, and the calls it makes elsewhere.
-    LinkCalls link_calls;
-    class LinkTransport *link_transport = nullptr;
+    // LiveCurves.
+    void graph_sample(const QByteArray &frame) override; // one live-sample frame
+    void show_live_sample_error() override;              // status panel 0, after each split
+    void exchange_drop_files() override;                 // every 11th transmitter call
+    void auto_curve_save() override;
+    void data_drop_alarm() override;
+    // Link: its ports and sockets, the transmitter and the MIDI input.
+    LinkTransport link_transport{link};
     Transmitter link_tx{link};
-    class MidiInput *MidiInput1 = nullptr;
+    MidiInput MidiInput1;
+    // The parts built in their own files (form1_wiring.cpp sets them).
+    Form1Parts parts;
     void flushcomm();
     void Timer1Timer();
     void show_link_message(const QString &text); // modal, empty caption, OK
@@ -266,16 +266,17 @@ public:
     class result_table_model *results_model = nullptr;
     class QTableView *StringGrid_results = nullptr;
     std::array<class QLabel *, 42> rlabel{}; // the result panel's value labels
-    void parse_results_cmd(const QByteArray &s);
-    void parse_result_dataset(const QByteArray &s);
+    // StatusAndResults.
+    void parse_results_cmd(const QByteArray &s) override;
+    void parse_result_dataset(const QByteArray &s) override;
     void btnclearClick();
     void Deleteselection1Click();
     void InvalidateSelection1Click();
-    void btnresultsplayClick();
+    void btnresultsplayClick() override;
     void btnresultsstopClick();
     void ed_result_partnoChange();
     void footswitch_validate_result(); // the foot switch's press in mode 5
-    void CheckBox1Click(bool checked);  // "Temp log" of the sensor calibration page
+    void CheckBox1Click(bool checked); // "Temp log" of the sensor calibration page
 
 protected:
     bool event(QEvent *e) override;
@@ -285,17 +286,47 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // Connects the subsystems through their interfaces (form1_wiring.cpp).
+    void wire_subsystems();
     void buildWindow();
+    void build_chart_controls();
+
+    // LinkReports (src/link/ui/form1_link.cpp).
+    void serial_changed() override;
+    void counters_changed() override;
+    void version_changed() override;
+    void programs_changed() override;
+    void clock_changed() override;
+    void clock_reference_changed() override;
+    void status_panel3_changed() override;
+    void monitor(const QByteArray &line) override;
+    void give_up() override;
+    void update_menu() override;
+
+    // ParamReports (src/link/ui/form1_params.cpp).
+    void progress_changed() override;
+    void process_events() override;
+    void hide_param_tabs() override;
+    void show_tabs() override;
+    void first_connect_sequencer() override;
+    void set_color() override;
+    void loadlanguage() override;
+    void firmware_notice() override;
+    void zero_buttons_visible(bool visible) override;
+    void program_name_changed(int p) override;
+    TestStandInputs teststand_inputs() override;
+    void rundowns_changed(int rundowns) override;
+
     void startTimers();
     void stopTimers();
     void layoutSequencerPage();
 
     bool form_shown = false;
-    bool close_started = false; // the shut-down runs once, even when re-entered
-    bool form_closed = false;   // no tick work from here on
-    bool tick_work_ran = false; // the 5 ms tick's work has run at least once
+    bool close_started = false;       // the shut-down runs once, even when re-entered
+    bool form_closed = false;         // no tick work from here on
+    bool tick_work_ran = false;       // the 5 ms tick's work has run at least once
     bool after_show_deferred = false; // WM_AFTER_SHOW came before the first tick's work
-    QColor panel3_brush; // kept between paints, as a canvas brush is
+    QColor panel3_brush;              // kept between paints, as a canvas brush is
 };
 
 extern TForm1 *Form1;

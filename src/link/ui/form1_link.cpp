@@ -2,17 +2,19 @@
 // ticks' link work and the wiring of the link's answers to the window.
 #include "app/ui/unit_main.h"
 
+#include "app/access_level.h"
 #include "app/ui/unit_progress.h"
-#include "common/win1252.h"
-#include "link/frames.h"
+#include "link/foot_switch.h"
+#include "link/io_box.h"
 #include "link/link_connect.h"
-#include "link/link_transport.h"
+#include "link/parameter_pages.h"
 #include "link/pump_wait.h"
-#include "link/transmitter.h"
 #include "link/ui/link_widgets.h"
 #include "link/ui/unit_debug.h"
-#include "platform/midi_input.h"
+#include "results/ui/chart_view.h"
 #include "results/ui/unit_cursor.h"
+#include "sequencer/scanner.h"
+#include "sequencer/sequencer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,18 +27,6 @@
 #include <QTabWidget>
 
 namespace {
-
-template <typename F, typename... A>
-auto call_or(const std::function<F> &f, decltype(f(std::declval<A>()...)) fallback, A... args)
-{
-    return f ? f(args...) : fallback;
-}
-
-void call(const std::function<void()> &f)
-{
-    if (f)
-        f();
-}
 
 // Controls the connect and disconnect switch together.
 const QStringList kConnectedButtons = {
@@ -51,89 +41,93 @@ const QStringList kToolButtons = {"btnStart",  "btnreset",  "btnUnscrew",  "btnz
 
 void TForm1::build_link_controls()
 {
-    link_transport = new LinkTransport(link, this);
-    MidiInput1 = new MidiInput(this);
-    MidiInput1->setObjectName(QStringLiteral("MidiInput1"));
-    connect(MidiInput1, &MidiInput::message, this, [this](const QByteArray &m) {
-        if (link_calls.midi_message)
-            link_calls.midi_message(m);
-    });
+    MidiInput1.setObjectName(QStringLiteral("MidiInput1"));
+    connect(&MidiInput1, &MidiInput::message, this,
+            [this](const QByteArray &m) { parts.footswitch->midi_message(m); });
+}
 
-    // The link-facing calls of the loader and the curves.
-    params.hooks.serial_open = [this] { return link_transport->controller_port_open(); };
-    params.hooks.set_dtr = [this](bool on) { link_transport->set_dtr(on); };
-    params.hooks.flushcomm = [this] { link_transport->flushcomm(); };
-    params.hooks.send_direct = [this](const QByteArray &bytes) { link_transport->write_tcp(bytes); };
-    curves.discard_command_input = [this] { link_transport->flushcomm(); };
-    curves.sensor_serial = [this] { return link.xlb_serial; };
-    // Defaults of the connect's resets; owners may replace them.
-    link_calls.reset_params = [this] {
-        params.reset_tables();
-        params.refresh_running = false;
-    };
-    link_calls.reset_live_samples = [this] { curves.live.resetOnConnect(curves.rec); };
+void TForm1::serial_changed()
+{
+    link_widgets::setText(this, "xlb_serial", link.xlb_serial);
+    link_widgets::setText(this, "xlb_ctr_serial", link.xlb_ctr_serial);
+}
 
-    LinkHooks &h = link.hooks;
-    h.send = [this](const QByteArray &framed) { return link_transport->send(framed); };
-    h.give_up = [this] {
-        BtnDisconnectClick();
-        show_link_message(message_text(0));
-    };
+void TForm1::counters_changed()
+{
+    link_widgets::setText(this, "lb_counter_total", QString::number(link.counter_total));
+    link_widgets::setText(this, "lb_counter_ok", QString::number(link.counter_ok));
+    link_widgets::setText(this, "lb_counter_bad", QString::number(link.counter_bad));
+    link_widgets::setText(this, "lb_counter_unscrew", QString::number(link.counter_unscrew));
+    link_widgets::setText(this, "lb_counter_system_error", QString::number(link.counter_system_error));
+}
+
+void TForm1::version_changed()
+{
+    setPanelText(4, link.status_panel4);
+}
+
+void TForm1::programs_changed()
+{
+    for (const char *name : {"cb_ed_program", "cb_programs"}) {
+        if (QComboBox *box = findChild<QComboBox *>(QLatin1String(name))) {
+            const QSignalBlocker block(box);
+            box->clear();
+            for (int i = 1; i <= link.num_of_programs; ++i)
+                box->addItem(QStringLiteral("Program %1").arg(i));
+            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+        }
+    }
+}
+
+void TForm1::clock_changed()
+{
+    link_widgets::setText(this, "lb_date", link.lb_date);
+    link_widgets::setText(this, "lb_time", link.lb_time);
+    link_widgets::setText(this, "lb_diffsec", link.lb_diffsec);
+    link_widgets::setText(this, "lb_runtime", link.lb_runtime);
+    link_widgets::setText(this, "lb_diffticks", link.lb_diffticks);
+    link_widgets::setText(this, "lb_deviation", link.lb_deviation);
+}
+
+void TForm1::clock_reference_changed()
+{
+    link_widgets::setText(this, "lb_set_date", link.lb_set_date);
+    link_widgets::setText(this, "lb_set_time", link.lb_set_time);
+}
+
+void TForm1::status_panel3_changed()
+{
+    setPanelText(3, link.status_panel3);
+}
+
+void TForm1::monitor(const QByteArray &line)
+{
+    if (form_debug)
+        form_debug->add_line(line);
+}
+
+void TForm1::give_up()
+{
+    BtnDisconnectClick();
+    show_link_message(message_text(0));
+}
+
+void TForm1::update_menu()
+{
     // Runs on every transmitter call: the menu item is looked up once in a
     // while, not on every 5 ms tick.
-    h.update_menu = [this, update = QPointer<QAction>(), misses = 0]() mutable {
-        if (!update && misses++ % 200 == 0)
-            update = findChild<QAction *>(QStringLiteral("Update1"));
-        if (update)
-            update->setEnabled(
-                PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) && settings.connect_type == 0 &&
-                call_or(link_calls.supervisor ? link_calls.supervisor : params.hooks.supervisor, 0) >= 2);
-    };
-    h.monitor = [](const QByteArray &line) {
-        if (form_debug)
-            form_debug->add_line(line);
-    };
-    h.status_panel3_changed = [this] { setPanelText(3, link.status_panel3); };
-    h.version_changed = [this] { setPanelText(4, link.status_panel4); };
-    h.serial_changed = [this] {
-        link_widgets::setText(this, "xlb_serial", link.xlb_serial);
-        link_widgets::setText(this, "xlb_ctr_serial", link.xlb_ctr_serial);
-    };
-    h.counters_changed = [this] {
-        link_widgets::setText(this, "lb_counter_total", QString::number(link.counter_total));
-        link_widgets::setText(this, "lb_counter_ok", QString::number(link.counter_ok));
-        link_widgets::setText(this, "lb_counter_bad", QString::number(link.counter_bad));
-        link_widgets::setText(this, "lb_counter_unscrew", QString::number(link.counter_unscrew));
-        link_widgets::setText(this, "lb_counter_system_error", QString::number(link.counter_system_error));
-    };
-    h.programs_changed = [this] {
-        for (const char *name : {"cb_ed_program", "cb_programs"}) {
-            if (QComboBox *box = findChild<QComboBox *>(QLatin1String(name))) {
-                const QSignalBlocker block(box);
-                box->clear();
-                for (int i = 1; i <= link.num_of_programs; ++i)
-                    box->addItem(QStringLiteral("Program %1").arg(i));
-                box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-            }
-        }
-    };
-    h.clock_changed = [this] {
-        link_widgets::setText(this, "lb_date", link.lb_date);
-        link_widgets::setText(this, "lb_time", link.lb_time);
-        link_widgets::setText(this, "lb_diffsec", link.lb_diffsec);
-        link_widgets::setText(this, "lb_runtime", link.lb_runtime);
-        link_widgets::setText(this, "lb_diffticks", link.lb_diffticks);
-        link_widgets::setText(this, "lb_deviation", link.lb_deviation);
-    };
-    h.clock_reference_changed = [this] {
-        link_widgets::setText(this, "lb_set_date", link.lb_set_date);
-        link_widgets::setText(this, "lb_set_time", link.lb_set_time);
-    };
+    static QPointer<QAction> update;
+    static int misses = 0;
+    if (!update && misses++ % 200 == 0)
+        update = findChild<QAction *>(QStringLiteral("Update1"));
+    if (update)
+        update->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) &&
+                           settings.connect_type == 0 && parts.access->supervisor() >= 2);
 }
 
 void TForm1::flushcomm()
 {
-    link_transport->flushcomm();
+    link_transport.flushcomm();
 }
 
 void TForm1::Timer1Timer()
@@ -152,8 +146,8 @@ void TForm1::BtnConnectClick()
 {
     using namespace link_widgets;
     // 1-2. Fresh state of the I/O box, the monitor and the receive buffers.
-    call(link_calls.reset_iobox);
-    call(link_calls.reset_on_connect);
+    parts.iobox->reset_iobox();
+    parts.footswitch->reset_on_connect();
     if (form_debug) {
         form_debug->Memo1->clear();
         if (form_debug->isVisible())
@@ -167,8 +161,7 @@ void TForm1::BtnConnectClick()
     link.graph_buffer.clear();
 
     // 3. Scanner: opened once, never closed by a disconnect.
-    if (settings.barcode_enable && link_calls.open_scanner &&
-        !link_calls.open_scanner(settings.barcode_port)) {
+    if (settings.barcode_enable && !parts.scanner->open_scanner(settings.barcode_port)) {
         BtnStopClick();
         // A confirmation box (question icon) with an OK button only.
         QMessageBox box(QMessageBox::Question, QString(), message_text(15), QMessageBox::Ok, this);
@@ -180,13 +173,14 @@ void TForm1::BtnConnectClick()
     for (int i = 0; i <= 41; ++i)
         clearResultLabel(this, QStringLiteral("rlabel%1").arg(i));
     link.counter_clear_sent = false;
-    call(link_calls.reset_live_samples);
-    call(link_calls.reset_params);
+    curves.live.resetOnConnect(curves.rec);
+    params.reset_tables();
+    params.refresh_running = false;
 
     // 7-11. Link state, transport, forwarding and I/O box.
-    reset_link_for_connect(link, *link_transport);
+    reset_link_for_connect(link, link_transport);
     const ConnectFailure failure =
-        open_link(*link_transport, settings, [this](const QString &text) { show_link_message(text); });
+        open_link(link_transport, settings, [this](const QString &text) { show_link_message(text); });
     if (failure == ConnectFailure::IoBoxFailed)
         show_link_message(message_text(24));
 
@@ -206,9 +200,9 @@ void TForm1::BtnConnectClick()
         clear_results();
         PageControl1->setCurrentIndex(0);
         btnGraphvarentaClick();
-        call(link_calls.seq_stop_request);
+        parts.sequencer->seq_stop_request();
         if (settings.footswitch != QLatin1String("-") && settings.footswitch != QLatin1String("sq-PEDAL") &&
-            !MidiInput1->open(settings.footswitch))
+            !MidiInput1.open(settings.footswitch))
             show_link_message(message_text(19));
     } else {
         // 13. The window stays disconnected.
@@ -227,19 +221,19 @@ void TForm1::BtnDisconnectClick()
     if (queue_stop_inhibit(link))
         pump_until([this] { return link.transmit_queue_empty; }, STOP_WAIT_MS);
     // 2-3.
-    MidiInput1->close();
+    MidiInput1.close();
     setEnabledNamed(this, {"Update1"}, false);
     setPanelText(4, QString());
     params_disconnect();
     BtnConnect->setEnabled(true);
     BtnDisconnect->setEnabled(false);
     // 4-7. Every port and socket but the scanner's; the queue is idle.
-    close_link(link, *link_transport);
+    close_link(link, link_transport);
     // 8.
     setEnabledNamed(this, {"Settings1", "btn_set"}, true);
     for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4, Sequencer1, Sequencer2})
         PageControl1->setTabVisible(PageControl1->indexOf(page), false);
-    call(link_calls.check_password ? link_calls.check_password : params.hooks.check_password);
+    parts.access->check_password();
     // 9.
     BtnStopClick();
     setEnabledNamed(this, {"btnCursor"}, false);
@@ -263,40 +257,35 @@ void TForm1::BtnDisconnectClick()
 
 void TForm1::link_tick()
 {
-    LinkTickSeams seams;
+    TickParts tick;
     if (settings.footswitch == QLatin1String("sq-PEDAL"))
-        seams.joystick = link_calls.joystick;
-    seams.Timer2Timer = [this] { Timer2Timer(); };
-    seams.manage_sequencer = link_calls.manage_sequencer;
-    ::link_tick(link, *link_transport, link_tx, seams);
+        tick.pedal = parts.footswitch;
+    tick.params = &params;
+    tick.sequencer = parts.sequencer;
+    ::link_tick(link, link_transport, link_tx, tick);
 }
 
 void TForm1::refresh_tick()
 {
     if (params.refresh_required) {
         params.refresh_required = false;
-        call(link_calls.refresh_values);
+        parts.pages->refresh_values();
     }
-    call(link_calls.panning_defeat_tick);
-    if (link_calls.io_status_line) {
-        setPanelText(6, link_calls.io_status_line());
-    } else {
-        const bool none[8] = {};
-        setPanelText(6, io_status_line(false, 0, 0, none, 0, 0));
-    }
+    chart_view->panningDefeatTick();
+    setPanelText(6, parts.iobox->io_status_line());
 }
 
 void TForm1::OnCMDReceive()
 {
-    link_transport->receive_cmd();
+    link_transport.receive_cmd();
 }
 
 void TForm1::OnGraphReceive()
 {
-    link_transport->receive_graph();
+    link_transport.receive_graph();
 }
 
 void TForm1::OnResultReceive()
 {
-    link_transport->receive_results();
+    link_transport.receive_results();
 }

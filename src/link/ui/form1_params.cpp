@@ -1,14 +1,18 @@
 // The main window's unit buttons and the parameter subsystem's controls.
 #include "app/ui/unit_main.h"
 
+#include "app/access_level.h"
 #include "app/ui/unit_progress.h"
 #include "link/cyclic_generator.h"
+#include "link/link_connect.h"
 #include "link/param_loader.h"
+#include "results/cursor_and_values.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,7 +33,6 @@ QToolButton *unit_button(QWidget *panel, int i)
 void TForm1::build_params_controls()
 {
     build_unit_buttons();
-    wire_param_hooks();
 }
 
 namespace {
@@ -52,97 +55,108 @@ bool tab_visible(QWidget *page)
 
 } // namespace
 
-void TForm1::wire_param_hooks()
+void TForm1::progress_changed()
 {
-    attach_param_answers(link, params);
-    ParamHooks &h = params.hooks;
-    h.config_source = [this] {
-        PollerConfig c;
-        c.connect_type = settings.connect_type == 0 ? 0 : 1;
-        c.connect_graph_port = settings.connect_graph_port;
-        c.connect_results_port = settings.connect_results_port;
-        c.sequencer_enabled = settings.sequencer_enabled;
-        c.auto_graph = settings.auto_graph;
-        c.auto_results = settings.auto_results;
-        c.transmit_digital_in = settings.transmit_digital_in;
-        return c;
-    };
-    h.control_exists = [this](const QString &name) { return findChild<QWidget *>(name) != nullptr; };
-    h.set_control_visible = [this](const QString &name, bool on) {
-        if (QWidget *w = findChild<QWidget *>(name))
-            w->setVisible(on);
-    };
-    h.progress_changed = [this] {
-        if (!form_progress)
-            return;
-        const LoaderState &l = params.loader;
-        form_progress->Progressbar1->setMin(0);
-        form_progress->Progressbar1->setMax(l.progress_max);
-        form_progress->Progressbar1->setPosition(l.progress_position);
-        if (l.progress_visible)
-            form_progress->show();
-        else
-            form_progress->close();
-    };
-    h.process_events = [] { QCoreApplication::processEvents(); };
-    h.set_color = [this] { set_color(DEFAULT_VENDOR); };
-    h.btngraphtimeClick = [this] { btngraphtimeClick(); };
-    h.loadlanguage = [this] {
-        try {
-            loadlanguage(settings.program_language);
-        } catch (...) {
-            // The load goes on with the texts it has.
+    if (!form_progress)
+        return;
+    const LoaderState &l = params.loader;
+    form_progress->Progressbar1->setMin(0);
+    form_progress->Progressbar1->setMax(l.progress_max);
+    form_progress->Progressbar1->setPosition(l.progress_position);
+    if (l.progress_visible)
+        form_progress->show();
+    else
+        form_progress->close();
+}
+
+void TForm1::process_events()
+{
+    QCoreApplication::processEvents();
+}
+
+void TForm1::hide_param_tabs()
+{
+    for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4})
+        set_tab_visible(page, false);
+}
+
+void TForm1::show_tabs()
+{
+    set_tab_visible(TabSheet11, true);
+    set_tab_visible(TabSheet3, true);
+    set_tab_visible(TabSheet4, parts.access->supervisor() > 1);
+    set_tab_visible(Sequencer1, settings.sequencer_enabled);
+    set_tab_visible(Sequencer2, settings.sequencer_enabled);
+}
+
+void TForm1::first_connect_sequencer()
+{
+    PageControl1->setCurrentWidget(Sequencer1);
+}
+
+void TForm1::set_color()
+{
+    set_color(DEFAULT_VENDOR);
+}
+
+void TForm1::loadlanguage()
+{
+    try {
+        loadlanguage(settings.program_language);
+    } catch (...) {
+        // The load goes on with the texts it has.
+    }
+}
+
+void TForm1::firmware_notice()
+{
+    // A confirmation box (question icon) with an OK button only.
+    QMessageBox box(QMessageBox::Question, QString(), Messages[14], QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::zero_buttons_visible(bool visible)
+{
+    for (const char *name : {"btnzero", "btnzero1", "btnzero2"})
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
+            w->setVisible(visible);
+}
+
+TestStandInputs TForm1::teststand_inputs()
+{
+    TestStandInputs in;
+    auto *on = findChild<QCheckBox *>(QStringLiteral("cb_teststand"));
+    in.active = tab_visible(findChild<QWidget *>(QStringLiteral("TabSheet5"))) && on && on->isChecked();
+    if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_rundowns")))
+        in.rundowns = e->text();
+    if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_pausetime")))
+        in.pausetime = e->text();
+    if (auto *c = findChild<QCheckBox *>(QStringLiteral("cb_screw_unscrew")))
+        in.screw_unscrew = c->isChecked();
+    if (auto *c = findChild<QComboBox *>(QStringLiteral("cb_programs")))
+        in.program_index = c->currentIndex();
+    return in;
+}
+
+void TForm1::rundowns_changed(int n)
+{
+    if (auto *l = findChild<QLabel *>(QStringLiteral("lb_rundowns")))
+        l->setText(QString::number(n));
+}
+
+void TForm1::program_name_changed(int p)
+{
+    // Entry p of both selectors, each keeping its selection; a program
+    // beyond their entries changes only the name.
+    for (const char *name : {"cb_programs", "cb_ed_program"}) {
+        auto *c = findChild<QComboBox *>(QLatin1String(name));
+        if (c && p < c->count()) {
+            const QSignalBlocker block(c);
+            const int selected = c->currentIndex();
+            c->setItemText(p, program_selector_text(p, params.program_names[size_t(p)]));
+            c->setCurrentIndex(selected);
         }
-    };
-    h.firmware_notice = [this] {
-        // A confirmation box (question icon) with an OK button only.
-        QMessageBox box(QMessageBox::Question, QString(), Messages[14], QMessageBox::Ok, this);
-        box.exec();
-    };
-    h.show_unit_items = [this] { show_unit_items(); };
-    h.hide_param_tabs = [this] {
-        for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4})
-            set_tab_visible(page, false);
-    };
-    h.show_tabs = [this] {
-        set_tab_visible(TabSheet11, true);
-        set_tab_visible(TabSheet3, true);
-        set_tab_visible(TabSheet4, params.hooks.supervisor && params.hooks.supervisor() > 1);
-        set_tab_visible(Sequencer1, settings.sequencer_enabled);
-        set_tab_visible(Sequencer2, settings.sequencer_enabled);
-    };
-    h.first_connect_sequencer = [this] { PageControl1->setCurrentWidget(Sequencer1); };
-    h.teststand_inputs = [this] {
-        TestStandInputs in;
-        auto *on = findChild<QCheckBox *>(QStringLiteral("cb_teststand"));
-        in.active = tab_visible(findChild<QWidget *>(QStringLiteral("TabSheet5"))) && on && on->isChecked();
-        if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_rundowns")))
-            in.rundowns = e->text();
-        if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_pausetime")))
-            in.pausetime = e->text();
-        if (auto *c = findChild<QCheckBox *>(QStringLiteral("cb_screw_unscrew")))
-            in.screw_unscrew = c->isChecked();
-        if (auto *c = findChild<QComboBox *>(QStringLiteral("cb_programs")))
-            in.program_index = c->currentIndex();
-        return in;
-    };
-    h.rundowns_changed = [this](int n) {
-        if (auto *l = findChild<QLabel *>(QStringLiteral("lb_rundowns")))
-            l->setText(QString::number(n));
-    };
-    params.program_name_changed = [this](int p) {
-        // Entry p of both selectors, each keeping its selection; a program
-        // beyond their entries changes only the name.
-        for (const char *name : {"cb_programs", "cb_ed_program"}) {
-            auto *c = findChild<QComboBox *>(QLatin1String(name));
-            if (c && p < c->count()) {
-                const QSignalBlocker block(c);
-                const int selected = c->currentIndex();
-                c->setItemText(p, program_selector_text(p, params.program_names[size_t(p)]));
-                c->setCurrentIndex(selected);
-            }
-        }
-    };
+    }
 }
 
 int TForm1::language_unit_type() const
@@ -159,6 +173,7 @@ void TForm1::params_connect_request()
 {
     params.refresh_running = false;
     params.generator.restore_running = false;
+    params.config = poller_config(settings);
     params_connect(params);
 }
 
@@ -263,8 +278,7 @@ void TForm1::SelectUnit(QObject *Sender)
         params.refresh_required = true;
     if (Chart1)
         Chart1->replot(); // axis labels follow the unit
-    if (params.hooks.unit_changed)
-        params.hooks.unit_changed();
+    parts.cursor->unit_changed();
 }
 
 void TForm1::show_unit_items()

@@ -4,6 +4,7 @@
 // the result frame's row, log line and converter start.
 #include "app/ui/unit_main.h"
 
+#include "app/access_level.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
 #include "link/result_dispatch.h"
@@ -11,6 +12,7 @@
 #include "results/result_table_model.h"
 #include "results/ui/result_panel.h"
 #include "results/ui/unit_values.h"
+#include "sequencer/sequencer.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -90,7 +92,7 @@ void TForm1::parse_results_cmd(const QByteArray &s)
     UnitState &units = params.units;
     status_context ctx;
     ctx.auto_errorclear = results.auto_errorclear;
-    ctx.supervisor = results.supervisor ? results.supervisor() : 0;
+    ctx.supervisor = parts.access->supervisor();
     ctx.play_ok_sound = settings.play_ok_sound;
     ctx.play_not_ok_sound = settings.play_not_ok_sound;
     ctx.extern_unit_t_selected = settings.extern_unit_t_selected;
@@ -195,7 +197,7 @@ void TForm1::parse_result_dataset(const QByteArray &s)
     result_settings rs;
     rs.zorvo = settings.zorvo;
     rs.results_on = results.results_on;
-    rs.seq_started = results.seq_started && results.seq_started();
+    rs.seq_started = parts.sequencer->seq_started();
     rs.footswitch_mode = settings.footswitch_mode;
     rs.auto_save_results = settings.auto_save_results;
     rs.auto_save_2nd = settings.auto_save_2nd;
@@ -207,14 +209,14 @@ void TForm1::parse_result_dataset(const QByteArray &s)
                  edit_text(this, "ed_result_batch"), edit_text(this, "ed_result_comment")};
 
     result_sinks sinks;
-    sinks.forward = results.forward;
-    sinks.sequencer = results.add_seq_screw_result;
+    sinks.ports = &link_transport;
+    sinks.sequencer = parts.sequencer;
     sinks.table = results_model;
     sinks.program_folder =
         results.converter_folder.isEmpty() ? paths::programFolder() : results.converter_folder;
 
     UnitState &units = params.units;
-    const result_outcome out = ::parse_result_dataset(
+    const result_outcome out = dispatch_result(
         s, rs, current_result_formats(this), units.ext_unit_string, sinks, QDateTime::currentDateTime(),
         [&units](double v) { return units.get_ext_torque_string_value('T', v); });
     if (out.row_added && StringGrid_results) {

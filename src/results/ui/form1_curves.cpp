@@ -8,6 +8,8 @@
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
 #include "results/ui/unit_cursor.h"
+#include "sequencer/scanner.h"
+#include "sequencer/sequencer.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,22 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Keeps the chart anchored inside the Graph page's chart area.
-class ChartAreaWatcher : public QObject {
-public:
-    ChartAreaWatcher(TForm1 *form) : QObject(form), form(form) {}
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (watched == form->Panel4 && e->type() == QEvent::Resize &&
-            form->Chart1->parentWidget() == form->Panel4)
-            form->Chart1->setGeometry(3, 3, form->Panel4->width() - 286, form->Panel4->height() - 15);
-        return false;
-    }
-
-private:
-    TForm1 *form;
-};
 
 QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
                         bool checkable = false)
@@ -68,22 +54,10 @@ void TForm1::build_curve_controls()
     columnLayout->addWidget(Panel4, 1);
     columnLayout->addWidget(Panel2);
     pageLayout->addWidget(column);
-    Chart1->setParent(Panel4);
-    Chart1->setGeometry(3, 3, 400, 300);
-    Panel4->installEventFilter(new ChartAreaWatcher(this));
 
-    // The five view buttons move with the chart between the pages.
-    auto *views = new QWidget(Panel2);
-    views->setObjectName(QStringLiteral("graph_view_buttons"));
-    auto *viewsLayout = new QHBoxLayout(views);
-    viewsLayout->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(views);
-    btngraphtime = makeButton(views, "btngraphtime", tr("Time"), tr("Torque/Time"));
-    btngraphangle = makeButton(views, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
-    btngraphspeed = makeButton(views, "btngraphspeed", tr("Speed"), tr("Speed"), true);
-    btngraphpower = makeButton(views, "btngraphpower", tr("Power"), tr("Power"), true);
-    btnGraphvarenta = makeButton(views, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
-    btngraphtime->setEnabled(false);
+    // The chart with its view buttons, which move with it between the pages.
+    build_chart_controls();
+
     btnCursor = makeButton(Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
     btnplay = makeButton(Panel2, "btnplay", tr("Start"), tr("Start Graph"));
     BtnStop = makeButton(Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
@@ -106,53 +80,12 @@ void TForm1::build_curve_controls()
     }
 
     curves.units = &params.units;
-    curves.sensor_serial = [this] { return link.xlb_serial; };
-    link.hooks.live_sample = [this](const QByteArray &frame) { graph_sample(frame); };
-    link.hooks.after_split = [this] { show_live_sample_error(); };
-    link.hooks.drop_files = [this] { exchange_drop_files(); };
-    link.hooks.auto_curve_save = [this] { auto_curve_save(); };
-    link.hooks.data_drop_alarm = [this] { data_drop_alarm(); };
-    link_calls.panning_defeat_tick = [this] { chart_view->panningDefeatTick(); };
-    params.hooks.btnplayClick = [this] { btnplayClick(); };
 
-    chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
-    chart_view->units = curves.units;
-    // The second channel's kind, unit and digits come with the status answers.
-    curves.ext_tf = [this] { return char(results.status.ext_tf.toLatin1()); };
-    curves.ext_unit_string = [this] { return results.status.ext_unit_string; };
-    chart_view->ext_label = [this](double v) { return ext_torque_text(results.status, v); };
-    chart_view->connected = [this] { return BtnConnect && !BtnConnect->isEnabled(); };
-    chart_view->logic.calib_param4 = [this] {
-        const ParamTable *calib = curves.units->calib;
-        return calib ? int((*calib)[4].Value) : 0;
-    };
-    curves.units->left_axis_extremes = [this] {
-        return std::make_pair(chart_view->left_range.max, chart_view->left_range.min);
-    };
-
-    connect(btngraphtime, &QToolButton::clicked, this, &TForm1::btngraphtimeClick);
-    connect(btngraphangle, &QToolButton::clicked, this, &TForm1::btngraphangleClick);
-    connect(btngraphspeed, &QToolButton::clicked, this, &TForm1::btngraphspeedClick);
-    connect(btngraphpower, &QToolButton::clicked, this, &TForm1::btngraphpowerClick);
-    connect(btnGraphvarenta, &QToolButton::clicked, this, &TForm1::btnGraphvarentaClick);
     connect(btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);
     connect(btnplay, &QToolButton::clicked, this, &TForm1::btnplayClick);
     connect(BtnStop, &QToolButton::clicked, this, &TForm1::BtnStopClick);
     connect(BtnOpen, &QToolButton::clicked, this, &TForm1::BtnOpenClick);
     connect(BtnSave, &QToolButton::clicked, this, &TForm1::BtnSaveClick);
-
-    // A page change away from the Sequencer page may be refused.
-    auto previous = std::make_shared<int>(PageControl1->currentIndex());
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this, previous](int index) {
-        if (PageControl1->widget(*previous) == Sequencer1 && index != *previous &&
-            curves.may_leave_sequencer_page && !curves.may_leave_sequencer_page()) {
-            const QSignalBlocker block(PageControl1);
-            PageControl1->setCurrentIndex(*previous);
-            return;
-        }
-        *previous = index;
-        PageControl1Change();
-    });
 }
 
 void TForm1::btnCursorClick()
@@ -207,10 +140,7 @@ bool TForm1::save_graphics(const QString &filename)
         form_progress->close();
     if (saved)
         return true;
-    if (curves.message_box)
-        curves.message_box(message_text(5));
-    else
-        QMessageBox::warning(this, QString(), message_text(5));
+    QMessageBox::warning(this, QString(), message_text(5));
     return false;
 }
 
@@ -262,12 +192,7 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
         SelectUnit();
         show_unit_items();
     }
-    auto message = [this](int index) {
-        if (curves.message_box)
-            curves.message_box(message_text(index));
-        else
-            QMessageBox::warning(this, QString(), message_text(index));
-    };
+    auto message = [this](int index) { QMessageBox::warning(this, QString(), message_text(index)); };
     if (r.status == CurveLoadResult::CannotOpen) {
         message(4);
         return;
@@ -304,12 +229,10 @@ void TForm1::show_live_sample_error()
 void TForm1::exchange_drop_files()
 {
     curves.drop_io.digital_in_changed = link.digital_in_changed;
-    if (curves.digital_out)
-        curves.drop_io.digital_out = curves.digital_out();
-    ::exchange_drop_files(paths::documentsFolder(), curves.drop_io, [this](const QString &line) {
-        if (curves.scan_line)
-            curves.scan_line(line);
-    });
+    // The digital-output drop file reports the outputs of the last status answer.
+    curves.drop_io.digital_out = results.status.digital_out;
+    ::exchange_drop_files(paths::documentsFolder(), curves.drop_io,
+                          [this](const QString &line) { parts.scanner->scan_line(line); });
     link.digital_in_changed = curves.drop_io.digital_in_changed;
     if (curves.drop_io.refresh_required) {
         curves.drop_io.refresh_required = false;
@@ -322,10 +245,9 @@ void TForm1::auto_curve_save()
     AutoSaveFlags flags{curves.live.save_graph_required, curves.seq_graph_saved, curves.rec.graph_on};
     AutoSaveContext ctx;
     ctx.auto_save_graph_path = settings.auto_save_graph_path;
-    ctx.serial = curves.sensor_serial ? curves.sensor_serial() : QString();
+    ctx.serial = link.xlb_serial;
     ctx.now = QDateTime::currentDateTime();
-    if (curves.sequence_context)
-        curves.sequence_context(ctx);
+    parts.sequencer->sequence_context(ctx);
     ::auto_save_curve(flags, ctx, [this](const QString &name) { return save_graphics(name); });
     curves.live.save_graph_required = flags.save_graph_required;
     curves.seq_graph_saved = flags.seq_graph_saved;
@@ -348,6 +270,5 @@ void TForm1::data_drop_alarm()
     }
     BtnStopClick();
     link.inbuffer.clear();
-    if (curves.discard_command_input)
-        curves.discard_command_input(); // flushcomm
+    link.ports->flushcomm();
 }

@@ -3,7 +3,6 @@
 // beside the chart.
 #include "app/ui/unit_main.h"
 
-#include "link/link_transport.h"
 #include "results/result_table_model.h"
 #include "results/temp_log.h"
 #include "results/ui/result_panel.h"
@@ -86,10 +85,14 @@ QCheckBox *build_sensor_diagnostics(QWidget *calibration)
     box->setObjectName(QStringLiteral("sensor_diagnostics"));
     auto *form = new QFormLayout(box);
     static const std::pair<const char *, const char *> rows[] = {
-        {"xLabel10", "A/D value:"},          {"xLabel5", "Torque:"},
-        {"xLabel8", "Angle:"},               {"xlb_voltage", "Rotor voltage:"},
-        {"xlb_temperature", "Temperature:"}, {"xlb_magnet", "Magnet voltage:"},
-        {"xlb_proximity", "Proximity:"},     {"xlb_error_rate", "Error rate:"},
+        {"xLabel10", "A/D value:"},
+        {"xLabel5", "Torque:"},
+        {"xLabel8", "Angle:"},
+        {"xlb_voltage", "Rotor voltage:"},
+        {"xlb_temperature", "Temperature:"},
+        {"xlb_magnet", "Magnet voltage:"},
+        {"xlb_proximity", "Proximity:"},
+        {"xlb_error_rate", "Error rate:"},
     };
     for (const auto &[name, caption] : rows) {
         auto *value = new QLabel(box);
@@ -195,17 +198,6 @@ void TForm1::build_results_controls()
     }
 
     params.units.ext_unit_string = results.status.ext_unit_string;
-    link.hooks.status_answer = [this](const QByteArray &frame) { parse_results_cmd(frame); };
-    link.hooks.result_frame = [this](const QByteArray &frame) { parse_result_dataset(frame); };
-    results.forward = [this](const QByteArray &frame) {
-        if (link_transport)
-            link_transport->forward(frame);
-    };
-    if (!results.supervisor)
-        results.supervisor = [this] { return params.hooks.supervisor ? params.hooks.supervisor() : 0; };
-    params.hooks.btnresultsplayClick = [this] { btnresultsplayClick(); };
-    // The digital-output drop file reports the outputs of the last status answer.
-    curves.digital_out = [this] { return results.status.digital_out; };
 }
 
 void TForm1::set_stringgrid_header()
