@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         }
     });
 
-    Form1->DEFAULT_VENDOR = 0;
+    Form1->shell().DEFAULT_VENDOR = 0;
     Form1->show();
     const int rc = app.exec();
     destroyWindows();

@@ -95,7 +95,6 @@ public:
     void refresh_values() override {}
     void number_step_tab_order() override {}
     void create_step_sheets() override {}
-    void paint_branding(const BrandingRow &) override {}
 
     // ParameterFiles: nothing is ever pending.
     void Timer3Timer() override {}

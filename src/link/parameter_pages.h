@@ -1,10 +1,9 @@
 #pragma once
-// What the loader, the 100 ms tick and the window's start-up and branding
-// need from the parameter pages. The pages keep their controls in arrays of
-// typed pointers; nothing here is looked up by name.
+// What the loader, the 100 ms tick and the window's start-up need from the
+// parameter pages. The pages keep their controls in arrays of typed
+// pointers; nothing here is looked up by name. (The branding finds their
+// up/down buttons and jog wheels by their names, as it is specified.)
 #include "link/param_model.h"
-
-struct BrandingRow;
 
 class ParameterPages {
 public:
@@ -22,7 +21,4 @@ public:
     // Start-up: step_tab_index from step_param_visible, then the step tabs 2 to 16.
     virtual void number_step_tab_order() = 0;
     virtual void create_step_sheets() = 0;
-    // Branding: the up/down glyphs and the jog wheels' colour of every page,
-    // the step pages created at run time included; the labels of Panel7.
-    virtual void paint_branding(const BrandingRow &row) = 0;
 };

@@ -89,8 +89,8 @@ TEST(Form1Language, LinesReachEveryWindowAndPanelFiveFollowsTheTable)
         << Form1->panelText(5).toStdString();
     EXPECT_EQ(form_dio->windowTitle(), "Digitale E/A");
     EXPECT_EQ(form_error->btnclear->text(), QString::fromUtf8("L\xc3\xb6schen"));
-    EXPECT_EQ(Form1->About1->text(), QString::fromUtf8("\xc3\x9c"
-                                                       "ber spindora"));
+    EXPECT_EQ(Form1->shell_ui().About1->text(), QString::fromUtf8("\xc3\x9c"
+                                                                  "ber spindora"));
     EXPECT_EQ(Form1->message_text(80), "Drehmoment / Zeit");
 }
 
@@ -117,20 +117,20 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
     createWindows({});
     QString failed;
     const QString english = paths::findInProgramFolder("English.lan");
-    const bool englishFits = applyLanguageFile(english, 0, Form1->Messages, Form1->gb_headers, &failed);
+    const bool englishFits = applyLanguageFile(english, 0, Form1->Messages(), Form1->gb_headers(), &failed);
     if (!englishFits) {
         destroyWindows();
         FAIL() << "English.lan no longer fits the windows at: " << failed.toStdString();
     }
     Form1->show();
 
-    const QStringList before = masterLanguageLines(Form1->Messages);
+    const QStringList before = masterLanguageLines(Form1->Messages());
     QTemporaryDir dir;
     const QString master = dir.path() + "/master.lan";
     ASSERT_TRUE(writeLanguageFile(master, before, nullptr, nullptr));
-    EXPECT_TRUE(applyLanguageFile(master, 0, Form1->Messages, Form1->gb_headers, &failed))
+    EXPECT_TRUE(applyLanguageFile(master, 0, Form1->Messages(), Form1->gb_headers(), &failed))
         << failed.toStdString();
-    EXPECT_EQ(masterLanguageLines(Form1->Messages), before);
+    EXPECT_EQ(masterLanguageLines(Form1->Messages()), before);
     // Both kinds of window line: the main window has none, the others one each.
     EXPECT_FALSE(before.join('\n').contains("F Form1 "));
     EXPECT_TRUE(before.contains(line("F", "form_about", "form_about", "About")));
@@ -148,12 +148,12 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
 TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)
 {
     AllWindows windows;
-    EXPECT_FALSE(Form1->CreateMasterLanguageFile1->menuAction()->isVisible());
+    EXPECT_FALSE(Form1->shell_ui().CreateMasterLanguageFile1->menuAction()->isVisible());
     const QString master = paths::programFolder() + "/master.lan";
     QFile::remove(master);
-    Form1->Normal1->trigger();
+    Form1->shell_ui().Normal1->trigger();
     QStringList lines;
     ASSERT_TRUE(readLanguageFile(master, &lines));
-    EXPECT_EQ(lines, masterLanguageLines(Form1->Messages));
+    EXPECT_EQ(lines, masterLanguageLines(Form1->Messages()));
     QFile::remove(master);
 }

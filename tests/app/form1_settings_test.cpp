@@ -60,10 +60,10 @@ TEST(Form1Settings, FreshStartWritesTheDefaultsToThePerUserFile)
     resetFolders();
     runOnce({}, [](TForm1 &form) {
         EXPECT_EQ(form.panelText(1), "USB (*)");
-        EXPECT_EQ(form.settings.program_language, "English");
-        EXPECT_EQ(form.settings.auto_graph, 1);
-        EXPECT_EQ(form.settings.rot_speed_samples, 100);
-        EXPECT_EQ(form.settings.auto_save_results_path, paths::documentsFolder());
+        EXPECT_EQ(form.settings().program_language, "English");
+        EXPECT_EQ(form.settings().auto_graph, 1);
+        EXPECT_EQ(form.settings().rot_speed_samples, 100);
+        EXPECT_EQ(form.settings().auto_save_results_path, paths::documentsFolder());
     });
     const QString file = userDir() + "/" + paths::programBaseName() + ".ini";
     ASSERT_TRUE(QFileInfo::exists(file));
@@ -134,11 +134,11 @@ TEST(Form1Settings, SafeStartIgnoresTheFileAndWritesItsValuesAtTheClose)
     runOnce({}, [](TForm1 &form) {
         overrideKeyboardModifiers(std::nullopt);
         EXPECT_EQ(form.panelText(1), "USB (*)");
-        EXPECT_EQ(form.settings.auto_graph, 0);
-        EXPECT_EQ(form.settings.auto_results, 0);
-        EXPECT_EQ(form.settings.play_ok_sound, 1);
-        EXPECT_EQ(form.settings.program_language, "English");
-        EXPECT_TRUE(form.settings.auto_save_results_path.isEmpty());
+        EXPECT_EQ(form.settings().auto_graph, 0);
+        EXPECT_EQ(form.settings().auto_results, 0);
+        EXPECT_EQ(form.settings().play_ok_sound, 1);
+        EXPECT_EQ(form.settings().program_language, "English");
+        EXPECT_TRUE(form.settings().auto_save_results_path.isEmpty());
         EXPECT_EQ(form.x(), 0);
         EXPECT_EQ(form.y(), 0);
     });
@@ -181,16 +181,15 @@ TEST(Form1Settings, TemplateListsOfBothExportWindows)
                         .toUtf8());
     createWindows({});
     // The export windows' template lists (added here while those windows lack them).
-    auto listOf = [](QWidget *window) {
-        auto *list = window->findChild<QComboBox *>("xComboBoxTemplate");
-        if (!list) {
-            list = new QComboBox(window);
-            list->setObjectName("xComboBoxTemplate");
+    auto listOf = [](QWidget *window, QComboBox *&slot) {
+        if (!slot) {
+            slot = new QComboBox(window);
+            slot->setObjectName("xComboBoxTemplate");
         }
-        return list;
+        return slot;
     };
-    QComboBox *results = listOf(form_export);
-    QComboBox *curves = listOf(form_graph_export);
+    QComboBox *results = listOf(form_export, form_export->xComboBoxTemplate);
+    QComboBox *curves = listOf(form_graph_export, form_graph_export->xComboBoxTemplate);
     Form1->show();
     EXPECT_EQ(results->count(), 2);
     EXPECT_EQ(results->currentText(), dir.path() + "/b.xlsx"); // the last one added

@@ -92,12 +92,12 @@ TEST(MainWindow, StartUpFromCommandLine)
         EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
         EXPECT_EQ(form.panelText(7), QString::fromLatin1(c.panel7));
-        EXPECT_FALSE(form.username.isEmpty());
-        EXPECT_EQ(form.PageControl1->count(), 7);
-        EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-        EXPECT_TRUE(form.bt_seq_ok->isHidden());
+        EXPECT_FALSE(form.shell().username.isEmpty());
+        EXPECT_EQ(form.shell_ui().PageControl1->count(), 7);
+        EXPECT_EQ(form.shell_ui().PageControl1->currentIndex(), 0);
+        EXPECT_TRUE(form.shell_ui().bt_seq_ok->isHidden());
         // Showing the window again does not run the start-up again.
-        form.instance = QStringLiteral("changed");
+        form.shell().instance = QStringLiteral("changed");
         form.hide();
         form.show();
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
@@ -109,7 +109,7 @@ TEST(MainWindow, ResizeSnapsBackAndSequencerGridFollows)
 {
     TForm1 form({});
     form.show();
-    form.PageControl1->setCurrentWidget(form.Sequencer1);
+    form.shell_ui().PageControl1->setCurrentWidget(form.shell_ui().Sequencer1);
     form.resize(800, 400);
     auto clientHeight = [&] { return form.height() - form.menuBar()->height(); };
     ASSERT_TRUE(waitFor([&] {
@@ -118,12 +118,14 @@ TEST(MainWindow, ResizeSnapsBackAndSequencerGridFollows)
     form.resize(1700, 1000);
     ASSERT_TRUE(waitFor([&] { return form.width() == 1700; }));
     const auto cellsMatch = [&] {
-        const SequencerCells c = sequencerCells(form.Panel10->width(), form.Panel10->height());
-        return form.gb_seq1->geometry() == c.control && form.gb_seq2->geometry() == c.picture1 &&
-               form.gb_seq3->geometry() == c.picture2;
+        const SequencerCells c =
+            sequencerCells(form.shell_ui().Panel10->width(), form.shell_ui().Panel10->height());
+        return form.shell_ui().gb_seq1->geometry() == c.control &&
+               form.shell_ui().gb_seq2->geometry() == c.picture1 &&
+               form.shell_ui().gb_seq3->geometry() == c.picture2;
     };
     EXPECT_TRUE(waitFor(cellsMatch));
-    EXPECT_GT(form.Panel10->width(), 1600);
+    EXPECT_GT(form.shell_ui().Panel10->width(), 1600);
     form.close();
 }
 
@@ -140,9 +142,9 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
 
     // While the 5 ms handler runs (its flag set), the timer posts nothing.
     counter.onFirstTick = [&] {
-        form.mm_timer_running = true;
+        form.ticks().mm_timer_running = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        form.mm_timer_running = false;
+        form.ticks().mm_timer_running = false;
     };
     ASSERT_TRUE(waitFor([&] { return !counter.onFirstTick; }));
     const int afterBusy = counter.count[WM_FIRE_TIMER];
@@ -157,8 +159,8 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
     QCoreApplication::processEvents();
     EXPECT_GE(counter.count[WM_FIRE_TIMER] - afterWait, 5);
     EXPECT_EQ(counter.maxDepth, 1);
-    EXPECT_FALSE(form.mm_timer_running);
-    EXPECT_FALSE(form.timer_running);
+    EXPECT_FALSE(form.ticks().mm_timer_running);
+    EXPECT_FALSE(form.ticks().timer_running);
     EXPECT_GT(counter.count[WM_FIRE_REFRESH_TIMER], 0);
     EXPECT_GT(counter.count[WM_BITCHECK_TIMER], 0);
     form.close();
@@ -174,11 +176,11 @@ TEST(MainWindow, NoTickAfterClose)
         return counter.count[WM_FIRE_TIMER] > 0 && counter.count[WM_BITCHECK_TIMER] > 0 &&
                counter.count[WM_FIRE_REFRESH_TIMER] > 0;
     }));
-    form.Exit1->trigger(); // File > Exit runs the same shut-down as the close box
+    form.shell_ui().Exit1->trigger(); // File > Exit runs the same shut-down as the close box
     EXPECT_TRUE(form.closing());
-    EXPECT_FALSE(form.mmTimer.running());
-    EXPECT_FALSE(form.refreshTimer.running());
-    EXPECT_FALSE(form.bitcheckTimer.running());
+    EXPECT_FALSE(form.ticks().mmTimer.running());
+    EXPECT_FALSE(form.ticks().refreshTimer.running());
+    EXPECT_FALSE(form.ticks().bitcheckTimer.running());
     QCoreApplication::processEvents(); // what was queued before the close
     const int ticks = counter.count[WM_FIRE_TIMER] + counter.count[WM_FIRE_REFRESH_TIMER] +
                       counter.count[WM_BITCHECK_TIMER];
@@ -191,9 +193,9 @@ TEST(MainWindow, NoTickAfterClose)
     postWindowMessage(&form, WM_FIRE_TIMER);
     postWindowMessage(&form, WM_FIRE_REFRESH_TIMER);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.timer_running);
-    EXPECT_FALSE(form.mm_timer_running);
-    EXPECT_FALSE(form.refresh_timer_running);
+    EXPECT_TRUE(form.ticks().timer_running);
+    EXPECT_FALSE(form.ticks().mm_timer_running);
+    EXPECT_FALSE(form.ticks().refresh_timer_running);
     // Closing twice runs the shut-down once.
     form.close();
 }
@@ -202,11 +204,11 @@ TEST(MainWindow, TransmitterPanelColourFollowsItsText)
 {
     TForm1 form({});
     form.show();
-    const QRect r = form.StatusBar1->panelRect(3);
+    const QRect r = form.shell_ui().StatusBar1->panelRect(3);
     ASSERT_TRUE(r.isValid());
     const auto colourFor = [&](const char *text) {
         form.setPanelText(3, QString::fromLatin1(text));
-        return form.StatusBar1->grab().toImage().pixelColor(r.center());
+        return form.shell_ui().StatusBar1->grab().toImage().pixelColor(r.center());
     };
     EXPECT_EQ(colourFor(" "), QColor(0, 255, 0));
     EXPECT_EQ(colourFor("E"), QColor(255, 0, 0));
@@ -216,7 +218,7 @@ TEST(MainWindow, TransmitterPanelColourFollowsItsText)
     // Text panels show their text; out-of-range panels are ignored.
     form.setPanelText(8, "x");
     EXPECT_EQ(form.panelText(8), QString());
-    EXPECT_EQ(form.StatusBar1->panelCount(), 8);
+    EXPECT_EQ(form.shell_ui().StatusBar1->panelCount(), 8);
     form.close();
 }
 
@@ -230,20 +232,20 @@ TEST(MainWindow, TickWorkNeverNestsWhileTheOtherTicksGoOn)
     int calls = 0, depth = 0, maxDepth = 0, nestedTicks = 0, ioTicksDuring = 0, counterDuring = -1;
     // The sequencer step runs inside the 5 ms work; the first one pumps
     // messages for a while, as a modal dialog would.
-    form.parts.sequencer = &sequencer;
+    form.parts().sequencer = &sequencer;
     sequencer.step = [&] {
         ++calls;
         maxDepth = std::max(maxDepth, ++depth);
         if (calls == 1) {
             const int ticks = counter.count[WM_FIRE_TIMER];
             const int ioTicks = counter.count[WM_BITCHECK_TIMER];
-            const int timeCounter = form.link.time_counter;
+            const int timeCounter = form.link().time_counter;
             // A tick that was queued before the work started.
             postWindowMessage(&form, WM_FIRE_TIMER);
             pumpFor(150);
             nestedTicks = counter.count[WM_FIRE_TIMER] - ticks;
             ioTicksDuring = counter.count[WM_BITCHECK_TIMER] - ioTicks;
-            counterDuring = form.link.time_counter - timeCounter;
+            counterDuring = form.link().time_counter - timeCounter;
         }
         --depth;
     };
@@ -263,7 +265,7 @@ TEST(MainWindow, CloseInsideTickWorkStopsTheWorkForGood)
     TForm1 form({});
     form.show();
     bool closedInside = false;
-    form.parts.sequencer = &sequencer;
+    form.parts().sequencer = &sequencer;
     sequencer.step = [&] {
         if (!closedInside) {
             closedInside = true;
@@ -272,11 +274,11 @@ TEST(MainWindow, CloseInsideTickWorkStopsTheWorkForGood)
     };
     ASSERT_TRUE(waitFor([&] { return closedInside; }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.timer_running);
-    EXPECT_FALSE(form.mm_timer_running);
-    const int timeCounter = form.link.time_counter;
+    EXPECT_TRUE(form.ticks().timer_running);
+    EXPECT_FALSE(form.ticks().mm_timer_running);
+    const int timeCounter = form.link().time_counter;
     for (int i = 0; i < 12; ++i)
         postWindowMessage(&form, WM_FIRE_TIMER);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.link.time_counter, timeCounter);
+    EXPECT_EQ(form.link().time_counter, timeCounter);
 }

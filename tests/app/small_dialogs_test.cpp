@@ -62,7 +62,7 @@ TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
         EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::WindowText), QColor(Qt::white));
         (c.pressClear ? dlg.btnclear : dlg.btnok)->click();
         EXPECT_FALSE(dlg.isVisible());
-        EXPECT_EQ(form.link.error_clear_request, c.requested) << c.form_type;
+        EXPECT_EQ(form.link().error_clear_request, c.requested) << c.form_type;
     }
 }
 
@@ -73,13 +73,13 @@ TEST(DigitalIoWindow, InputPanelClickTogglesItsBit)
     dio.show();
     EXPECT_EQ(dio.windowTitle(), "Digital I/O");
     ASSERT_EQ(dio.pn_in[10]->objectName(), "pn_in10");
-    form.link.digital_in_changed = 0x1;
+    form.link().digital_in_changed = 0x1;
     click(dio.pn_in[10]);
-    EXPECT_EQ(form.link.digital_in_changed, 0x401);
+    EXPECT_EQ(form.link().digital_in_changed, 0x401);
     click(dio.pn_in[10]);
-    EXPECT_EQ(form.link.digital_in_changed, 0x1);
+    EXPECT_EQ(form.link().digital_in_changed, 0x1);
     click(dio.pn_out[3]); // outputs only show
-    EXPECT_EQ(form.link.digital_in_changed, 0x1);
+    EXPECT_EQ(form.link().digital_in_changed, 0x1);
     dio.btnclose->click();
     EXPECT_FALSE(dio.isVisible());
 }
@@ -119,7 +119,7 @@ TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
 {
     createWindows({});
     // A parameter page's buttons and a step page's buttons as built at run time.
-    auto *page = new QWidget(Form1->TabSheet3);
+    auto *page = new QWidget(Form1->shell_ui().TabSheet3);
     for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
         (new QPushButton(page))->setObjectName(name);
     auto *wheel = new QWidget(page);
@@ -127,14 +127,14 @@ TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
     Form1->show();
 
     EXPECT_TRUE(Form1->windowTitle().startsWith("spindora QX Advanced "));
-    EXPECT_EQ(Form1->cellcolor, 0x065BBAu);
-    EXPECT_EQ(Form1->bd_resource, "bd_sq");
+    EXPECT_EQ(Form1->shell().cellcolor, 0x065BBAu);
+    EXPECT_EQ(Form1->shell().bd_resource, "bd_sq");
     for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
         EXPECT_FALSE(Form1->findChild<QPushButton *>(name)->icon().isNull()) << name;
     EXPECT_EQ(wheel->property("continuousColor").value<QColor>(), QColor(0xBA, 0x5B, 0x06));
-    EXPECT_FALSE(Form1->Image1->pixmap().isNull());
+    EXPECT_FALSE(Form1->shell_ui().Image1->pixmap().isNull());
 
-    Form1->About1->trigger();
+    Form1->shell_ui().About1->trigger();
     ASSERT_TRUE(form_about->isVisible());
     EXPECT_EQ(form_about->xLabel1->text(), "spindora QX V2.14.05");
     EXPECT_FALSE(form_about->xLabel[8]->text().isEmpty());

@@ -88,7 +88,7 @@ struct Window {
     }
     ~Window()
     {
-        if (Form1 && Form1->BtnDisconnect->isEnabled())
+        if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
             Form1->BtnDisconnectClick();
         destroyWindows();
         qunsetenv("SPINDORA_DEVICES");
@@ -96,16 +96,16 @@ struct Window {
     TForm1 &f() { return *Form1; }
     void lan(const SimController &sim)
     {
-        f().settings.connect_type = 1;
-        f().settings.ip1 = 127, f().settings.ip2 = 0, f().settings.ip3 = 0, f().settings.ip4 = 1;
-        f().settings.port = sim.tcpPort();
-        f().settings.footswitch = "-";
+        f().settings().connect_type = 1;
+        f().settings().ip1 = 127, f().settings().ip2 = 0, f().settings().ip3 = 0, f().settings().ip4 = 1;
+        f().settings().port = sim.tcpPort();
+        f().settings().footswitch = "-";
     }
     // Stands in for the connect-time loader: asks for the version and waits.
     void version()
     {
-        add_cmd(f().link, "VG");
-        ASSERT_TRUE(waitFor([&] { return f().link.firmware_decimal != 0; }));
+        add_cmd(f().link(), "VG");
+        ASSERT_TRUE(waitFor([&] { return f().link().firmware_decimal != 0; }));
     }
 };
 
@@ -120,27 +120,26 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     ASSERT_TRUE(sim.listenTcp());
     Window w;
     w.lan(sim);
-    w.f().settings.connect_lan_graph = 1;
-    w.f().settings.connect_graph_port = freeUdpPort();
+    w.f().settings().connect_lan_graph = 1;
+    w.f().settings().connect_graph_port = freeUdpPort();
     form_debug->show();
-    QMenu *settings_menu = w.f().findChild<QMenu *>("Settings1");
-    if (!settings_menu) { // the settings menu as the window has it
-        settings_menu = w.f().menuBar()->addMenu("Settings");
-        settings_menu->setObjectName("Settings1");
-    }
+    // The settings menu as the window will have it.
+    QMenu *settings_menu = w.f().menuBar()->addMenu("Settings");
+    settings_menu->setObjectName("Settings1");
+    w.f().link_ui().Settings1 = settings_menu->menuAction();
 
-    w.f().BtnConnect->click();
+    w.f().shell_ui().BtnConnect->click();
     EXPECT_FALSE(settings_menu->menuAction()->isEnabled());
     EXPECT_TRUE(w.modals.texts.isEmpty());
-    EXPECT_FALSE(w.f().BtnConnect->isEnabled());
-    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
-    EXPECT_FALSE(w.f().btn_set->isEnabled());
-    EXPECT_EQ(w.f().PageControl1->currentIndex(), 0);
+    EXPECT_FALSE(w.f().shell_ui().BtnConnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
+    EXPECT_FALSE(w.f().shell_ui().btn_set->isEnabled());
+    EXPECT_EQ(w.f().shell_ui().PageControl1->currentIndex(), 0);
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
 
     w.version();
     EXPECT_EQ(w.f().panelText(4), "Firmware: V1.10.07 / V2.04.03");
-    add_cmd(w.f().link, "RR");
+    add_cmd(w.f().link(), "RR");
     ASSERT_TRUE(waitFor([&] { return sim.commands().contains("RR"); }));
     // Monitor: sent and parsed lines, the poll hidden without the check box.
     const QString memo = form_debug->Memo1->toPlainText();
@@ -148,38 +147,39 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     EXPECT_TRUE(memo.contains("\n> \x02VG9D\x03\n< \x02VG")) << memo.toStdString();
     EXPECT_FALSE(memo.contains("RRA4"));
     form_debug->CheckBox1->setChecked(true); // "Show RR Command"
-    add_cmd(w.f().link, "RR");
+    add_cmd(w.f().link(), "RR");
     ASSERT_TRUE(waitFor([&] { return form_debug->Memo1->toPlainText().contains("> \x02RRA4\x03"); }));
 
     // Live samples on the UDP port reach the splitter.
-    frames.attach(w.f().link, false);
-    sim.setUdpTargets(QHostAddress::LocalHost, w.f().settings.connect_graph_port, 0);
+    frames.attach(w.f().link(), false);
+    sim.setUdpTargets(QHostAddress::LocalHost, w.f().settings().connect_graph_port, 0);
     sim.push(SimController::Channel::Graph, SimController::liveSample(1.5, 10, 1));
     ASSERT_TRUE(waitFor([&] { return frames.samples == 1; }));
     ASSERT_TRUE(waitFor([&] { return w.f().panelText(6) == "R 0.0/0.0 -------- 00000000 000000000000"; }));
 
     // The loader and the poll keep queueing while the disconnect waits for
     // its "DS0000"; stop them so that frame is the only one.
-    w.f().params.generator.timer2_enabled = false;
-    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
+    w.f().params().generator.timer2_enabled = false;
+    ASSERT_TRUE(waitFor([&] { return w.f().link().transmit_queue_empty; }));
     sim.clearReceived();
     // A time-out (a stalled machine) legitimately sends it again; count them.
-    LinkState &link = w.f().link;
+    LinkState &link = w.f().link();
     reports.inner = link.reports;
     reports.on_status_panel3 = [&] { timeouts += link.status_panel3 == QLatin1String("E"); };
     link.reports = &reports;
-    w.f().BtnDisconnect->click();
+    w.f().shell_ui().BtnDisconnect->click();
     int stops = 0;
     for (const auto &r : sim.received)
         stops += r.frame == QByteArray("\x02"
                                        "DS000057\x03");
     EXPECT_EQ(stops, 1 + timeouts);
-    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
-    EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
-    EXPECT_TRUE(w.f().btn_set->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().shell_ui().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().btn_set->isEnabled());
     EXPECT_TRUE(settings_menu->menuAction()->isEnabled());
-    EXPECT_FALSE(w.f().PageControl1->isTabVisible(w.f().PageControl1->indexOf(w.f().TabSheet3)));
-    EXPECT_FALSE(w.f().link.timer1_enabled);
+    EXPECT_FALSE(w.f().shell_ui().PageControl1->isTabVisible(
+        w.f().shell_ui().PageControl1->indexOf(w.f().shell_ui().TabSheet3)));
+    EXPECT_FALSE(w.f().link().timer1_enabled);
     EXPECT_EQ(w.f().panelText(3), "");
     EXPECT_EQ(w.f().panelText(4), "");
     ASSERT_TRUE(waitFor([&] { return !sim.tcpConnected(); }));
@@ -194,19 +194,19 @@ TEST(ConnectWindow, AnswerWaitingBehindAStallIsNotResent)
     ASSERT_TRUE(waitFor([&] { return sim.ready(); }));
     ASSERT_NE(sim.port(), 0);
     Window w;
-    w.f().settings.connect_type = 1;
-    w.f().settings.ip1 = 127, w.f().settings.ip2 = 0, w.f().settings.ip3 = 0, w.f().settings.ip4 = 1;
-    w.f().settings.port = sim.port();
-    w.f().settings.footswitch = "-";
-    w.f().BtnConnect->click();
-    ASSERT_TRUE(w.f().BtnDisconnect->isEnabled());
+    w.f().settings().connect_type = 1;
+    w.f().settings().ip1 = 127, w.f().settings().ip2 = 0, w.f().settings().ip3 = 0, w.f().settings().ip4 = 1;
+    w.f().settings().port = sim.port();
+    w.f().settings().footswitch = "-";
+    w.f().shell_ui().BtnConnect->click();
+    ASSERT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     w.version();
-    w.f().params.generator.timer2_enabled = false; // only our commands go out
-    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
+    w.f().params().generator.timer2_enabled = false; // only our commands go out
+    ASSERT_TRUE(waitFor([&] { return w.f().link().transmit_queue_empty; }));
 
     const QByteArray ng = "\x02NG95\x03", sg = "\x02SG9A\x03";
     const int ng_before = sim.count(ng), sg_before = sim.count(sg);
-    LinkState &link = w.f().link;
+    LinkState &link = w.f().link();
     bool stalled = false;
     ports.inner = link.ports;
     link.ports = &ports;
@@ -236,24 +236,24 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
     sim.sensor_version = "V2.03.00";
     Window w;
     ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", pty));
-    w.f().settings.connect_type = 0;
-    w.f().settings.connect_usb_serial = " SN 0042 ";
-    w.f().settings.footswitch = "-";
-    ASSERT_TRUE(waitFor([&] { return w.f().link.old_start_inhibit == 0; })); // start-up "DS0000" queued
+    w.f().settings().connect_type = 0;
+    w.f().settings().connect_usb_serial = " SN 0042 ";
+    w.f().settings().footswitch = "-";
+    ASSERT_TRUE(waitFor([&] { return w.f().link().old_start_inhibit == 0; })); // start-up "DS0000" queued
 
-    w.f().BtnConnect->click();
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
-    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     // The connect-time load asks for the version first.
-    ASSERT_TRUE(waitFor([&] { return w.f().link.firmware_decimal == 20300; }));
+    ASSERT_TRUE(waitFor([&] { return w.f().link().firmware_decimal == 20300; }));
     ASSERT_FALSE(sim.received.isEmpty());
     EXPECT_EQ(sim.received[0].frame, QByteArray("\x02VG9D\x03"));
     EXPECT_TRUE(sim.received[0].pty);
     EXPECT_EQ(w.f().panelText(4), "Firmware: V2.03.00 / -");
-    w.f().params.generator.timer2_enabled = false; // nothing else queued behind the "DS0000"
-    ASSERT_TRUE(waitFor([&] { return w.f().link.transmit_queue_empty; }));
+    w.f().params().generator.timer2_enabled = false; // nothing else queued behind the "DS0000"
+    ASSERT_TRUE(waitFor([&] { return w.f().link().transmit_queue_empty; }));
     const qsizetype before = sim.received.size();
-    w.f().BtnDisconnect->click();
+    w.f().shell_ui().BtnDisconnect->click();
     QList<QByteArray> after;
     for (qsizetype i = before; i < sim.received.size(); ++i)
         after << sim.received[i].frame;
@@ -262,8 +262,8 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
               1);
 
     // The port was released: a second connect opens it again.
-    w.f().BtnConnect->click();
-    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    w.f().shell_ui().BtnConnect->click();
+    EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     EXPECT_TRUE(w.modals.texts.isEmpty());
 }
 
@@ -274,16 +274,16 @@ TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
     Window w;
     // No sensor at all: one message, nothing queued (the start-up ticks'
     // "DS0000" is discarded by the connect).
-    ASSERT_TRUE(waitFor([&] { return w.f().link.old_start_inhibit == 0; }));
-    EXPECT_FALSE(w.f().link.ring.empty());
-    w.f().settings.connect_type = 0;
-    w.f().settings.connect_usb_serial = "*";
-    w.f().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return w.f().link().old_start_inhibit == 0; }));
+    EXPECT_FALSE(w.f().link().ring.empty());
+    w.f().settings().connect_type = 0;
+    w.f().settings().connect_usb_serial = "*";
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(1));
-    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
-    EXPECT_FALSE(w.f().BtnDisconnect->isEnabled());
-    EXPECT_TRUE(w.f().link.ring.empty());
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().shell_ui().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().link().ring.empty());
 
     // A refused TCP connection: message 1.
     w.modals.texts.clear();
@@ -291,23 +291,23 @@ TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)
     {
         QTcpServer closed;
         ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-        w.f().settings.port = closed.serverPort();
+        w.f().settings().port = closed.serverPort();
     }
-    w.f().BtnConnect->click();
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(1));
-    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
 
     // I/O box missing: message 24, then message 1; the TCP link is released.
     w.modals.texts.clear();
     w.lan(sim);
-    w.f().settings.sequencer_enabled = true;
-    w.f().settings.bitbox_usb_serial = "BOX9";
-    w.f().BtnConnect->click();
+    w.f().settings().sequencer_enabled = true;
+    w.f().settings().bitbox_usb_serial = "BOX9";
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 2; }));
     EXPECT_EQ(w.modals.texts, (QStringList{w.f().message_text(24), w.f().message_text(1)}));
-    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
-    EXPECT_FALSE(w.f().link.timer1_enabled);
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().link().timer1_enabled);
     ASSERT_TRUE(waitFor([&] { return sim.received.isEmpty() && !sim.tcpConnected(); }));
 }
 
@@ -322,18 +322,18 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     ASSERT_TRUE(sim.listenTcp());
     Window w;
     w.lan(sim);
-    w.f().BtnConnect->click();
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
     w.version(); // firmware 2.04.03: the disconnect queues "DS0000"
     // Both UDP ports off: live samples and result frames come on the TCP link.
-    frames.attach(w.f().link, true);
+    frames.attach(w.f().link(), true);
     const int &samples = frames.samples, &results = frames.results;
     sim.push(SimController::Channel::Command, SimController::liveSample(2.0, 5, 7));
     sim.push(SimController::Channel::Command, sim.resultFrame(0, 1, 2.0, 90, 0.4));
     ASSERT_TRUE(waitFor([&] { return samples == 1 && results == 1; }));
     // Times taken on the program's side: the simulator's receive times carry
     // the event loop's delays. The link closes when the transmitter stops.
-    LinkState &link = w.f().link;
+    LinkState &link = w.f().link();
     ports.inner = link.ports;
     ports.on_send = [&](const QByteArray &f) {
         sent_at << link.monotonic_ms();
@@ -362,7 +362,7 @@ TEST(ConnectWindow, GiveUpAfterSixSendsWaitsTheFullStopTime)
     ASSERT_GE(closed_at, 0);
     EXPECT_GT(closed_at - sent_at.last(), 1000 + 3000);
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(0));
-    EXPECT_TRUE(w.f().BtnConnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
 }
 
 TEST(ConnectWindow, ScannerFailureAsksToConfirmAndTheConnectGoesOn)
@@ -371,19 +371,19 @@ TEST(ConnectWindow, ScannerFailureAsksToConfirmAndTheConnectGoesOn)
     ASSERT_TRUE(sim.listenTcp());
     Window w;
     w.lan(sim);
-    w.f().settings.barcode_enable = true;
-    w.f().settings.barcode_port = "/dev/nonexistent-scanner";
+    w.f().settings().barcode_enable = true;
+    w.f().settings().barcode_port = "/dev/nonexistent-scanner";
     struct FailingScanner : Unwired {
         int opens = 0;
         bool open_scanner(const QString &) override { return ++opens, false; }
     } scanner;
-    w.f().parts.scanner = &scanner;
+    w.f().parts().scanner = &scanner;
     const int &opens = scanner.opens;
-    w.f().BtnConnect->click();
+    w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(waitFor([&] { return w.modals.texts.size() == 1; }));
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(w.modals.texts[0], w.f().message_text(15));
     EXPECT_EQ(w.modals.icons, QList<QMessageBox::Icon>{QMessageBox::Question}); // a confirmation box
-    EXPECT_TRUE(w.f().BtnDisconnect->isEnabled());
+    EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
 }

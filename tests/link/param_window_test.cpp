@@ -35,21 +35,24 @@ struct Connected {
         qputenv("SPINDORA_DEVICES", dir.filePath("devices").toLocal8Bit());
         form = createWindows({});
         form->show();
-        Settings &s = form->settings;
+        Settings &s = form->settings();
         s.connect_type = 1;
         s.ip1 = 127, s.ip2 = 0, s.ip3 = 0, s.ip4 = 1;
         s.port = sim.tcpPort();
         s.footswitch = "-";
-        form->BtnConnect->click();
+        form->shell_ui().BtnConnect->click();
     }
     ~Connected()
     {
-        if (Form1 && Form1->BtnDisconnect->isEnabled())
+        if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
             Form1->BtnDisconnectClick();
         destroyWindows();
         qunsetenv("SPINDORA_DEVICES");
     }
-    bool loaded() { return waitFor([this] { return form->params.loader.get_params_status == 255; }, 15000); }
+    bool loaded()
+    {
+        return waitFor([this] { return form->params().loader.get_params_status == 255; }, 15000);
+    }
 };
 
 } // namespace
@@ -61,14 +64,17 @@ TEST(ParamWindowLink, LoadWriteBackAndProgramChange)
     ASSERT_TRUE(c.loaded());
     EXPECT_TRUE(c.modals.texts.isEmpty()) << c.modals.texts.join('|').toStdString();
     // The pages come back with the first generator call after the load.
-    EXPECT_TRUE(waitFor([&] { return f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.TabSheet3)); }));
-    EXPECT_EQ(f.params.program_names[2], QStringLiteral("Program 3"));
-    EXPECT_EQ(f.params.step_params[1][3].Value, 16001);
-    EXPECT_EQ(f.params.units.get_torque_string(16000), QStringLiteral("10.000"));
-    EXPECT_EQ(f.link.xlb_serial, QStringLiteral("SENSOR000001"));
+    EXPECT_TRUE(waitFor([&] {
+        return f.shell_ui().PageControl1->isTabVisible(
+            f.shell_ui().PageControl1->indexOf(f.shell_ui().TabSheet3));
+    }));
+    EXPECT_EQ(f.params().program_names[2], QStringLiteral("Program 3"));
+    EXPECT_EQ(f.params().step_params[1][3].Value, 16001);
+    EXPECT_EQ(f.params().units.get_torque_string(16000), QStringLiteral("10.000"));
+    EXPECT_EQ(f.link().xlb_serial, QStringLiteral("SENSOR000001"));
 
     // An edited value reaches the controller once; polling goes on after it.
-    f.params.program_params[4].Value = 9000;
+    f.params().program_params[4].Value = 9000;
     ASSERT_TRUE(waitFor([&] { return c.store.program[0][4].value == 9000; }));
     const auto ps_count = [&] {
         return std::count_if(c.sim.received.begin(), c.sim.received.end(),
@@ -81,14 +87,14 @@ TEST(ParamWindowLink, LoadWriteBackAndProgramChange)
     // Another program: only its parameters are asked for.
     c.sim.clearReceived();
     f.cb_ed_programChange(1);
-    ASSERT_TRUE(waitFor([&] { return !f.params.loader.get_params_request; }, 15000));
-    EXPECT_EQ(f.params.program_params[4].Value, 8001);
+    ASSERT_TRUE(waitFor([&] { return !f.params().loader.get_params_request; }, 15000));
+    EXPECT_EQ(f.params().program_params[4].Value, 8001);
     for (const QByteArray &cmd : c.sim.commands())
         EXPECT_TRUE(cmd.startsWith("PG") || cmd == "RR" || cmd == "ZG" || cmd == "TG" || cmd.startsWith("DS"))
             << cmd.toStdString();
 
-    f.BtnDisconnect->click();
-    EXPECT_FALSE(f.params.generator.timer2_enabled);
+    f.shell_ui().BtnDisconnect->click();
+    EXPECT_FALSE(f.params().generator.timer2_enabled);
 }
 
 TEST(ParamWindowLink, OffsetCalibrationThroughStatusAnswers)
@@ -101,9 +107,9 @@ TEST(ParamWindowLink, OffsetCalibrationThroughStatusAnswers)
     c.sim.clearReceived();
     f.btnsetoffsetClick();
     EXPECT_GE(c.sim.commands().count("RR"), 500); // the 501st answer ends it
-    EXPECT_EQ(f.params.offset.ad_calc_average_count, 500);
-    EXPECT_EQ(f.params.calib_params[2].Value, 1000);
-    EXPECT_EQ(f.params.calib_params[3].Value, 12800); // 419430400 / 32768
+    EXPECT_EQ(f.params().offset.ad_calc_average_count, 500);
+    EXPECT_EQ(f.params().calib_params[2].Value, 1000);
+    EXPECT_EQ(f.params().calib_params[3].Value, 12800); // 419430400 / 32768
     ASSERT_TRUE(waitFor([&] { return c.store.calib[3].value == 12800; }));
     EXPECT_EQ(c.store.calib[2].value, 1000);
 }
@@ -119,6 +125,6 @@ TEST(ParamWindowLink, OldFirmwareGetsTheUpdateNoticeOncePerConnection)
 
     // A program reload of the same connection does not ask again.
     f.cb_ed_programChange(1);
-    ASSERT_TRUE(waitFor([&] { return !f.params.loader.get_params_request; }, 15000));
+    ASSERT_TRUE(waitFor([&] { return !f.params().loader.get_params_request; }, 15000));
     EXPECT_EQ(c.modals.texts.size(), 1);
 }

@@ -23,7 +23,7 @@ TEST(UnitButtons, ClickSelectsAndRequestsARefreshOnlyOnChange)
 {
     TForm1 form({});
     form.show();
-    ParamState &p = form.params;
+    ParamState &p = form.params();
     ASSERT_TRUE(button(form, 3));
     EXPECT_TRUE(button(form, 3)->isChecked());
     EXPECT_EQ(button(form, 7)->text(), QStringLiteral("kgf\u00B7cm"));
@@ -60,11 +60,11 @@ TEST(UnitButtons, MaskPlacesButtonsAndSizesThePanel)
 {
     TForm1 form({});
     form.show();
-    UnitState &u = form.params.units;
-    Settings &cfg = form.settings;
+    UnitState &u = form.params().units;
+    Settings &cfg = form.settings();
     cfg.visible_torque_units = 0;
     form.show_unit_items();
-    EXPECT_EQ(form.Panel8->height(), 14);
+    EXPECT_EQ(form.param_ui().Panel8->height(), 14);
     for (int i = 1; i <= 8; ++i)
         EXPECT_FALSE(button(form, i)->isVisible()) << i;
 
@@ -76,14 +76,14 @@ TEST(UnitButtons, MaskPlacesButtonsAndSizesThePanel)
     EXPECT_FALSE(button(form, 4)->isVisible());
     EXPECT_EQ(button(form, 3)->y(), 11);
     EXPECT_EQ(button(form, 5)->y(), 58);
-    EXPECT_EQ(form.Panel8->height(), 108);
+    EXPECT_EQ(form.param_ui().Panel8->height(), 108);
 
     u.unit_type = 1; // the force mask applies to a force sensor
     form.show_unit_items();
-    EXPECT_EQ(form.Panel8->height(), 47 * 8 + 14);
+    EXPECT_EQ(form.param_ui().Panel8->height(), 47 * 8 + 14);
     cfg.disable_set_button = 1;
     form.show_unit_items();
-    EXPECT_FALSE(form.btn_set->isVisible());
+    EXPECT_FALSE(form.shell_ui().btn_set->isVisible());
     form.close();
 }
 
@@ -91,27 +91,29 @@ TEST(ParamWindow, NamesReachTheSelectorsAndALoadHidesThePages)
 {
     TForm1 form({});
     form.show();
-    auto *selector = new QComboBox(form.TabSheet11);
+    auto *selector = new QComboBox(form.shell_ui().TabSheet11);
     selector->setObjectName(QStringLiteral("cb_ed_program"));
+    form.link_ui().cb_ed_program = selector;
     selector->addItems({"Program 1", "Program 2", "Program 3"});
     selector->setCurrentIndex(2);
-    parse_stx_dataset(form.link,
+    parse_stx_dataset(form.link(),
                       frames::frame_command("PG0001FFFF00F0" + QByteArray("Door").leftJustified(24, ' ')));
     EXPECT_EQ(selector->itemText(1), QStringLiteral("2: Door"));
     EXPECT_EQ(selector->currentIndex(), 2);
-    parse_stx_dataset(form.link,
+    parse_stx_dataset(form.link(),
                       frames::frame_command("PG0007FFFF00F0" + QByteArray("Far").leftJustified(24, ' ')));
     EXPECT_EQ(selector->count(), 3);
-    EXPECT_EQ(form.params.program_names[7], QStringLiteral("Far"));
+    EXPECT_EQ(form.params().program_names[7], QStringLiteral("Far"));
 
     form.params_connect_request();
     form.Timer2Timer();
-    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet3)));
-    EXPECT_TRUE(form.params.loader.get_params_request);
+    EXPECT_FALSE(form.shell_ui().PageControl1->isTabVisible(
+        form.shell_ui().PageControl1->indexOf(form.shell_ui().TabSheet3)));
+    EXPECT_TRUE(form.params().loader.get_params_request);
 
     // Without status answers the offset calibration ends by itself.
     form.params_disconnect();
     form.btnsetoffsetClick();
-    EXPECT_FALSE(form.params.offset.ad_calc_average);
+    EXPECT_FALSE(form.params().offset.ad_calc_average);
     form.close();
 }

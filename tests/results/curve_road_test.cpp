@@ -29,21 +29,23 @@ struct Program {
         createWindows({});
         TForm1 &f = *Form1;
         f.show();
-        connectOverLan(f.settings, sim.tcpPort());
-        f.settings.connect_lan_graph = 1;
-        f.settings.connect_graph_port = freeUdpPort();
-        f.settings.auto_save_graph_path = dir.path();
-        f.BtnConnect->click();
-        EXPECT_FALSE(f.BtnConnect->isEnabled());
-        sim.setUdpTargets(QHostAddress::LocalHost, f.settings.connect_graph_port, 0);
+        connectOverLan(f.settings(), sim.tcpPort());
+        f.settings().connect_lan_graph = 1;
+        f.settings().connect_graph_port = freeUdpPort();
+        f.settings().auto_save_graph_path = dir.path();
+        f.shell_ui().BtnConnect->click();
+        EXPECT_FALSE(f.shell_ui().BtnConnect->isEnabled());
+        sim.setUdpTargets(QHostAddress::LocalHost, f.settings().connect_graph_port, 0);
         // The connect-time load ends with its own start of the recording.
         EXPECT_TRUE(waitFor(
-            [&] { return !f.params.loader.get_params_request && f.params.loader.get_params_status == 255; },
+            [&] {
+                return !f.params().loader.get_params_request && f.params().loader.get_params_status == 255;
+            },
             10000));
     }
     ~Program()
     {
-        if (Form1 && Form1->BtnDisconnect->isEnabled())
+        if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
             Form1->BtnDisconnectClick();
         destroyWindows();
     }
@@ -51,16 +53,16 @@ struct Program {
     // Start Graph, unless the load's automatic start already did.
     void startRecording()
     {
-        if (f().btnplay->isEnabled())
-            f().btnplay->click();
-        ASSERT_TRUE(f().curves.rec.graph_on);
+        if (f().curve_ui().btnplay->isEnabled())
+            f().curve_ui().btnplay->click();
+        ASSERT_TRUE(f().curves().rec.graph_on);
     }
 };
 
 TEST(CurveRoad, RundownDrawnAndSavedByTheRunningProgram)
 {
     Program p;
-    p.f().settings.auto_save_graph = 1;
+    p.f().settings().auto_save_graph = 1;
     p.startRecording();
 
     p.sim.runScript("idle\nlive 300 8 150\nidle\n");
@@ -71,9 +73,9 @@ TEST(CurveRoad, RundownDrawnAndSavedByTheRunningProgram)
             return !files.isEmpty();
         },
         10000));
-    EXPECT_EQ(p.f().curves.sets.series(1).count(), 300);
-    EXPECT_DOUBLE_EQ(p.f().curves.sets.series(1).ys.last(), 8);
-    EXPECT_TRUE(p.f().curves.rec.graph_on); // recording goes on after the save
+    EXPECT_EQ(p.f().curves().sets.series(1).count(), 300);
+    EXPECT_DOUBLE_EQ(p.f().curves().sets.series(1).ys.last(), 8);
+    EXPECT_TRUE(p.f().curves().rec.graph_on); // recording goes on after the save
     QFile file(QDir(p.dir.path()).filePath(files[0]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -92,9 +94,9 @@ TEST(CurveRoad, GapsInTheSamplesRaiseTheDataDropAlarmOnce)
     ASSERT_TRUE(waitFor([&] { return form_error->isVisible(); }));
     EXPECT_EQ(form_error->error_text, "Data drop in graph! Reduce output rate!");
     EXPECT_FALSE(form_error->isModal());
-    EXPECT_FALSE(p.f().curves.rec.graph_on);
-    EXPECT_TRUE(p.f().btnplay->isEnabled());
-    EXPECT_LE(p.f().curves.sets.series(1).count(), 11);
+    EXPECT_FALSE(p.f().curves().rec.graph_on);
+    EXPECT_TRUE(p.f().curve_ui().btnplay->isEnabled());
+    EXPECT_LE(p.f().curves().sets.series(1).count(), 11);
 }
 
 } // namespace

@@ -46,7 +46,7 @@ struct Window {
         form_error = &error;
         form.show();
         // Recording on without the start-up wait.
-        form.curves.rec.graph_on = true;
+        form.curves().rec.graph_on = true;
     }
     ~Window()
     {
@@ -70,23 +70,23 @@ TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
 {
     QTemporaryDir dir;
     Window w;
-    w.form.settings.auto_save_graph = 1;
-    w.form.settings.auto_save_graph_path = dir.path();
-    w.form.link.xlb_serial = QStringLiteral(" SN42 ");
+    w.form.settings().auto_save_graph = 1;
+    w.form.settings().auto_save_graph_path = dir.path();
+    w.form.link().xlb_serial = QStringLiteral(" SN42 ");
     int counter = 0;
     w.rundown(counter, 20);
 
-    const CurveSets &s = w.form.curves.sets;
+    const CurveSets &s = w.form.curves().sets;
     ASSERT_EQ(s.series(1).count(), 20);
     EXPECT_DOUBLE_EQ(s.series(1).ys[19], 1.9);
     EXPECT_EQ(s.series(2).labels.first(), "0");
     EXPECT_EQ(s.series(2).colors.last(), curve_colors::actual_odd);
-    EXPECT_FALSE(w.form.curves.rec.graph_on); // paused until saved
-    EXPECT_TRUE(w.form.curves.live.save_graph_required);
+    EXPECT_FALSE(w.form.curves().rec.graph_on); // paused until saved
+    EXPECT_TRUE(w.form.curves().live.save_graph_required);
 
     w.form.auto_curve_save();
-    EXPECT_TRUE(w.form.curves.rec.graph_on);
-    EXPECT_FALSE(w.form.curves.live.save_graph_required);
+    EXPECT_TRUE(w.form.curves().rec.graph_on);
+    EXPECT_FALSE(w.form.curves().live.save_graph_required);
     const QStringList files = QDir(dir.path()).entryList({"SN42_*.spg"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     CurveSets loaded;
@@ -95,9 +95,9 @@ TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
               20);
 
     // Nothing asked for: a sequence step waits only for its result frame.
-    w.form.curves.seq_graph_saved = false;
+    w.form.curves().seq_graph_saved = false;
     w.form.auto_curve_save();
-    EXPECT_TRUE(w.form.curves.seq_graph_saved);
+    EXPECT_TRUE(w.form.curves().seq_graph_saved);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(w.messages.isEmpty());
 }
@@ -106,31 +106,31 @@ TEST(Form1Curves, DataDropRaisesTheAlarmOnce)
 {
     Window w;
     int discarded = 0;
-    w.ports.inner = w.form.link.ports;
+    w.ports.inner = w.form.link().ports;
     w.ports.on_flushcomm = [&] { ++discarded; };
-    w.form.link.ports = &w.ports;
-    w.form.btnplay->setEnabled(false);
-    w.form.BtnStop->setEnabled(true);
+    w.form.link().ports = &w.ports;
+    w.form.curve_ui().btnplay->setEnabled(false);
+    w.form.curve_ui().BtnStop->setEnabled(true);
     int counter = 0;
-    w.form.link.inbuffer = "\x02pending";
+    w.form.link().inbuffer = "\x02pending";
     w.rundown(counter, 40, 3); // a gap every third sample
-    EXPECT_GE(w.form.curves.rec.err_count, 10);
+    EXPECT_GE(w.form.curves().rec.err_count, 10);
     // The rundown ended; the count is still there for the transmitter.
-    w.form.curves.rec.graph_on = true;
+    w.form.curves().rec.graph_on = true;
     w.form.data_drop_alarm();
     Tform_error *notice = form_error;
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
     EXPECT_EQ(notice->error_text, "Data drop in graph! Reduce output rate!");
     EXPECT_FALSE(notice->show_clear);
-    EXPECT_TRUE(w.form.link.inbuffer.isEmpty());
-    EXPECT_FALSE(w.form.curves.rec.graph_on);
-    EXPECT_TRUE(w.form.btnplay->isEnabled());
-    EXPECT_FALSE(w.form.BtnStop->isEnabled());
+    EXPECT_TRUE(w.form.link().inbuffer.isEmpty());
+    EXPECT_FALSE(w.form.curves().rec.graph_on);
+    EXPECT_TRUE(w.form.curve_ui().btnplay->isEnabled());
+    EXPECT_FALSE(w.form.curve_ui().BtnStop->isEnabled());
     EXPECT_EQ(discarded, 1);
     notice->hide();
 
-    w.form.curves.rec.graph_on = true;
+    w.form.curves().rec.graph_on = true;
     w.form.data_drop_alarm();
     EXPECT_FALSE(notice->isVisible());
     EXPECT_EQ(discarded, 1);
@@ -145,8 +145,8 @@ TEST(Form1Curves, CurveFilesThroughTheWindow)
     const QString name = dir.filePath("a.spg");
     ASSERT_TRUE(w.form.save_graphics(name));
     w.form.open_graph_file(name, true);
-    EXPECT_EQ(w.form.curves.sets.series(3).ys, w.form.curves.sets.series(1).ys);
-    EXPECT_EQ(w.form.curves.sets.series(4).colors.last(), curve_colors::reference_odd);
+    EXPECT_EQ(w.form.curves().sets.series(3).ys, w.form.curves().sets.series(1).ys);
+    EXPECT_EQ(w.form.curves().sets.series(4).colors.last(), curve_colors::reference_odd);
     EXPECT_TRUE(w.messages.isEmpty());
 
     EXPECT_FALSE(w.form.save_graphics(dir.filePath("no/such/folder.spg")));
@@ -163,75 +163,76 @@ TEST(Form1Curves, CurveFilesThroughTheWindow)
     force.write("SPG V1.5\r\nFT\r\n1;2;3;;;;;1\r\n");
     force.close();
     w.form.open_graph_file(force.fileName(), false);
-    EXPECT_EQ(w.form.curves.units->unit_type, 1);
-    EXPECT_EQ(w.form.curves.sets.series(1).count(), 1);
+    EXPECT_EQ(w.form.curves().units->unit_type, 1);
+    EXPECT_EQ(w.form.curves().sets.series(1).count(), 1);
 }
 
 TEST(Form1Curves, ChartFollowsTheSequencerPage)
 {
     Window w;
     auto *views = w.form.findChild<QWidget *>("graph_view_buttons");
-    w.form.PageControl1->setCurrentWidget(w.form.Sequencer1);
-    EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel10);
-    EXPECT_EQ(views->parentWidget(), w.form.Panel11);
+    w.form.shell_ui().PageControl1->setCurrentWidget(w.form.shell_ui().Sequencer1);
+    EXPECT_EQ(w.form.shell_ui().Chart1->parentWidget(), w.form.shell_ui().Panel10);
+    EXPECT_EQ(views->parentWidget(), w.form.curve_ui().Panel11);
 
     // A running sequence keeps the page below access level 2.
-    w.form.parts.sequencer = &w.sequence;
-    w.form.parts.access = &w.sequence;
-    w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
-    EXPECT_EQ(w.form.PageControl1->currentWidget(), w.form.Sequencer1);
+    w.form.parts().sequencer = &w.sequence;
+    w.form.parts().access = &w.sequence;
+    w.form.shell_ui().PageControl1->setCurrentWidget(w.form.shell_ui().TabSheet1);
+    EXPECT_EQ(w.form.shell_ui().PageControl1->currentWidget(), w.form.shell_ui().Sequencer1);
     w.sequence.level = 2;
-    w.form.PageControl1->setCurrentWidget(w.form.TabSheet1);
-    EXPECT_EQ(w.form.Chart1->parentWidget(), w.form.Panel4);
-    EXPECT_EQ(views->parentWidget(), w.form.Panel2);
-    EXPECT_TRUE(waitFor([&] { return w.form.Chart1->width() == w.form.Panel4->width() - 286; }));
+    w.form.shell_ui().PageControl1->setCurrentWidget(w.form.shell_ui().TabSheet1);
+    EXPECT_EQ(w.form.shell_ui().Chart1->parentWidget(), w.form.curve_ui().Panel4);
+    EXPECT_EQ(views->parentWidget(), w.form.curve_ui().Panel2);
+    EXPECT_TRUE(waitFor(
+        [&] { return w.form.shell_ui().Chart1->width() == w.form.curve_ui().Panel4->width() - 286; }));
 }
 
 TEST(Form1Curves, ViewButtonsDriveTheChart)
 {
     Window w;
     w.form.btngraphtimeClick();
-    EXPECT_FALSE(w.form.btngraphtime->isEnabled());
-    EXPECT_TRUE(w.form.curves.sets.series(2).active);
-    w.form.btngraphpower->setChecked(true);
+    EXPECT_FALSE(w.form.curve_ui().btngraphtime->isEnabled());
+    EXPECT_TRUE(w.form.curves().sets.series(2).active);
+    w.form.curve_ui().btngraphpower->setChecked(true);
     w.form.btngraphpowerClick();
-    w.form.btngraphspeed->setChecked(true);
+    w.form.curve_ui().btngraphspeed->setChecked(true);
     w.form.btngraphspeedClick(); // no angle measurement: nothing more happens
-    EXPECT_TRUE(w.form.btngraphspeed->isChecked());
-    EXPECT_FALSE(w.form.curves.sets.series(5).active);
+    EXPECT_TRUE(w.form.curve_ui().btngraphspeed->isChecked());
+    EXPECT_FALSE(w.form.curves().sets.series(5).active);
     w.form.btngraphangleClick();
-    EXPECT_FALSE(w.form.btngraphangle->isEnabled());
-    EXPECT_TRUE(w.form.btngraphtime->isEnabled());
+    EXPECT_FALSE(w.form.curve_ui().btngraphangle->isEnabled());
+    EXPECT_TRUE(w.form.curve_ui().btngraphtime->isEnabled());
 
     // Second channel: kind, unit and digits from the status answers.
-    w.form.results.status.ext_tf = QChar('I');
-    w.form.results.status.ext_unit_factor = 1000;
-    w.form.results.status.ext_digits = 1;
-    w.form.btnGraphvarenta->setChecked(true);
+    w.form.results().status.ext_tf = QChar('I');
+    w.form.results().status.ext_unit_factor = 1000;
+    w.form.results().status.ext_digits = 1;
+    w.form.curve_ui().btnGraphvarenta->setChecked(true);
     w.form.btnGraphvarentaClick();
-    EXPECT_EQ(w.form.chart_view->logic.right_title, "Current [A]");
-    EXPECT_FALSE(w.form.btngraphspeed->isChecked());
-    EXPECT_TRUE(w.form.curves.sets.series(14).active); // time curves still shown: no angle measurement
-    EXPECT_EQ(w.form.chart_view->rightLabel(2.5), "2500.0");
+    EXPECT_EQ(w.form.curve_ui().chart_view->logic.right_title, "Current [A]");
+    EXPECT_FALSE(w.form.curve_ui().btngraphspeed->isChecked());
+    EXPECT_TRUE(w.form.curves().sets.series(14).active); // time curves still shown: no angle measurement
+    EXPECT_EQ(w.form.curve_ui().chart_view->rightLabel(2.5), "2500.0");
 
     // The 100 ms tick lets the scaling resume about a second after an undo-zoom.
-    w.form.chart_view->Chart1UndoZoom();
+    w.form.curve_ui().chart_view->Chart1UndoZoom();
     for (int i = 0; i < 10; ++i)
         w.form.refresh_tick();
-    EXPECT_EQ(w.form.chart_view->panning_defeat, 0);
+    EXPECT_EQ(w.form.curve_ui().chart_view->panning_defeat, 0);
 }
 
 TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
 {
     QTemporaryDir dir;
     Window w;
-    w.form.settings.auto_save_graph = 1;
-    w.form.settings.auto_save_graph_path = dir.path();
-    w.form.link.xlb_serial = "SIM1";
+    w.form.settings().auto_save_graph = 1;
+    w.form.settings().auto_save_graph_path = dir.path();
+    w.form.link().xlb_serial = "SIM1";
 
     SimController sim;
     ASSERT_TRUE(sim.listenTcp());
-    LinkTransport t(w.form.link);
+    LinkTransport t(w.form.link());
     ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
     const quint16 port = freeUdpPort();
     ASSERT_TRUE(t.open_graph_port(port, {}));
@@ -242,10 +243,10 @@ TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
     QObject::connect(&sim, &SimController::scriptFinished, [&] { finished = true; });
     sim.runScript("idle\nlive 200 5 100\nidle\n");
     ASSERT_TRUE(waitFor([&] {
-        split_buffer(w.form.link, &LinkState::graph_buffer);
-        return finished && w.form.curves.live.save_graph_required;
+        split_buffer(w.form.link(), &LinkState::graph_buffer);
+        return finished && w.form.curves().live.save_graph_required;
     }));
-    const CurveSets &s = w.form.curves.sets;
+    const CurveSets &s = w.form.curves().sets;
     ASSERT_EQ(s.series(1).count(), 200);
     EXPECT_DOUBLE_EQ(s.series(1).xs.last(), 720);
     EXPECT_DOUBLE_EQ(s.series(1).ys.last(), 5);
@@ -254,9 +255,9 @@ TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
     EXPECT_EQ(s.series(2).colors.first(), curve_colors::actual_odd);
     EXPECT_DOUBLE_EQ(s.series(5).ys.first(), 300);
     EXPECT_EQ(s.series(9).count(), 200);
-    EXPECT_EQ(w.form.curves.rec.step[1].used, 2);
-    EXPECT_DOUBLE_EQ(w.form.curves.rec.step[1].max_angle, 720);
-    EXPECT_EQ(w.form.curves.rec.err_count, 0);
+    EXPECT_EQ(w.form.curves().rec.step[1].used, 2);
+    EXPECT_DOUBLE_EQ(w.form.curves().rec.step[1].max_angle, 720);
+    EXPECT_EQ(w.form.curves().rec.err_count, 0);
 
     // The transmitter's duties: the curve is saved at its next call, and its
     // 11th call exchanges the drop files.
@@ -268,17 +269,17 @@ TEST(Form1Curves, SimulatedRundownOverUdpAndTransmitterDuties)
         QStringList scans;
         void scan_line(const QString &l) override { scans << l; }
     } scanner;
-    w.form.parts.scanner = &scanner;
+    w.form.parts().scanner = &scanner;
     const QStringList &scans = scanner.scans;
-    w.form.link.timer1_enabled = true;
-    Transmitter tx(w.form.link);
+    w.form.link().timer1_enabled = true;
+    Transmitter tx(w.form.link());
     tx.Timer1Timer();
-    EXPECT_TRUE(w.form.curves.rec.graph_on);
+    EXPECT_TRUE(w.form.curves().rec.graph_on);
     EXPECT_EQ(QDir(dir.path()).entryList({"SIM1_*.spg"}, QDir::Files).size(), 1);
     for (int i = 0; i < 10; ++i)
         tx.Timer1Timer();
     EXPECT_EQ(scans, QStringList{"CODE1"});
-    w.form.link.timer1_enabled = false;
+    w.form.link().timer1_enabled = false;
 }
 
 } // namespace

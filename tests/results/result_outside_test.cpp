@@ -147,25 +147,25 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     ModalCloser modals;
     QUdpSocket sibling;
     ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
-    connectOverLan(f.settings, sim.tcpPort());
-    lanResultsToSibling(f.settings, sibling.localPort());
-    f.settings.extern_unit_f_selected = 3; // kN
-    f.settings.auto_save_results = 1;
-    f.settings.auto_save_results_path = logs + "/";
-    f.settings.auto_save_2nd = 0;
+    connectOverLan(f.settings(), sim.tcpPort());
+    lanResultsToSibling(f.settings(), sibling.localPort());
+    f.settings().extern_unit_f_selected = 3; // kN
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = logs + "/";
+    f.settings().auto_save_2nd = 0;
 
-    f.BtnConnect->click();
-    ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
-    ASSERT_TRUE(f.results.results_on);
+    f.shell_ui().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return f.params().loader.get_params_status == 255; }, 15000));
+    ASSERT_TRUE(f.results().results_on);
     // cNm: with the 20 N·m sensor, one decimal.
-    f.params.units.select_unit(2);
-    ASSERT_EQ(f.params.units.unit_string, "cNm");
+    f.params().units.select_unit(2);
+    ASSERT_EQ(f.params().units.unit_string, "cNm");
 
     // Status answer: motor blocked in the fifth step.
     rr = status_text("0000", "0050", "0004");
-    ASSERT_TRUE(waitFor([&] { return f.rlabel[1]->text() == "Motor blocked in Step 5"; }));
-    ASSERT_TRUE(waitFor([&] { return f.rlabel[2]->text() == "543.2 cNm"; }));
-    EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().rlabel[1]->text() == "Motor blocked in Step 5"; }));
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().rlabel[2]->text() == "543.2 cNm"; }));
+    EXPECT_EQ(f.result_ui().rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
     const std::pair<int, const char *> labels[] = {
         {0, "U2"},          {3, "360.0 \u00B0"}, {4, "1234.6 rpm"},   {5, "600.0 cNm"},
         {6, "90.0 \u00B0"}, {7, "2.3 s"},        {8, "125.0 cNm"},    {9, "10.1 \u00B0"},
@@ -173,7 +173,7 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
         {32, "0.012 kN"},   {33, "0.020 kN"},    {34, "45.6 \u00B0"}, {41, "52.6 \u00B0"},
     };
     for (const auto &[i, text] : labels)
-        EXPECT_EQ(f.rlabel[size_t(i)]->text(), QString::fromUtf8(text)) << "rlabel" << i;
+        EXPECT_EQ(f.result_ui().rlabel[size_t(i)]->text(), QString::fromUtf8(text)) << "rlabel" << i;
     const auto label = [&](const char *name) {
         for (QLabel *l : f.findChildren<QLabel *>(name))
             if (l->window() == &f)
@@ -202,11 +202,11 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
     ASSERT_EQ(frame.size(), 310);
     const QDateTime before = QDateTime::currentDateTime();
     sim.push(SimController::Channel::Results, frame);
-    ASSERT_TRUE(waitFor([&] { return f.results_model->has_data(); }));
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().results_model->has_data(); }));
 
     EXPECT_EQ(nextDatagram(sibling), frame);
 
-    const result_table_model &m = *f.results_model;
+    const result_table_model &m = *f.result_ui().results_model;
     const QString date = m.cell(0, 1), time = m.cell(0, 2);
     EXPECT_EQ(date, before.toString("yyyy-MM-dd"));
     EXPECT_TRUE(QRegularExpression("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$").match(time).hasMatch())
@@ -243,7 +243,7 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
 
     // A second result is appended to the same file.
     sim.push(SimController::Channel::Results, frame);
-    ASSERT_TRUE(waitFor([&] { return f.results_model->result_count() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().results_model->result_count() == 2; }));
     EXPECT_EQ(m.cell(1, 0), "2");
     const QByteArray both = readFileBytes(path);
     EXPECT_EQ(both.count("\r\n"), 2);
@@ -257,7 +257,7 @@ TEST(ResultOutside, SensorCalibrationPageHoldsDiagnosticsAndTempLog)
 {
     TForm1 *form = createWindows({});
     TForm1 &f = *form;
-    QWidget *page = f.TabSheet4->findChild<QWidget *>("TabSheet9");
+    QWidget *page = f.shell_ui().TabSheet4->findChild<QWidget *>("TabSheet9");
     ASSERT_NE(page, nullptr);
     for (const char *name : {"xLabel10", "xLabel5", "xLabel8", "xlb_voltage", "xlb_temperature", "xlb_magnet",
                              "xlb_proximity", "xlb_error_rate"})
@@ -267,9 +267,9 @@ TEST(ResultOutside, SensorCalibrationPageHoldsDiagnosticsAndTempLog)
     ModalCloser modals;
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     temp_log->click();
-    ASSERT_FALSE(f.results.temp_log_filename.isEmpty());
-    EXPECT_EQ(readFileBytes(f.results.temp_log_filename), "Date;Time;Temp (\xB0"
-                                                          "C);Torque (Nm);adc\r\n");
+    ASSERT_FALSE(f.results().temp_log_filename.isEmpty());
+    EXPECT_EQ(readFileBytes(f.results().temp_log_filename), "Date;Time;Temp (\xB0"
+                                                            "C);Torque (Nm);adc\r\n");
     destroyWindows();
 }
 
@@ -284,17 +284,17 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
     answerStatusAndParams(sim, store, rr);
     sim.controller_version = "V2.14.05";
     ASSERT_TRUE(sim.listenTcp());
-    connectOverLan(f.settings, sim.tcpPort());
+    connectOverLan(f.settings(), sim.tcpPort());
     {
         ModalCloser modals;
-        f.BtnConnect->click();
-        ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
+        f.shell_ui().BtnConnect->click();
+        ASSERT_TRUE(waitFor([&] { return f.params().loader.get_params_status == 255; }, 15000));
     }
     struct Level : Unwired {
         int level = 0;
         int supervisor() const override { return level; }
     } access;
-    f.parts.access = &access;
+    f.parts().access = &access;
     int &level = access.level;
 
     struct Case {
@@ -307,9 +307,9 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
         bool stays; // the link stays and "EC" is sent
     };
     const Case cases[] = {
-        {"0001", 3, "btnok", f.Messages[101], QColor(0, 0, 255), false, true},
-        {"0102", 2, "btnclear", f.Messages[202], QColor(255, 0, 0), true, true},
-        {"0120", 1, "btnok", f.Messages[232], QColor(255, 0, 0), false, false},
+        {"0001", 3, "btnok", f.Messages()[101], QColor(0, 0, 255), false, true},
+        {"0102", 2, "btnclear", f.Messages()[202], QColor(255, 0, 0), true, true},
+        {"0120", 1, "btnok", f.Messages()[232], QColor(255, 0, 0), false, false},
     };
     for (const Case &c : cases) {
         level = c.level;
@@ -340,9 +340,9 @@ TEST(ResultOutside, ControllerErrorsOverTheLinkClearOrDisconnect)
         EXPECT_EQ(clear_offered, c.clear_offered) << c.code;
         if (c.stays) {
             EXPECT_TRUE(waitFor([&] { return sim.commands().contains("EC"); })) << c.code;
-            EXPECT_TRUE(f.BtnDisconnect->isEnabled()) << c.code;
+            EXPECT_TRUE(f.shell_ui().BtnDisconnect->isEnabled()) << c.code;
         } else {
-            EXPECT_TRUE(waitFor([&] { return !f.BtnDisconnect->isEnabled(); })) << c.code;
+            EXPECT_TRUE(waitFor([&] { return !f.shell_ui().BtnDisconnect->isEnabled(); })) << c.code;
         }
     }
     destroyWindows();
@@ -353,10 +353,10 @@ TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
     TForm1 *form = createWindows({});
     form->show();
     TForm1 &f = *form;
-    f.cellcolor = 0x00FF00;     // green (TColor $BBGGRR)
-    f.cellfontcolor = 0xFF0000; // blue
+    f.shell().cellcolor = 0x00FF00;     // green (TColor $BBGGRR)
+    f.shell().cellfontcolor = 0xFF0000; // blue
     f.clear_results();
-    QTableView *grid = f.StringGrid_results;
+    QTableView *grid = f.result_ui().StringGrid_results;
     const QStringList samples = {"999999", "9999-99-99", "99:99:99",    "BBBBBBBBBBBB", "9999", "9999",
                                  "9999",   "BBBBBB",     "999999999.9", "9999999.9",    "999.9"};
     const QFontMetrics fm(grid->font());
@@ -364,15 +364,15 @@ TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
         const QString sample = c < 11   ? samples[c]
                                : c < 35 ? QStringList{"999999999.9", "9999999.9", "999.9"}[(c - 11) % 3]
                                         : QString("999.9");
-        const QString title = f.results_model->headerData(c, Qt::Horizontal).toString();
-        EXPECT_EQ(title, f.Messages[150 + c]);
+        const QString title = f.result_ui().results_model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(title, f.Messages()[150 + c]);
         EXPECT_EQ(grid->columnWidth(c),
                   std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(sample)) + 20)
             << "column " << c;
     }
     EXPECT_TRUE(grid->isColumnHidden(VALIDCOL));
-    EXPECT_EQ(f.results_model->headerData(13, Qt::Horizontal).toString(), "Time Step 1");
-    EXPECT_EQ(f.results_model->headerData(34, Qt::Horizontal).toString(), "Time Step 8");
+    EXPECT_EQ(f.result_ui().results_model->headerData(13, Qt::Horizontal).toString(), "Time Step 1");
+    EXPECT_EQ(f.result_ui().results_model->headerData(34, Qt::Horizontal).toString(), "Time Step 8");
 
     // Rows: OK valid, OK invalidated, OK valid, not OK.
     f.btnresultsplayClick();
@@ -386,20 +386,22 @@ TEST(ResultOutside, ResultTableTitlesWidthsAndDrawing)
             .at(279, "\x0F");
         f.parse_result_dataset(l.bytes);
     }
-    ASSERT_EQ(f.results_model->result_count(), 4);
-    grid->selectionModel()->select(QItemSelection(f.results_model->index(1, 0), f.results_model->index(1, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_EQ(f.result_ui().results_model->result_count(), 4);
+    grid->selectionModel()->select(
+        QItemSelection(f.result_ui().results_model->index(1, 0), f.result_ui().results_model->index(1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     f.findChild<QAction *>("InvalidateSelection1")->trigger();
-    grid->selectionModel()->select(QItemSelection(f.results_model->index(3, 0), f.results_model->index(3, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    grid->selectionModel()->select(
+        QItemSelection(f.result_ui().results_model->index(3, 0), f.result_ui().results_model->index(3, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.shell_ui().PageControl1->setCurrentWidget(f.shell_ui().TabSheet2);
     const QImage shot = grid->viewport()->grab().toImage();
     const auto cell = [&](int row, int col) {
-        const QRect r = grid->visualRect(f.results_model->index(row, col));
+        const QRect r = grid->visualRect(f.result_ui().results_model->index(row, col));
         return shot.copy(r);
     };
     const auto background = [&](int row) {
-        const QRect r = grid->visualRect(f.results_model->index(row, 1));
+        const QRect r = grid->visualRect(f.result_ui().results_model->index(row, 1));
         return shot.pixelColor(r.left() + 2, r.bottom() - 1);
     };
     EXPECT_EQ(background(0), QColor(224, 255, 224));

@@ -39,7 +39,7 @@ struct Windows {
     Windows() : form(createWindows({})) { form->show(); }
     ~Windows()
     {
-        if (form->BtnDisconnect->isEnabled())
+        if (form->shell_ui().BtnDisconnect->isEnabled())
             form->BtnDisconnectClick();
         destroyWindows();
     }
@@ -48,10 +48,10 @@ struct Windows {
 // A nominal of 20 N·m: torques in Nm with three decimals.
 void set_nominal_20(TForm1 &f)
 {
-    f.params.calib_params[5].implemented = true;
-    f.params.calib_params[5].Value = 20;
-    f.params.calib_params[6].implemented = true;
-    f.params.calib_params[6].Value = 128;
+    f.params().calib_params[5].implemented = true;
+    f.params().calib_params[5].Value = 20;
+    f.params().calib_params[6].implemented = true;
+    f.params().calib_params[6].Value = 128;
 }
 
 QString sp(int n)
@@ -115,33 +115,33 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     ModalCloser modals;
     QUdpSocket sibling;
     ASSERT_TRUE(sibling.bind(QHostAddress::LocalHost, 0));
-    connectOverLan(f.settings, sim.tcpPort());
-    lanResultsToSibling(f.settings, sibling.localPort());
-    f.results.converter_folder = programs;
+    connectOverLan(f.settings(), sim.tcpPort());
+    lanResultsToSibling(f.settings(), sibling.localPort());
+    f.results().converter_folder = programs;
 
-    f.settings.auto_save_results = 1;
-    f.settings.auto_save_results_path = logs;
-    f.settings.auto_save_2nd = 1;
-    f.settings.auto_save_2nd_path = dir.path() + "/out";
-    f.settings.auto_save_2nd_template = dir.path() + "/template.xlsx";
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = logs;
+    f.settings().auto_save_2nd = 1;
+    f.settings().auto_save_2nd_path = dir.path() + "/out";
+    f.settings().auto_save_2nd_template = dir.path() + "/template.xlsx";
 
-    f.BtnConnect->click();
-    ASSERT_TRUE(waitFor([&] { return f.params.loader.get_params_status == 255; }, 15000));
-    EXPECT_TRUE(f.results.results_on);
-    ASSERT_TRUE(waitFor([&] { return f.rlabel[1]->text() == "OK"; }));
-    ASSERT_EQ(sim.announcedResultsPort(), quint16(f.settings.connect_results_port));
+    f.shell_ui().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return f.params().loader.get_params_status == 255; }, 15000));
+    EXPECT_TRUE(f.results().results_on);
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().rlabel[1]->text() == "OK"; }));
+    ASSERT_EQ(sim.announcedResultsPort(), quint16(f.settings().connect_results_port));
     f.findChild<QLineEdit *>("ed_result_partno")->setText("PN-7");
 
     const QByteArray frame = sim.resultFrame(2, 1, 12.5, 720.5, 1.25);
     const QDateTime before = QDateTime::currentDateTime();
     sim.push(SimController::Channel::Results, frame);
-    ASSERT_TRUE(waitFor([&] { return f.results_model->has_data(); }));
+    ASSERT_TRUE(waitFor([&] { return f.result_ui().results_model->has_data(); }));
 
     // The whole frame, unchanged, as one datagram.
     EXPECT_EQ(nextDatagram(sibling), frame);
 
     // The table row.
-    const result_table_model &m = *f.results_model;
+    const result_table_model &m = *f.result_ui().results_model;
     ASSERT_EQ(m.result_count(), 1);
     const QStringList head = {"1",      before.toString("yyyy-MM-dd"),
                               "",       "SENSOR000001",
@@ -162,7 +162,7 @@ TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
     EXPECT_EQ(m.cell(0, 41), "0");
     EXPECT_EQ(m.cell(0, 42), "A");
     EXPECT_EQ(m.cell(0, VALIDCOL), "1");
-    EXPECT_EQ(f.StringGrid_results->currentIndex().row(), 0);
+    EXPECT_EQ(f.result_ui().StringGrid_results->currentIndex().row(), 0);
 
     // The daily log line, byte for byte (its time is the row's).
     const QString log_path = logs + "/SENSOR000001_" + before.toString("yyyy-MM-dd") + ".txt";
@@ -190,33 +190,33 @@ TEST(ResultWindow, StatusAnswersFillThePanel)
     Windows w;
     TForm1 &f = *w.form;
     set_nominal_20(f);
-    f.params.program_names[4] = "Final";
-    f.settings.play_ok_sound = f.settings.play_not_ok_sound = 1;
-    f.settings.play_not_ok_file = paths::findInProgramFolder("no.wav"); // shipped beside the program
+    f.params().program_names[4] = "Final";
+    f.settings().play_ok_sound = f.settings().play_not_ok_sound = 1;
+    f.settings().play_not_ok_file = paths::findInProgramFolder("no.wav"); // shipped beside the program
     frame_builder answer = status_answer(83);
     answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25");
     f.parse_results_cmd(answer.bytes());
-    EXPECT_EQ(f.rlabel[0]->text(), "5 (Final)");
-    EXPECT_EQ(f.rlabel[1]->text(), "Running");
-    EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
-    EXPECT_EQ(f.rlabel[2]->text(), "3.250 Nm");
-    EXPECT_EQ(f.params.generator.rlabel1, RundownLabel::yellow);
+    EXPECT_EQ(f.result_ui().rlabel[0]->text(), "5 (Final)");
+    EXPECT_EQ(f.result_ui().rlabel[1]->text(), "Running");
+    EXPECT_EQ(f.result_ui().rlabel[1]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(f.result_ui().rlabel[2]->text(), "3.250 Nm");
+    EXPECT_EQ(f.params().generator.rlabel1, RundownLabel::yellow);
     EXPECT_EQ(f.panelText(2), "0x00");
     // Labels of the same names in other windows keep their own texts.
     const QString about5 = form_about->findChild<QLabel *>("xLabel5")->text();
     EXPECT_NE(about5, "3.250 Nm");
 
     f.parse_results_cmd(answer.hex(12, 4, 0x16).hex(16, 4, 1).bytes());
-    EXPECT_EQ(f.rlabel[1]->text(), "Torque too High in Step 2");
-    EXPECT_EQ(f.rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
-    EXPECT_LE(f.rlabel[1]->fontMetrics().horizontalAdvance(f.rlabel[1]->text()),
+    EXPECT_EQ(f.result_ui().rlabel[1]->text(), "Torque too High in Step 2");
+    EXPECT_EQ(f.result_ui().rlabel[1]->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_LE(f.result_ui().rlabel[1]->fontMetrics().horizontalAdvance(f.result_ui().rlabel[1]->text()),
               f.findChild<QWidget *>("gb1")->width() - 20 + 1);
-    EXPECT_EQ(f.results.status.last_screw_result, 0x16);
+    EXPECT_EQ(f.results().status.last_screw_result, 0x16);
     // Running -> failure plays the not-OK sound (silently here, no audio device).
     auto *sound = f.findChild<QSoundEffect *>("sound_not_ok");
     ASSERT_NE(sound, nullptr);
-    EXPECT_EQ(sound->source(), QUrl::fromLocalFile(f.settings.play_not_ok_file));
-    EXPECT_TRUE(QFileInfo(f.settings.play_not_ok_file).isFile());
+    EXPECT_EQ(sound->source(), QUrl::fromLocalFile(f.settings().play_not_ok_file));
+    EXPECT_TRUE(QFileInfo(f.settings().play_not_ok_file).isFile());
     EXPECT_EQ(f.findChild<QSoundEffect *>("sound_ok"), nullptr);
 }
 
@@ -236,67 +236,68 @@ TEST(ResultWindow, ControllerErrorWindowClearsOrDisconnects)
         {257, "btnok", false, QColor(255, 0, 0), false}, // sensor error: the link is dropped
     };
     for (const Case &c : cases) {
-        f.link.error_clear_request = false;
+        f.link().error_clear_request = false;
         ModalPresser presser(QString::fromLatin1(c.button));
         f.parse_results_cmd(status_answer().hex(4, 4, c.code).bytes());
         ASSERT_TRUE(presser.pressed) << c.code;
-        EXPECT_EQ(presser.text, f.Messages[c.code >= 256 ? int(c.code) - 56 : int(c.code) + 100]);
+        EXPECT_EQ(presser.text, f.Messages()[c.code >= 256 ? int(c.code) - 56 : int(c.code) + 100]);
         EXPECT_EQ(presser.colour, c.colour);
         EXPECT_EQ(presser.clear_visible, c.clear_visible);
-        EXPECT_EQ(f.link.error_clear_request, c.clear_request) << c.code;
+        EXPECT_EQ(f.link().error_clear_request, c.clear_request) << c.code;
     }
     // During a firmware update errors are cleared without a window.
-    f.link.error_clear_request = false;
-    f.results.auto_errorclear = true;
+    f.link().error_clear_request = false;
+    f.results().auto_errorclear = true;
     f.parse_results_cmd(status_answer().hex(4, 4, 300).bytes());
-    EXPECT_TRUE(f.link.error_clear_request);
+    EXPECT_TRUE(f.link().error_clear_request);
 }
 
 TEST(ResultWindow, TablePageOperations)
 {
     Windows w;
     TForm1 &f = *w.form;
-    QTableView *grid = f.StringGrid_results;
+    QTableView *grid = f.result_ui().StringGrid_results;
     EXPECT_TRUE(grid->isColumnHidden(VALIDCOL));
-    EXPECT_EQ(f.results_model->headerData(0, Qt::Horizontal).toString(), "No.");
-    EXPECT_EQ(f.results_model->headerData(41, Qt::Horizontal).toString(), "ortela Max. Torque");
+    EXPECT_EQ(f.result_ui().results_model->headerData(0, Qt::Horizontal).toString(), "No.");
+    EXPECT_EQ(f.result_ui().results_model->headerData(41, Qt::Horizontal).toString(), "ortela Max. Torque");
     EXPECT_GE(grid->columnWidth(8), grid->fontMetrics().horizontalAdvance("999999999.9") + 20);
 
     auto *play = f.findChild<QPushButton *>("btnresultsplay");
     auto *stop = f.findChild<QPushButton *>("btnresultsstop");
-    EXPECT_FALSE(f.results.results_on);
+    EXPECT_FALSE(f.results().results_on);
     f.btnresultsplayClick(); // the buttons are live only while connected
-    EXPECT_TRUE(f.results.results_on);
+    EXPECT_TRUE(f.results().results_on);
     EXPECT_FALSE(play->isEnabled());
     EXPECT_TRUE(stop->isEnabled());
 
-    f.settings.footswitch_mode = 5;
+    f.settings().footswitch_mode = 5;
     for (unsigned code : {1u, 23u, 1u, 0u, 1u})
         f.parse_result_dataset(result_frame(279).hex(19, 4, code).bytes());
-    EXPECT_EQ(f.results_model->cell(4, VALIDCOL), "0");
+    EXPECT_EQ(f.result_ui().results_model->cell(4, VALIDCOL), "0");
     f.footswitch_validate_result();
-    EXPECT_EQ(f.results_model->cell(4, VALIDCOL), "1");
+    EXPECT_EQ(f.result_ui().results_model->cell(4, VALIDCOL), "1");
 
     // Row colours as drawn: light green for OK, light red otherwise.
-    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    f.shell_ui().PageControl1->setCurrentWidget(f.shell_ui().TabSheet2);
     const QImage shot = grid->viewport()->grab().toImage();
     const auto colour_at = [&](int row) {
-        const QRect r = grid->visualRect(f.results_model->index(row, 1));
+        const QRect r = grid->visualRect(f.result_ui().results_model->index(row, 1));
         return shot.pixelColor(r.left() + 2, r.bottom() - 1);
     };
     EXPECT_EQ(colour_at(0), QColor(224, 255, 224));
     EXPECT_EQ(colour_at(1), QColor(255, 224, 224));
 
     // Invalidate then delete rows 2..3 (0-based 1..2).
-    grid->selectionModel()->select(QItemSelection(f.results_model->index(1, 0), f.results_model->index(2, 0)),
-                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(
+        QItemSelection(f.result_ui().results_model->index(1, 0), f.result_ui().results_model->index(2, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     f.findChild<QAction *>("InvalidateSelection1")->trigger();
-    EXPECT_EQ(f.results_model->cell(1, VALIDCOL), "0");
-    EXPECT_EQ(f.results_model->cell(2, VALIDCOL), "0");
+    EXPECT_EQ(f.result_ui().results_model->cell(1, VALIDCOL), "0");
+    EXPECT_EQ(f.result_ui().results_model->cell(2, VALIDCOL), "0");
     f.findChild<QAction *>("Deleteselection1")->trigger();
-    EXPECT_EQ(f.results_model->result_count(), 3);
-    EXPECT_EQ(f.results_model->cell(2, 0), "3");
-    EXPECT_EQ(f.results_model->cell(1, 5), "0");
+    EXPECT_EQ(f.result_ui().results_model->result_count(), 3);
+    EXPECT_EQ(f.result_ui().results_model->cell(2, 0), "3");
+    EXPECT_EQ(f.result_ui().results_model->cell(1, 5), "0");
 
     // The part number shows as the scan code.
     auto *scan_caption = f.findChild<QLabel *>("xlb_result_comment");
@@ -309,10 +310,10 @@ TEST(ResultWindow, TablePageOperations)
     f.btnresultsstopClick();
     EXPECT_FALSE(stop->isEnabled());
     f.parse_result_dataset(result_frame(279).bytes());
-    EXPECT_EQ(f.results_model->result_count(), 3);
+    EXPECT_EQ(f.result_ui().results_model->result_count(), 3);
     f.clear_results();
-    EXPECT_EQ(f.results_model->rowCount(), 1);
-    EXPECT_FALSE(f.results_model->has_data());
+    EXPECT_EQ(f.result_ui().results_model->rowCount(), 1);
+    EXPECT_FALSE(f.result_ui().results_model->has_data());
 }
 
 TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
@@ -324,21 +325,21 @@ TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
     QFile blocker(logs);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    f.settings.auto_save_results = 1;
-    f.settings.auto_save_results_path = logs;
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = logs;
     f.btnresultsplayClick();
 
     f.parse_result_dataset(result_frame(279).bytes());
-    EXPECT_EQ(f.results_model->result_count(), 1);
+    EXPECT_EQ(f.result_ui().results_model->result_count(), 1);
     auto *notice = f.findChild<QMessageBox *>("results_log_notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(notice->isModal());
-    EXPECT_FALSE(f.results.log_error.isEmpty());
+    EXPECT_FALSE(f.results().log_error.isEmpty());
 
     QFile::remove(logs);
     QDir().mkpath(logs);
     f.parse_result_dataset(result_frame(279).bytes());
-    EXPECT_TRUE(f.results.log_error.isEmpty());
-    EXPECT_EQ(f.results_model->result_count(), 2);
+    EXPECT_TRUE(f.results().log_error.isEmpty());
+    EXPECT_EQ(f.result_ui().results_model->result_count(), 2);
 }

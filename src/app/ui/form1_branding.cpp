@@ -41,13 +41,13 @@ void TForm1::set_color(int vendor)
     const QColor main = winColor(row.main_color);
     const QColor onMain = winColor(row.text_on_main_color);
 
-    cellcolor = row.cellcolor;
-    cellfontcolor = row.cellfontcolor;
-    bd_resource = row.bd_resource;
-    bu_resource = row.bu_resource;
-    prg_name = row.prg_name;
-    advanced_string = row.advanced_string;
-    Image1->setPixmap(resourceImage(row.main_logo));
+    shell_.cellcolor = row.cellcolor;
+    shell_.cellfontcolor = row.cellfontcolor;
+    shell_.bd_resource = row.bd_resource;
+    shell_.bu_resource = row.bu_resource;
+    shell_.prg_name = row.prg_name;
+    shell_.advanced_string = row.advanced_string;
+    shell_ui_.Image1->setPixmap(resourceImage(row.main_logo));
     if (form_about) {
         form_about->Image1->setPixmap(resourceImage(row.about_logo));
         for (int i = 2; i <= 8; ++i) {
@@ -58,30 +58,37 @@ void TForm1::set_color(int vendor)
     }
 
     // Header panel: the main colour running into the gradient end colour.
-    Panel7->setStyleSheet(QStringLiteral("#Panel7 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 %1, stop:1 %2); }")
-                              .arg(main.name(), winColor(row.gradient_end_color).name()));
+    shell_ui_.Panel7->setStyleSheet(
+        QStringLiteral("#Panel7 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 %1, stop:1 %2); }")
+            .arg(main.name(), winColor(row.gradient_end_color).name()));
 
-    // One pass over the window's components; most names looked up below
-    // belong to pages built elsewhere and may not exist.
+    // The header row's labels (the sensor's ones exist once the parameter
+    // pages are built).
+    for (QWidget *w :
+         {static_cast<QWidget *>(link_ui_.xlb_sensor_type), static_cast<QWidget *>(link_ui_.xlb_serial),
+          static_cast<QWidget *>(link_ui_.xlb_ctr_serial), static_cast<QWidget *>(link_ui_.xlb_torque_range),
+          static_cast<QWidget *>(result_ui_.xlb_scancode)})
+        if (w)
+            setColors(w, main, onMain);
+    setColors(result_ui_.xlb_result_comment, QColor(), winColor(row.label_text_color));
+
+    // The parameter pages' components are found by the names the pages give
+    // them, as the branding is specified: step pages created at run time
+    // included. One pass over the window's components, at start and after
+    // each load only; most names below may not exist.
     QHash<QString, QObject *> byName;
     for (QObject *o : findChildren<QObject *>())
         if (!o->objectName().isEmpty() && !byName.contains(o->objectName()))
             byName.insert(o->objectName(), o);
-    auto widget = [&](const QString &name) { return qobject_cast<QWidget *>(byName.value(name)); };
-
-    for (const char *name :
-         {"xlb_sensor_type", "xlb_serial", "xlb_ctr_serial", "xlb_torque_range", "xlb_scancode"})
-        if (QWidget *w = widget(QLatin1String(name)))
-            setColors(w, main, onMain);
-    for (const char *name : {"Label26", "Label32", "Label34", "Label13", "xlb_result_comment"})
-        if (QWidget *w = widget(QLatin1String(name)))
+    for (const char *name : {"Label26", "Label32", "Label34", "Label13"})
+        if (auto *w = qobject_cast<QWidget *>(byName.value(QLatin1String(name))))
             setColors(w, QColor(), winColor(row.label_text_color));
 
     // Up/down buttons and jog wheels of every parameter page, step pages
     // created at run time included.
-    const QIcon down(resourceImage(bd_resource));
-    const QIcon up(resourceImage(bu_resource));
+    const QIcon down(resourceImage(shell_.bd_resource));
+    const QIcon up(resourceImage(shell_.bu_resource));
     const QIcon upListed(resourceImage(QStringLiteral("ImageList_bu/%1").arg(row.button_image_index)));
     auto glyph = [&](const QString &name, const QIcon &icon) {
         if (auto *b = qobject_cast<QAbstractButton *>(byName.value(name)))
@@ -120,11 +127,11 @@ void TForm1::set_color(int vendor)
 
 void TForm1::btnresetClick()
 {
-    add_cmd(link, "G0");
+    add_cmd(link_, "G0");
 }
 
 void TForm1::bt_counter_clearClick()
 {
     // The cyclic poller sends "ZC11111" and clears the request on the acknowledgment.
-    link.counter_clear_request = true;
+    link_.counter_clear_request = true;
 }

@@ -31,41 +31,41 @@ bool underDebugger()
 
 void TForm1::build_settings_controls()
 {
-    Extras1 = menuBarMenu(this, QStringLiteral("Extras1"), tr("Extras"));
-    CreateMasterLanguageFile1 = Extras1->addMenu(tr("Create Master Language File"));
-    CreateMasterLanguageFile1->setObjectName(QStringLiteral("CreateMasterLanguageFile1"));
-    CreateMasterLanguageFile1->menuAction()->setVisible(false);
-    Normal1 = CreateMasterLanguageFile1->addAction(tr("Normal"));
-    Normal1->setObjectName(QStringLiteral("Normal1"));
-    Differenatial1 = CreateMasterLanguageFile1->addAction(tr("Differenatial"));
-    Differenatial1->setObjectName(QStringLiteral("Differenatial1"));
-    connect(Normal1, &QAction::triggered, this, &TForm1::Normal1Click);
-    connect(Differenatial1, &QAction::triggered, this, &TForm1::Differenatial1Click);
+    shell_ui_.Extras1 = menuBarMenu(this, QStringLiteral("Extras1"), tr("Extras"));
+    shell_ui_.CreateMasterLanguageFile1 = shell_ui_.Extras1->addMenu(tr("Create Master Language File"));
+    shell_ui_.CreateMasterLanguageFile1->setObjectName(QStringLiteral("CreateMasterLanguageFile1"));
+    shell_ui_.CreateMasterLanguageFile1->menuAction()->setVisible(false);
+    shell_ui_.Normal1 = shell_ui_.CreateMasterLanguageFile1->addAction(tr("Normal"));
+    shell_ui_.Normal1->setObjectName(QStringLiteral("Normal1"));
+    shell_ui_.Differenatial1 = shell_ui_.CreateMasterLanguageFile1->addAction(tr("Differenatial"));
+    shell_ui_.Differenatial1->setObjectName(QStringLiteral("Differenatial1"));
+    connect(shell_ui_.Normal1, &QAction::triggered, this, &TForm1::Normal1Click);
+    connect(shell_ui_.Differenatial1, &QAction::triggered, this, &TForm1::Differenatial1Click);
 
-    Help1 = menuBarMenu(this, QStringLiteral("Help1"), tr("Help"));
-    Manual1 = Help1->addAction(tr("Manual"));
-    Manual1->setObjectName(QStringLiteral("Manual1"));
-    About1 = Help1->addAction(tr("About spindora"));
-    About1->setObjectName(QStringLiteral("About1"));
-    connect(Manual1, &QAction::triggered, this, &TForm1::Manual1Click);
-    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    shell_ui_.Help1 = menuBarMenu(this, QStringLiteral("Help1"), tr("Help"));
+    shell_ui_.Manual1 = shell_ui_.Help1->addAction(tr("Manual"));
+    shell_ui_.Manual1->setObjectName(QStringLiteral("Manual1"));
+    shell_ui_.About1 = shell_ui_.Help1->addAction(tr("About spindora"));
+    shell_ui_.About1->setObjectName(QStringLiteral("About1"));
+    connect(shell_ui_.Manual1, &QAction::triggered, this, &TForm1::Manual1Click);
+    connect(shell_ui_.About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
 void TForm1::set_message_defaults()
 {
-    Messages.setDefaults();
+    Messages_.setDefaults();
 }
 
 QString TForm1::message_text(int index) const
 {
-    return Messages[index];
+    return Messages_[index];
 }
 
 void TForm1::loadlanguage(const QString &language)
 {
     const QString path = paths::findInProgramFolder(language + QStringLiteral(".lan"));
     QString failedLine;
-    if (!applyLanguageFile(path, language_unit_type(), Messages, gb_headers, &failedLine)) {
+    if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine)) {
         const QString text = underDebugger() ? QStringLiteral("Language file: ") + failedLine
                                              : QStringLiteral("Language file not found!");
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
@@ -75,12 +75,12 @@ void TForm1::loadlanguage(const QString &language)
     set_stringgrid_header();
     QString host, ip;
     GetIPFromHost(&host, &ip);
-    setPanelText(5, Messages[12] + u' ' + ip);
+    setPanelText(5, Messages_[12] + u' ' + ip);
 }
 
 void TForm1::createMasterLanguageFile(bool diff)
 {
-    const QStringList lines = masterLanguageLines(Messages);
+    const QStringList lines = masterLanguageLines(Messages_);
     QSet<QString> referenceKeys;
     if (diff)
         referenceKeys = readReferenceKeys(paths::findInProgramFolder(QStringLiteral("english.lan")));
@@ -103,7 +103,7 @@ void TForm1::Differenatial1Click()
 
 void TForm1::Manual1Click()
 {
-    const QString manual = paths::findInProgramFolder(QStringLiteral("manual_") + settings.program_language +
+    const QString manual = paths::findInProgramFolder(QStringLiteral("manual_") + settings_.program_language +
                                                       QStringLiteral(".pdf"));
     QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
 }

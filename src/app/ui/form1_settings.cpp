@@ -22,11 +22,6 @@ SettingsEnvironment environment()
     return {paths::programFolder(), paths::documentsFolder()};
 }
 
-QComboBox *templateList(QWidget *window)
-{
-    return window ? window->findChild<QComboBox *>(QStringLiteral("xComboBoxTemplate")) : nullptr;
-}
-
 void fillTemplateList(QComboBox *list, const QStringList &entries)
 {
     if (!list)
@@ -58,27 +53,29 @@ QSize desktopSize()
 void TForm1::restore_ini_values()
 {
     const SettingsEnvironment env = environment();
-    setStartValues(settings, env);
-    const SettingsFiles files = chooseSettingsFiles(use_global, instance, paths::programBaseName(),
-                                                    paths::userAppDataFolder(), paths::globalAppDataFolder());
-    settings_file = files.writePath;
+    setStartValues(settings_, env);
+    const SettingsFiles files =
+        chooseSettingsFiles(shell_.use_global, shell_.instance, paths::programBaseName(),
+                            paths::userAppDataFolder(), paths::globalAppDataFolder());
+    shell_.settings_file = files.writePath;
 
     if (shiftCtrlHeld()) {
         // Safe start: a recovery path when a setting keeps the program from
         // working; the file is not read at all.
-        applySafeStart(settings);
-        move(settings.window_left, settings.window_top);
-        resize(settings.window_width, settings.window_height);
+        applySafeStart(settings_);
+        move(settings_.window_left, settings_.window_top);
+        resize(settings_.window_width, settings_.window_height);
     } else {
         IniFile ini;
         if (!files.readPath.isEmpty())
             ini.load(files.readPath);
-        readSettings(ini, settings, env);
-        fillTemplateList(templateList(form_export), settings.export_templates);
-        fillTemplateList(templateList(form_graph_export), settings.graph_export_templates);
+        readSettings(ini, settings_, env);
+        fillTemplateList(form_export ? form_export->xComboBoxTemplate : nullptr, settings_.export_templates);
+        fillTemplateList(form_graph_export ? form_graph_export->xComboBoxTemplate : nullptr,
+                         settings_.graph_export_templates);
 
         const QSize desktop = desktopSize();
-        Settings &s = settings;
+        Settings &s = settings_;
         s.window_left = clampWindowPosition(s.window_left, desktop.width(), s.window_width);
         s.window_top = clampWindowPosition(s.window_top, desktop.height(), s.window_height);
         move(s.window_left, s.window_top);
@@ -94,34 +91,35 @@ void TForm1::restore_ini_values()
             form_values->move(s.values_left, s.values_top);
     }
 
-    settings.program_language = resolveProgramLanguage(
-        settings.program_language, windowsUiLanguageId(QLocale::system().name()), env.programFolder);
-    setPanelText(1, linkStatusText(settings));
+    settings_.program_language = resolveProgramLanguage(
+        settings_.program_language, windowsUiLanguageId(QLocale::system().name()), env.programFolder);
+    setPanelText(1, linkStatusText(settings_));
 }
 
 void TForm1::store_ini_values()
 {
-    if (settings_file.isEmpty())
+    if (shell_.settings_file.isEmpty())
         return; // the settings were never read
-    settings.export_templates = entriesOf(templateList(form_export), settings.export_templates);
-    settings.graph_export_templates =
-        entriesOf(templateList(form_graph_export), settings.graph_export_templates);
-    settings.window_left = x();
-    settings.window_top = y();
-    settings.window_width = width();
-    settings.window_height = height();
+    settings_.export_templates =
+        entriesOf(form_export ? form_export->xComboBoxTemplate : nullptr, settings_.export_templates);
+    settings_.graph_export_templates = entriesOf(
+        form_graph_export ? form_graph_export->xComboBoxTemplate : nullptr, settings_.graph_export_templates);
+    settings_.window_left = x();
+    settings_.window_top = y();
+    settings_.window_width = width();
+    settings_.window_height = height();
     if (form_cursor) {
-        settings.cursor_left = form_cursor->x();
-        settings.cursor_top = form_cursor->y();
+        settings_.cursor_left = form_cursor->x();
+        settings_.cursor_top = form_cursor->y();
     }
     if (form_values) {
-        settings.values_left = form_values->x();
-        settings.values_top = form_values->y();
+        settings_.values_left = form_values->x();
+        settings_.values_top = form_values->y();
     }
 
     // Updated in place: keys the program does not write stay as they are.
-    IniFile ini(settings_file);
-    writeSettings(ini, settings);
+    IniFile ini(shell_.settings_file);
+    writeSettings(ini, settings_);
     if (!ini.save())
         QMessageBox::critical(this, QString(), ini.errorString());
 }

@@ -10,27 +10,27 @@
 void TForm1::wire_subsystems()
 {
     // The link core: where commands go and whom each frame is for.
-    link.ports = &link_transport;
-    link.reports = this;          // LinkReports: src/link/ui/form1_link.cpp
-    link.param_answers = &params; // ParamAnswers: src/link/param_state.cpp
-    link.results = this;          // StatusAndResults: src/link/ui/form1_status.cpp
-    link.curves = this;           // LiveCurves: src/results/ui/form1_curves.cpp
+    link_.ports = &link_transport_;
+    link_.reports = this;           // LinkReports: src/link/ui/form1_link.cpp
+    link_.param_answers = &params_; // ParamAnswers: src/link/param_state.cpp
+    link_.results = this;           // StatusAndResults: src/link/ui/form1_status.cpp
+    link_.curves = this;            // LiveCurves: src/results/ui/form1_curves.cpp
 
     // The loader and the cyclic generator.
-    params.ports = &link_transport;
-    params.window = this; // ParamReports: src/link/ui/form1_params.cpp
-    params.pages = &unwired();
-    params.access = &unwired();
+    params_.ports = &link_transport_;
+    params_.window = this; // ParamReports: src/link/ui/form1_params.cpp
+    params_.pages = &unwired();
+    params_.access = &unwired();
 
     // Parts not built yet: their seams do nothing.
-    parts.access = &unwired();      // access levels
-    parts.sequencer = &unwired();   // workpiece cycle and step execution
-    parts.editor = &unwired();      // sequence editor
-    parts.scanner = &unwired();     // scanner port and scan dispatcher
-    parts.iobox = &unwired();       // I/O box link
-    parts.footswitch = &unwired();  // MIDI and joystick foot switch
-    parts.pages = &unwired();       // parameter pages
-    parts.param_files = &unwired(); // parameter files
-    parts.cursor = &unwired();      // cursor and values windows
-    parts.exports = &unwired();     // workbook and Q-DAS exports
+    parts_.access = &unwired();      // access levels
+    parts_.sequencer = &unwired();   // workpiece cycle and step execution
+    parts_.editor = &unwired();      // sequence editor
+    parts_.scanner = &unwired();     // scanner port and scan dispatcher
+    parts_.iobox = &unwired();       // I/O box link
+    parts_.footswitch = &unwired();  // MIDI and joystick foot switch
+    parts_.pages = &unwired();       // parameter pages
+    parts_.param_files = &unwired(); // parameter files
+    parts_.cursor = &unwired();      // cursor and values windows
+    parts_.exports = &unwired();     // workbook and Q-DAS exports
 }

@@ -52,7 +52,7 @@ void Tform_about::showEvent(QShowEvent *e)
 
 void Tform_about::FormShow()
 {
-    const QString name = Form1 ? Form1->prg_name : QStringLiteral("spindora QX");
+    const QString name = Form1 ? Form1->shell().prg_name : QStringLiteral("spindora QX");
     xLabel1->setText(name + u' ' + QLatin1String(PRG_VERSION));
 }
 

@@ -53,7 +53,7 @@ void Tform_dio::pn_inClick(CaptionPanel *sender)
     const int n = sender->objectName().mid(5).toInt(&ok);
     if (!ok || n < 0 || n > 15 || !Form1)
         return;
-    Form1->link.digital_in_changed ^= 1 << n;
+    Form1->link().digital_in_changed ^= 1 << n;
 }
 
 void Tform_dio::btncloseClick()

@@ -15,7 +15,7 @@ void requestErrorClear()
 {
     // The cyclic poller turns the request into "EC".
     if (Form1)
-        Form1->link.error_clear_request = true;
+        Form1->link().error_clear_request = true;
 }
 
 } // namespace

@@ -64,8 +64,9 @@ QWidget *addPage(QTabWidget *pages, const char *name, const QString &caption)
 
 } // namespace
 
-TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent), command_args(args)
+TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent)
 {
+    shell_.command_args = args;
     if (!Form1)
         Form1 = this;
     setObjectName(QStringLiteral("Form1"));
@@ -84,11 +85,11 @@ TForm1::~TForm1()
 
 void TForm1::buildWindow()
 {
-    File1 = menuBar()->addMenu(tr("File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Exit1 = File1->addAction(tr("Exit"));
-    Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    shell_ui_.File1 = menuBar()->addMenu(tr("File"));
+    shell_ui_.File1->setObjectName(QStringLiteral("File1"));
+    shell_ui_.Exit1 = shell_ui_.File1->addAction(tr("Exit"));
+    shell_ui_.Exit1->setObjectName(QStringLiteral("Exit1"));
+    connect(shell_ui_.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
 
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
@@ -96,98 +97,98 @@ void TForm1::buildWindow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel7 = new QWidget;
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    Panel7->setAutoFillBackground(true);
-    auto *header = new QHBoxLayout(Panel7);
+    shell_ui_.Panel7 = new QWidget;
+    shell_ui_.Panel7->setObjectName(QStringLiteral("Panel7"));
+    shell_ui_.Panel7->setAutoFillBackground(true);
+    auto *header = new QHBoxLayout(shell_ui_.Panel7);
     header->setContentsMargins(4, 4, 4, 4);
-    BtnConnect = new QPushButton(tr("Connect To Driver"));
-    BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
-    BtnDisconnect = new QPushButton(tr("Disconnect From Driver"));
-    BtnDisconnect->setObjectName(QStringLiteral("BtnDisconnect"));
-    BtnDisconnect->setEnabled(false);
-    btn_set = new QPushButton(tr("SET"));
-    btn_set->setObjectName(QStringLiteral("btn_set"));
-    connect(BtnConnect, &QPushButton::clicked, this, &TForm1::BtnConnectClick);
-    connect(BtnDisconnect, &QPushButton::clicked, this, &TForm1::BtnDisconnectClick);
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image2 = new QLabel;
-    Image2->setObjectName(QStringLiteral("Image2"));
-    header->addWidget(BtnConnect);
-    header->addWidget(BtnDisconnect);
-    header->addWidget(btn_set);
+    shell_ui_.BtnConnect = new QPushButton(tr("Connect To Driver"));
+    shell_ui_.BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
+    shell_ui_.BtnDisconnect = new QPushButton(tr("Disconnect From Driver"));
+    shell_ui_.BtnDisconnect->setObjectName(QStringLiteral("BtnDisconnect"));
+    shell_ui_.BtnDisconnect->setEnabled(false);
+    shell_ui_.btn_set = new QPushButton(tr("SET"));
+    shell_ui_.btn_set->setObjectName(QStringLiteral("btn_set"));
+    connect(shell_ui_.BtnConnect, &QPushButton::clicked, this, &TForm1::BtnConnectClick);
+    connect(shell_ui_.BtnDisconnect, &QPushButton::clicked, this, &TForm1::BtnDisconnectClick);
+    shell_ui_.Image1 = new QLabel;
+    shell_ui_.Image1->setObjectName(QStringLiteral("Image1"));
+    shell_ui_.Image2 = new QLabel;
+    shell_ui_.Image2->setObjectName(QStringLiteral("Image2"));
+    header->addWidget(shell_ui_.BtnConnect);
+    header->addWidget(shell_ui_.BtnDisconnect);
+    header->addWidget(shell_ui_.btn_set);
     header->addStretch(1);
-    header->addWidget(Image2);
-    header->addWidget(Image1);
-    column->addWidget(Panel7);
+    header->addWidget(shell_ui_.Image2);
+    header->addWidget(shell_ui_.Image1);
+    column->addWidget(shell_ui_.Panel7);
 
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = addPage(PageControl1, "TabSheet1", tr("Graph"));
-    TabSheet2 = addPage(PageControl1, "TabSheet2", tr("Results"));
-    TabSheet3 = addPage(PageControl1, "TabSheet3", tr("Controller Parameters"));
-    TabSheet11 = addPage(PageControl1, "TabSheet11", tr("Programs"));
-    TabSheet4 = addPage(PageControl1, "TabSheet4", tr("Calibration"));
-    Sequencer1 = addPage(PageControl1, "Sequencer1", tr("Sequencer"));
-    Sequencer2 = addPage(PageControl1, "Sequencer2", tr("Sequencer Results"));
-    column->addWidget(PageControl1, 1);
+    shell_ui_.PageControl1 = new QTabWidget;
+    shell_ui_.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    shell_ui_.TabSheet1 = addPage(shell_ui_.PageControl1, "TabSheet1", tr("Graph"));
+    shell_ui_.TabSheet2 = addPage(shell_ui_.PageControl1, "TabSheet2", tr("Results"));
+    shell_ui_.TabSheet3 = addPage(shell_ui_.PageControl1, "TabSheet3", tr("Controller Parameters"));
+    shell_ui_.TabSheet11 = addPage(shell_ui_.PageControl1, "TabSheet11", tr("Programs"));
+    shell_ui_.TabSheet4 = addPage(shell_ui_.PageControl1, "TabSheet4", tr("Calibration"));
+    shell_ui_.Sequencer1 = addPage(shell_ui_.PageControl1, "Sequencer1", tr("Sequencer"));
+    shell_ui_.Sequencer2 = addPage(shell_ui_.PageControl1, "Sequencer2", tr("Sequencer Results"));
+    column->addWidget(shell_ui_.PageControl1, 1);
 
-    PageControl2 = new QTabWidget(TabSheet3);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    TabSheet6 = addPage(PageControl2, "TabSheet6", tr("General Settings"));
-    TabSheet8 = addPage(PageControl2, "TabSheet8", tr("Network"));
-    auto *paramsLayout = new QVBoxLayout(TabSheet3);
+    shell_ui_.PageControl2 = new QTabWidget(shell_ui_.TabSheet3);
+    shell_ui_.PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    shell_ui_.TabSheet6 = addPage(shell_ui_.PageControl2, "TabSheet6", tr("General Settings"));
+    shell_ui_.TabSheet8 = addPage(shell_ui_.PageControl2, "TabSheet8", tr("Network"));
+    auto *paramsLayout = new QVBoxLayout(shell_ui_.TabSheet3);
     paramsLayout->setContentsMargins(0, 0, 0, 0);
-    paramsLayout->addWidget(PageControl2);
+    paramsLayout->addWidget(shell_ui_.PageControl2);
 
-    Chart1 = new QCustomPlot(TabSheet1);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
-    auto *graphLayout = new QHBoxLayout(TabSheet1);
+    shell_ui_.Chart1 = new QCustomPlot(shell_ui_.TabSheet1);
+    shell_ui_.Chart1->setObjectName(QStringLiteral("Chart1"));
+    auto *graphLayout = new QHBoxLayout(shell_ui_.TabSheet1);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    graphLayout->addWidget(Chart1, 1);
+    graphLayout->addWidget(shell_ui_.Chart1, 1);
 
     // The sequencer page is a 2 x 2 grid laid out by FormResize.
-    Panel10 = new QWidget(Sequencer1);
-    Panel10->setObjectName(QStringLiteral("Panel10"));
-    auto *seqLayout = new QVBoxLayout(Sequencer1);
+    shell_ui_.Panel10 = new QWidget(shell_ui_.Sequencer1);
+    shell_ui_.Panel10->setObjectName(QStringLiteral("Panel10"));
+    auto *seqLayout = new QVBoxLayout(shell_ui_.Sequencer1);
     seqLayout->setContentsMargins(0, 0, 0, 0);
-    seqLayout->addWidget(Panel10);
-    gb_seq1 = new QGroupBox(tr("Sequencer Control"), Panel10);
-    gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
-    gb_seq2 = new QGroupBox(tr("Picture 1"), Panel10);
-    gb_seq2->setObjectName(QStringLiteral("gb_seq2"));
-    gb_seq3 = new QGroupBox(tr("Picture 2"), Panel10);
-    gb_seq3->setObjectName(QStringLiteral("gb_seq3"));
-    bt_seq_ok = new QPushButton(tr("OK"), gb_seq1);
-    bt_seq_ok->setObjectName(QStringLiteral("bt_seq_ok"));
-    bt_seq_ng = new QPushButton(tr("N.G."), gb_seq1);
-    bt_seq_ng->setObjectName(QStringLiteral("bt_seq_ng"));
-    Panel10->installEventFilter(this);
+    seqLayout->addWidget(shell_ui_.Panel10);
+    shell_ui_.gb_seq1 = new QGroupBox(tr("Sequencer Control"), shell_ui_.Panel10);
+    shell_ui_.gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
+    shell_ui_.gb_seq2 = new QGroupBox(tr("Picture 1"), shell_ui_.Panel10);
+    shell_ui_.gb_seq2->setObjectName(QStringLiteral("gb_seq2"));
+    shell_ui_.gb_seq3 = new QGroupBox(tr("Picture 2"), shell_ui_.Panel10);
+    shell_ui_.gb_seq3->setObjectName(QStringLiteral("gb_seq3"));
+    shell_ui_.bt_seq_ok = new QPushButton(tr("OK"), shell_ui_.gb_seq1);
+    shell_ui_.bt_seq_ok->setObjectName(QStringLiteral("bt_seq_ok"));
+    shell_ui_.bt_seq_ng = new QPushButton(tr("N.G."), shell_ui_.gb_seq1);
+    shell_ui_.bt_seq_ng->setObjectName(QStringLiteral("bt_seq_ng"));
+    shell_ui_.Panel10->installEventFilter(this);
 
     setCentralWidget(central);
 
-    StatusBar1 = new TStatusBar;
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    shell_ui_.StatusBar1 = new TStatusBar;
+    shell_ui_.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     for (const PanelDesign &p : statusPanels)
-        StatusBar1->addPanel(p.width, p.ownerDrawn);
-    StatusBar1->drawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
+        shell_ui_.StatusBar1->addPanel(p.width, p.ownerDrawn);
+    shell_ui_.StatusBar1->drawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
         StatusBar1DrawPanel(painter, panel, rect);
     };
-    setStatusBar(StatusBar1);
+    setStatusBar(shell_ui_.StatusBar1);
     panel3_brush = palette().color(QPalette::Button);
 
-    Timer3 = new QTimer(this);
-    Timer3->setObjectName(QStringLiteral("Timer3"));
-    Timer3->setInterval(100);
-    connect(Timer3, &QTimer::timeout, this, [this] { parts.param_files->Timer3Timer(); });
-    Timer3->start();
+    shell_ui_.Timer3 = new QTimer(this);
+    shell_ui_.Timer3->setObjectName(QStringLiteral("Timer3"));
+    shell_ui_.Timer3->setInterval(100);
+    connect(shell_ui_.Timer3, &QTimer::timeout, this, [this] { parts_.param_files->Timer3Timer(); });
+    shell_ui_.Timer3->start();
 
     build_link_controls();
     build_params_controls();
     build_curve_controls();
     build_results_controls(); // its value panel goes right of the chart
-    parts.sequencer->build_sequencer_controls();
+    parts_.sequencer->build_sequencer_controls();
     build_settings_controls();
 
     const int menuHeight = menuBar()->sizeHint().height();
@@ -214,13 +215,13 @@ void TForm1::showEvent(QShowEvent *e)
 void TForm1::FormShow()
 {
     // 1. Command line.
-    const CommandLine cl = parseCommandLine(command_args);
-    use_global = cl.use_global;
-    instance = cl.instance;
+    const CommandLine cl = parseCommandLine(shell_.command_args);
+    shell_.use_global = cl.use_global;
+    shell_.instance = cl.instance;
     // 2. Settings folder kind.
-    setPanelText(7, use_global ? QStringLiteral("Global") : QStringLiteral("Local"));
+    setPanelText(7, shell_.use_global ? QStringLiteral("Global") : QStringLiteral("Local"));
     // 3. User name.
-    username = systemUserName();
+    shell_.username = systemUserName();
     // 4. Start values of the sequencer and link state. The start inhibit
     // differs from the value last queued, so the first 5 ms tick queues
     // "DS0000". The sequencer's own start values (seq_scan_required,
@@ -229,14 +230,14 @@ void TForm1::FormShow()
     // panning_defeat 0, seq_started false, last_seq_started true,
     // seq_start_request and seq_stop_request false) are their state's
     // initial values.
-    link.start_inhibit = 0;
-    link.old_start_inhibit = 255;
-    bt_seq_ok->hide();
-    bt_seq_ng->hide();
+    link_.start_inhibit = 0;
+    link_.old_start_inhibit = 255;
+    shell_ui_.bt_seq_ok->hide();
+    shell_ui_.bt_seq_ng->hide();
     // 5. Tab order of the step parameters.
-    parts.pages->number_step_tab_order();
+    parts_.pages->number_step_tab_order();
     // 6. Step tabs 2 to 16.
-    parts.pages->create_step_sheets();
+    parts_.pages->create_step_sheets();
     // 7.-9., 12., 15., 17. Start values of the link: 16 programs of 8
     // steps until the controller tells otherwise, transmitter idle, command
     // ring empty. The other start values (ad_calc_average false, sounds,
@@ -246,42 +247,42 @@ void TForm1::FormShow()
     // transmit_digital_in true, timer2_enabled false, supervisor 0,
     // get_params_request, reset_request, zero_request false, global_digits
     // 255) are their state's initial values.
-    link.num_of_programs = 16;
-    link.num_of_steps = 8;
-    link.timer1_enabled = false;
-    link.counter_clear_request = false;
-    link.ring.clear();
+    link_.num_of_programs = 16;
+    link_.num_of_steps = 8;
+    link_.timer1_enabled = false;
+    link_.counter_clear_request = false;
+    link_.ring.clear();
     // 10. Custom logo beside the program.
     const QString logo = paths::findInProgramFolder(QStringLiteral("custom_logo.bmp"));
     if (QFileInfo::exists(logo)) {
         QPixmap pm;
         if (pm.load(logo))
-            Image2->setPixmap(pm);
+            shell_ui_.Image2->setPixmap(pm);
     }
     // 11. Branding.
-    set_color(DEFAULT_VENDOR);
+    set_color(shell_.DEFAULT_VENDOR);
     // 13. Message table.
     set_message_defaults();
     // 14. Chart set-up.
     setup_chart();
     // 16. Logo in front; export dialog folders.
-    Image1->raise();
-    parts.exports->init_export_dialogs();
+    shell_ui_.Image1->raise();
+    parts_.exports->init_export_dialogs();
     // 18. Settings file.
     restore_ini_values();
     // 19. SET button.
-    if (settings.disable_set_button >= 1)
-        btn_set->hide();
+    if (settings_.disable_set_button >= 1)
+        shell_ui_.btn_set->hide();
     // 20. Caption.
-    setWindowTitle(mainCaption(prg_name, advanced_string, instance));
+    setWindowTitle(mainCaption(shell_.prg_name, shell_.advanced_string, shell_.instance));
     // 21. Timers.
-    timer_running = false;
-    mm_timer_running = false;
-    refresh_timer_running = false;
+    ticks_.timer_running = false;
+    ticks_.mm_timer_running = false;
+    ticks_.refresh_timer_running = false;
     startTimers();
     // 22. Language file; an error inside it does not stop the start-up.
     try {
-        loadlanguage(settings.program_language);
+        loadlanguage(settings_.program_language);
     } catch (...) {
     }
     // 23. Units, results, time view, disconnected state.
@@ -290,38 +291,38 @@ void TForm1::FormShow()
     btngraphtimeClick();
     BtnDisconnectClick();
     // 24. First pages.
-    PageControl1->setCurrentIndex(0);
-    PageControl2->setCurrentIndex(0);
+    shell_ui_.PageControl1->setCurrentIndex(0);
+    shell_ui_.PageControl2->setCurrentIndex(0);
     // 25. Chart title "Torque / Time".
     set_chart_title(message_text(80));
     // 26. The automatic connect comes after the first ticks queued so far.
     postWindowMessage(this, WM_AFTER_SHOW);
     // 27. Value panels and unit buttons.
-    parts.cursor->show_value_items();
+    parts_.cursor->show_value_items();
     show_unit_items();
 }
 
 void TForm1::startTimers()
 {
     // The callbacks only look at one flag and post one message.
-    mmTimer.start(
+    ticks_.mmTimer.start(
         5,
         [this] {
-            if (!mm_timer_running)
+            if (!ticks_.mm_timer_running)
                 postWindowMessage(this, WM_FIRE_TIMER);
         },
         "mmtimer_5ms");
-    refreshTimer.start(
+    ticks_.refreshTimer.start(
         100,
         [this] {
-            if (!refresh_timer_running)
+            if (!ticks_.refresh_timer_running)
                 postWindowMessage(this, WM_FIRE_REFRESH_TIMER);
         },
         "mmtimer_100ms");
-    bitcheckTimer.start(
+    ticks_.bitcheckTimer.start(
         10,
         [this] {
-            if (!bitcheck_timer_running)
+            if (!ticks_.bitcheck_timer_running)
                 postWindowMessage(this, WM_BITCHECK_TIMER);
         },
         "mmtimer_10ms");
@@ -329,9 +330,9 @@ void TForm1::startTimers()
 
 void TForm1::stopTimers()
 {
-    mmTimer.kill();
-    bitcheckTimer.kill();
-    refreshTimer.kill();
+    ticks_.mmTimer.kill();
+    ticks_.bitcheckTimer.kill();
+    ticks_.refreshTimer.kill();
 }
 
 void TForm1::OnAfterShow()
@@ -346,20 +347,20 @@ void TForm1::OnAfterShow()
         after_show_deferred = true;
         return;
     }
-    if (settings.auto_connect > 0)
+    if (settings_.auto_connect > 0)
         BtnConnectClick();
 }
 
 void TForm1::OnFireTimer()
 {
-    mm_timer_running = true;
-    ScopeGuard clearBusy([this] { mm_timer_running = false; });
+    ticks_.mm_timer_running = true;
+    ScopeGuard clearBusy([this] { ticks_.mm_timer_running = false; });
     // A tick dispatched inside another tick's work (a modal dialog, a wait
     // that pumps messages) skips; after the close no work runs again.
-    if (timer_running)
+    if (ticks_.timer_running)
         return;
-    timer_running = true;
-    ScopeGuard release([this] { timer_running = form_closed; });
+    ticks_.timer_running = true;
+    ScopeGuard release([this] { ticks_.timer_running = form_closed; });
     link_tick();
     tick_work_ran = true;
     if (after_show_deferred) {
@@ -370,8 +371,8 @@ void TForm1::OnFireTimer()
 
 void TForm1::OnFireRefreshTimer()
 {
-    refresh_timer_running = true;
-    ScopeGuard clearBusy([this] { refresh_timer_running = false; });
+    ticks_.refresh_timer_running = true;
+    ScopeGuard clearBusy([this] { ticks_.refresh_timer_running = false; });
     if (form_closed)
         return;
     refresh_tick();
@@ -379,21 +380,21 @@ void TForm1::OnFireRefreshTimer()
 
 void TForm1::OnBitcheckTimer()
 {
-    bitcheck_timer_running = true;
-    ScopeGuard clearBusy([this] { bitcheck_timer_running = false; });
+    ticks_.bitcheck_timer_running = true;
+    ScopeGuard clearBusy([this] { ticks_.bitcheck_timer_running = false; });
     if (form_closed)
         return;
-    parts.iobox->bitcheck_tick();
+    parts_.iobox->bitcheck_tick();
 }
 
 void TForm1::OnExportReceive()
 {
-    parts.exports->btnexportClick();
+    parts_.exports->btnexportClick();
 }
 
 void TForm1::OnQSExportReceive()
 {
-    parts.exports->btnqdasClick();
+    parts_.exports->btnqdasClick();
 }
 
 bool TForm1::event(QEvent *e)
@@ -459,17 +460,17 @@ void TForm1::FormClose()
     close_started = true;
     // 1. A connected controller is disconnected first; the link keeps
     // running while the disconnect waits for its queue.
-    if (BtnDisconnect->isEnabled())
+    if (shell_ui_.BtnDisconnect->isEnabled())
         BtnDisconnectClick();
     // 2. No parameter-page refresh any more: the 100 ms work is shut off
     // with the 5 ms work in step 3.
     // 3. No tick work from now on, not even for messages still queued.
     form_closed = true;
-    timer_running = true;
+    ticks_.timer_running = true;
     // 4. Timers stopped; no callback runs after this.
     stopTimers();
     // 5. The parameter-file timer.
-    Timer3->stop();
+    shell_ui_.Timer3->stop();
     // 6. Settings file.
     store_ini_values();
 }
@@ -500,7 +501,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
 {
     // The panel gets its new size from the layouts after the window's own
     // resize; the grid follows it.
-    if (watched == Panel10 && e->type() == QEvent::Resize)
+    if (watched == shell_ui_.Panel10 && e->type() == QEvent::Resize)
         layoutSequencerPage();
     return QMainWindow::eventFilter(watched, e);
 }
@@ -508,27 +509,27 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
 void TForm1::layoutSequencerPage()
 {
     // 2., 3. The 2 x 2 grid of the sequencer page.
-    const SequencerCells cells = sequencerCells(Panel10->width(), Panel10->height());
-    if (Chart1 && Chart1->parentWidget() == Panel10)
-        Chart1->setGeometry(cells.chart);
-    gb_seq1->setGeometry(cells.control);
-    gb_seq2->setGeometry(cells.picture1);
-    gb_seq3->setGeometry(cells.picture2);
+    const SequencerCells cells = sequencerCells(shell_ui_.Panel10->width(), shell_ui_.Panel10->height());
+    if (shell_ui_.Chart1 && shell_ui_.Chart1->parentWidget() == shell_ui_.Panel10)
+        shell_ui_.Chart1->setGeometry(cells.chart);
+    shell_ui_.gb_seq1->setGeometry(cells.control);
+    shell_ui_.gb_seq2->setGeometry(cells.picture1);
+    shell_ui_.gb_seq3->setGeometry(cells.picture2);
 }
 
 void TForm1::setPanelText(int panel, const QString &text)
 {
-    StatusBar1->setPanelText(panel, text);
+    shell_ui_.StatusBar1->setPanelText(panel, text);
 }
 
 QString TForm1::panelText(int panel) const
 {
-    return StatusBar1->panelText(panel);
+    return shell_ui_.StatusBar1->panelText(panel);
 }
 
 void TForm1::StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect)
 {
-    const QString text = StatusBar1->panelText(panel);
+    const QString text = shell_ui_.StatusBar1->panelText(panel);
     if (panel == 3) {
         switch (transmitIndicator(text)) {
         case TransmitIndicator::Poll:
@@ -548,11 +549,11 @@ void TForm1::StatusBar1DrawPanel(QPainter &painter, int panel, const QRect &rect
         }
         painter.fillRect(rect, panel3_brush);
     } else if (panel == 6) {
-        QFont font = StatusBar1->font();
+        QFont font = shell_ui_.StatusBar1->font();
         font.setFamily(QStringLiteral("Courier New"));
         font.setStyleHint(QFont::Monospace);
         painter.setFont(font);
-        painter.setPen(StatusBar1->palette().color(QPalette::WindowText));
+        painter.setPen(shell_ui_.StatusBar1->palette().color(QPalette::WindowText));
         painter.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
     }
 }

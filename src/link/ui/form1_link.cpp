@@ -9,13 +9,13 @@
 #include "link/link_connect.h"
 #include "link/parameter_pages.h"
 #include "link/pump_wait.h"
-#include "link/ui/link_widgets.h"
 #include "link/ui/unit_debug.h"
 #include "results/ui/chart_view.h"
 #include "results/ui/unit_cursor.h"
 #include "sequencer/scanner.h"
 #include "sequencer/sequencer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -28,14 +28,47 @@
 
 namespace {
 
-// Controls the connect and disconnect switch together.
-const QStringList kConnectedButtons = {
-    "btnplay",     "BtnSave",  "btnsaveExcel", "BtnOpen",    "btnWipe",     "btnexport", "btnqdas",
-    "btnclear",    "btnStart", "btnreset",     "btnUnscrew", "btnzero",     "btnstart1", "btnreset1",
-    "btnunscrew1", "btnzero1", "btnstart2",    "btnreset2",  "btnunscrew2", "btnzero2",  "btnresultsplay"};
-const QStringList kToolButtons = {"btnStart",  "btnreset",  "btnUnscrew",  "btnzero",
-                                  "btnstart1", "btnreset1", "btnunscrew1", "btnzero1",
-                                  "btnstart2", "btnreset2", "btnunscrew2", "btnzero2"};
+// Controls of parts not built yet are null: they are left alone.
+void set_enabled(std::initializer_list<QWidget *> controls, bool enabled)
+{
+    for (QWidget *w : controls)
+        if (w)
+            w->setEnabled(enabled);
+}
+
+void set_enabled(QAction *action, bool enabled)
+{
+    if (action)
+        action->setEnabled(enabled);
+}
+
+void set_text(QLabel *label, const QString &text)
+{
+    if (label)
+        label->setText(text);
+}
+
+// A result-panel label: empty caption, button-face colour.
+void clear_result_label(QLabel *label)
+{
+    if (!label)
+        return;
+    label->setText(QString());
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, label->palette().color(QPalette::Button));
+    label->setPalette(p);
+}
+
+void fill_program_selector(QComboBox *box, int programs)
+{
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    box->clear();
+    for (int i = 1; i <= programs; ++i)
+        box->addItem(QStringLiteral("Program %1").arg(i));
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
 
 } // namespace
 
@@ -43,61 +76,54 @@ void TForm1::build_link_controls()
 {
     MidiInput1.setObjectName(QStringLiteral("MidiInput1"));
     connect(&MidiInput1, &MidiInput::message, this,
-            [this](const QByteArray &m) { parts.footswitch->midi_message(m); });
+            [this](const QByteArray &m) { parts_.footswitch->midi_message(m); });
 }
 
 void TForm1::serial_changed()
 {
-    link_widgets::setText(this, "xlb_serial", link.xlb_serial);
-    link_widgets::setText(this, "xlb_ctr_serial", link.xlb_ctr_serial);
+    set_text(link_ui_.xlb_serial, link_.xlb_serial);
+    set_text(link_ui_.xlb_ctr_serial, link_.xlb_ctr_serial);
 }
 
 void TForm1::counters_changed()
 {
-    link_widgets::setText(this, "lb_counter_total", QString::number(link.counter_total));
-    link_widgets::setText(this, "lb_counter_ok", QString::number(link.counter_ok));
-    link_widgets::setText(this, "lb_counter_bad", QString::number(link.counter_bad));
-    link_widgets::setText(this, "lb_counter_unscrew", QString::number(link.counter_unscrew));
-    link_widgets::setText(this, "lb_counter_system_error", QString::number(link.counter_system_error));
+    set_text(link_ui_.lb_counter_total, QString::number(link_.counter_total));
+    set_text(link_ui_.lb_counter_ok, QString::number(link_.counter_ok));
+    set_text(link_ui_.lb_counter_bad, QString::number(link_.counter_bad));
+    set_text(link_ui_.lb_counter_unscrew, QString::number(link_.counter_unscrew));
+    set_text(link_ui_.lb_counter_system_error, QString::number(link_.counter_system_error));
 }
 
 void TForm1::version_changed()
 {
-    setPanelText(4, link.status_panel4);
+    setPanelText(4, link_.status_panel4);
 }
 
 void TForm1::programs_changed()
 {
-    for (const char *name : {"cb_ed_program", "cb_programs"}) {
-        if (QComboBox *box = findChild<QComboBox *>(QLatin1String(name))) {
-            const QSignalBlocker block(box);
-            box->clear();
-            for (int i = 1; i <= link.num_of_programs; ++i)
-                box->addItem(QStringLiteral("Program %1").arg(i));
-            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-        }
-    }
+    fill_program_selector(link_ui_.cb_ed_program, link_.num_of_programs);
+    fill_program_selector(link_ui_.cb_programs, link_.num_of_programs);
 }
 
 void TForm1::clock_changed()
 {
-    link_widgets::setText(this, "lb_date", link.lb_date);
-    link_widgets::setText(this, "lb_time", link.lb_time);
-    link_widgets::setText(this, "lb_diffsec", link.lb_diffsec);
-    link_widgets::setText(this, "lb_runtime", link.lb_runtime);
-    link_widgets::setText(this, "lb_diffticks", link.lb_diffticks);
-    link_widgets::setText(this, "lb_deviation", link.lb_deviation);
+    set_text(link_ui_.lb_date, link_.lb_date);
+    set_text(link_ui_.lb_time, link_.lb_time);
+    set_text(link_ui_.lb_diffsec, link_.lb_diffsec);
+    set_text(link_ui_.lb_runtime, link_.lb_runtime);
+    set_text(link_ui_.lb_diffticks, link_.lb_diffticks);
+    set_text(link_ui_.lb_deviation, link_.lb_deviation);
 }
 
 void TForm1::clock_reference_changed()
 {
-    link_widgets::setText(this, "lb_set_date", link.lb_set_date);
-    link_widgets::setText(this, "lb_set_time", link.lb_set_time);
+    set_text(link_ui_.lb_set_date, link_.lb_set_date);
+    set_text(link_ui_.lb_set_time, link_.lb_set_time);
 }
 
 void TForm1::status_panel3_changed()
 {
-    setPanelText(3, link.status_panel3);
+    setPanelText(3, link_.status_panel3);
 }
 
 void TForm1::monitor(const QByteArray &line)
@@ -114,20 +140,15 @@ void TForm1::give_up()
 
 void TForm1::update_menu()
 {
-    // Runs on every transmitter call: the menu item is looked up once in a
-    // while, not on every 5 ms tick.
-    static QPointer<QAction> update;
-    static int misses = 0;
-    if (!update && misses++ % 200 == 0)
-        update = findChild<QAction *>(QStringLiteral("Update1"));
-    if (update)
-        update->setEnabled(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet3)) &&
-                           settings.connect_type == 0 && parts.access->supervisor() >= 2);
+    // Runs on every transmitter call.
+    QTabWidget *pages = shell_ui_.PageControl1;
+    set_enabled(link_ui_.Update1, pages->isTabVisible(pages->indexOf(shell_ui_.TabSheet3)) &&
+                                      settings_.connect_type == 0 && parts_.access->supervisor() >= 2);
 }
 
 void TForm1::flushcomm()
 {
-    link_transport.flushcomm();
+    link_transport_.flushcomm();
 }
 
 void TForm1::Timer1Timer()
@@ -144,24 +165,23 @@ void TForm1::show_link_message(const QString &text)
 
 void TForm1::BtnConnectClick()
 {
-    using namespace link_widgets;
     // 1-2. Fresh state of the I/O box, the monitor and the receive buffers.
-    parts.iobox->reset_iobox();
-    parts.footswitch->reset_on_connect();
+    parts_.iobox->reset_iobox();
+    parts_.footswitch->reset_on_connect();
     if (form_debug) {
         form_debug->Memo1->clear();
         if (form_debug->isVisible())
             form_debug->Memo1->appendPlainText(QStringLiteral("---- Started ----"));
     }
-    link.act_edit_program = 0;
-    for (const char *name :
-         {"ed_result_partno", "ed_result_partname", "ed_result_batch", "ed_result_comment"})
-        setText(this, name, QString());
-    link.results_buffer.clear();
-    link.graph_buffer.clear();
+    link_.act_edit_program = 0;
+    for (QLineEdit *edit : {result_ui_.ed_result_partno, result_ui_.ed_result_partname,
+                            result_ui_.ed_result_batch, result_ui_.ed_result_comment})
+        edit->clear();
+    link_.results_buffer.clear();
+    link_.graph_buffer.clear();
 
     // 3. Scanner: opened once, never closed by a disconnect.
-    if (settings.barcode_enable && !parts.scanner->open_scanner(settings.barcode_port)) {
+    if (settings_.barcode_enable && !parts_.scanner->open_scanner(settings_.barcode_port)) {
         BtnStopClick();
         // A confirmation box (question icon) with an OK button only.
         QMessageBox box(QMessageBox::Question, QString(), message_text(15), QMessageBox::Ok, this);
@@ -170,122 +190,132 @@ void TForm1::BtnConnectClick()
     }
 
     // 4-6. Result panel, curves and parameter tables.
-    for (int i = 0; i <= 41; ++i)
-        clearResultLabel(this, QStringLiteral("rlabel%1").arg(i));
-    link.counter_clear_sent = false;
-    curves.live.resetOnConnect(curves.rec);
-    params.reset_tables();
-    params.refresh_running = false;
+    for (QLabel *label : result_ui_.rlabel)
+        clear_result_label(label);
+    link_.counter_clear_sent = false;
+    curves_.live.resetOnConnect(curves_.rec);
+    params_.reset_tables();
+    params_.refresh_running = false;
 
     // 7-11. Link state, transport, forwarding and I/O box.
-    reset_link_for_connect(link, link_transport);
+    reset_link_for_connect(link_, link_transport_);
     const ConnectFailure failure =
-        open_link(link_transport, settings, [this](const QString &text) { show_link_message(text); });
+        open_link(link_transport_, settings_, [this](const QString &text) { show_link_message(text); });
     if (failure == ConnectFailure::IoBoxFailed)
         show_link_message(message_text(24));
 
     if (failure == ConnectFailure::None) {
         // 12. Connected.
-        start_link(link);
-        setEnabledNamed(this, {"Settings1", "btn_set", "BtnConnect"}, false);
-        BtnDisconnect->setEnabled(true);
-        PageControl1->setCurrentIndex(0);
+        start_link(link_);
+        set_enabled(link_ui_.Settings1, false);
+        set_enabled({shell_ui_.btn_set, shell_ui_.BtnConnect}, false);
+        shell_ui_.BtnDisconnect->setEnabled(true);
+        shell_ui_.PageControl1->setCurrentIndex(0);
         BtnStopClick();
-        setEnabledNamed(this, {"btnCursor"}, !curves.sets.series(4).isEmpty());
+        curve_ui_.btnCursor->setEnabled(!curves_.sets.series(4).isEmpty());
         if (form_cursor)
             form_cursor->close();
-        setEnabledNamed(this, kConnectedButtons, true);
-        setEnabledNamed(this, {"BtnStop", "btnresultsstop"}, false);
+        set_enabled({curve_ui_.btnplay, curve_ui_.BtnSave, curve_ui_.btnsaveExcel, curve_ui_.BtnOpen,
+                     link_ui_.btnWipe, result_ui_.btnexport, result_ui_.btnqdas, result_ui_.btnclear,
+                     result_ui_.btnresultsplay},
+                    true);
+        for (QAbstractButton *tool : link_ui_.tool_buttons())
+            set_enabled({tool}, true);
+        set_enabled({curve_ui_.BtnStop, result_ui_.btnresultsstop}, false);
         params_connect_request();
         clear_results();
-        PageControl1->setCurrentIndex(0);
+        shell_ui_.PageControl1->setCurrentIndex(0);
         btnGraphvarentaClick();
-        parts.sequencer->seq_stop_request();
-        if (settings.footswitch != QLatin1String("-") && settings.footswitch != QLatin1String("sq-PEDAL") &&
-            !MidiInput1.open(settings.footswitch))
+        parts_.sequencer->seq_stop_request();
+        if (settings_.footswitch != QLatin1String("-") && settings_.footswitch != QLatin1String("sq-PEDAL") &&
+            !MidiInput1.open(settings_.footswitch))
             show_link_message(message_text(19));
     } else {
         // 13. The window stays disconnected.
         show_link_message(message_text(1));
     }
     // 14. The first poll after the load may switch to the sequencer page.
-    params.generator.first_connect = true;
+    params_.generator.first_connect = true;
     PageControl1Change();
 }
 
 void TForm1::BtnDisconnectClick()
 {
-    using namespace link_widgets;
     // 1. A recent controller drops its start inhibit; the tick sends it
     // while we wait (unless this runs inside the tick: then the full wait).
-    if (queue_stop_inhibit(link))
-        pump_until([this] { return link.transmit_queue_empty; }, STOP_WAIT_MS);
+    if (queue_stop_inhibit(link_))
+        pump_until([this] { return link_.transmit_queue_empty; }, STOP_WAIT_MS);
     // 2-3.
     MidiInput1.close();
-    setEnabledNamed(this, {"Update1"}, false);
+    set_enabled(link_ui_.Update1, false);
     setPanelText(4, QString());
     params_disconnect();
-    BtnConnect->setEnabled(true);
-    BtnDisconnect->setEnabled(false);
+    shell_ui_.BtnConnect->setEnabled(true);
+    shell_ui_.BtnDisconnect->setEnabled(false);
     // 4-7. Every port and socket but the scanner's; the queue is idle.
-    close_link(link, link_transport);
+    close_link(link_, link_transport_);
     // 8.
-    setEnabledNamed(this, {"Settings1", "btn_set"}, true);
-    for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4, Sequencer1, Sequencer2})
-        PageControl1->setTabVisible(PageControl1->indexOf(page), false);
-    parts.access->check_password();
+    set_enabled(link_ui_.Settings1, true);
+    shell_ui_.btn_set->setEnabled(true);
+    for (QWidget *page : {shell_ui_.TabSheet3, shell_ui_.TabSheet11, shell_ui_.TabSheet4,
+                          shell_ui_.Sequencer1, shell_ui_.Sequencer2})
+        shell_ui_.PageControl1->setTabVisible(shell_ui_.PageControl1->indexOf(page), false);
+    parts_.access->check_password();
     // 9.
     BtnStopClick();
-    setEnabledNamed(this, {"btnCursor"}, false);
+    curve_ui_.btnCursor->setEnabled(false);
     if (form_cursor)
         form_cursor->close();
-    setEnabledNamed(this,
-                    {"btnplay", "BtnStop", "BtnSave", "btnexport", "btnqdas", "btnclear", "btnresultsplay",
-                     "btnresultsstop"},
+    set_enabled({curve_ui_.btnplay, curve_ui_.BtnStop, curve_ui_.BtnSave, result_ui_.btnexport,
+                 result_ui_.btnqdas, result_ui_.btnclear, result_ui_.btnresultsplay,
+                 result_ui_.btnresultsstop},
+                false);
+    for (QAbstractButton *tool : link_ui_.tool_buttons())
+        set_enabled({tool}, false);
+    set_enabled({curve_ui_.BtnOpen, link_ui_.btnWipe}, true);
+    if (curves_.sets.series(1).isEmpty() && curves_.sets.series(3).isEmpty())
+        set_enabled({curve_ui_.btngraphtime, curve_ui_.btngraphangle, curve_ui_.btngraphspeed,
+                     curve_ui_.btngraphpower},
                     false);
-    setEnabledNamed(this, kToolButtons, false);
-    setEnabledNamed(this, {"BtnOpen", "btnWipe"}, true);
-    if (curves.sets.series(1).isEmpty() && curves.sets.series(3).isEmpty())
-        setEnabledNamed(this, {"btngraphtime", "btngraphangle", "btngraphspeed", "btngraphpower"}, false);
     // 10.
     if (form_progress)
         form_progress->close();
-    params.refresh_required = true;
+    params_.refresh_required = true;
     PageControl1Change();
-    params.generator.first_connect = false;
+    params_.generator.first_connect = false;
 }
 
 void TForm1::link_tick()
 {
     TickParts tick;
-    if (settings.footswitch == QLatin1String("sq-PEDAL"))
-        tick.pedal = parts.footswitch;
-    tick.params = &params;
-    tick.sequencer = parts.sequencer;
-    ::link_tick(link, link_transport, link_tx, tick);
+    if (settings_.footswitch == QLatin1String("sq-PEDAL"))
+        tick.pedal = parts_.footswitch;
+    tick.params = &params_;
+    tick.sequencer = parts_.sequencer;
+    ::link_tick(link_, link_transport_, link_tx, tick);
 }
 
 void TForm1::refresh_tick()
 {
-    if (params.refresh_required) {
-        params.refresh_required = false;
-        parts.pages->refresh_values();
+    if (params_.refresh_required) {
+        params_.refresh_required = false;
+        parts_.pages->refresh_values();
     }
-    chart_view->panningDefeatTick();
-    setPanelText(6, parts.iobox->io_status_line());
+    curve_ui_.chart_view->panningDefeatTick();
+    setPanelText(6, parts_.iobox->io_status_line());
 }
 
 void TForm1::OnCMDReceive()
 {
-    link_transport.receive_cmd();
+    link_transport_.receive_cmd();
 }
 
 void TForm1::OnGraphReceive()
 {
-    link_transport.receive_graph();
+    link_transport_.receive_graph();
 }
 
 void TForm1::OnResultReceive()
 {
-    link_transport.receive_results();
+    link_transport_.receive_results();
 }

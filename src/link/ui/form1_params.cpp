@@ -8,6 +8,7 @@
 #include "link/param_loader.h"
 #include "results/cursor_and_values.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,15 +21,6 @@
 #include <QThread>
 #include <QToolButton>
 #include <qcustomplot.h>
-
-namespace {
-
-QToolButton *unit_button(QWidget *panel, int i)
-{
-    return panel ? panel->findChild<QToolButton *>(QStringLiteral("btnPhysUnit%1").arg(i)) : nullptr;
-}
-
-} // namespace
 
 void TForm1::build_params_controls()
 {
@@ -59,7 +51,7 @@ void TForm1::progress_changed()
 {
     if (!form_progress)
         return;
-    const LoaderState &l = params.loader;
+    const LoaderState &l = params_.loader;
     form_progress->Progressbar1->setMin(0);
     form_progress->Progressbar1->setMax(l.progress_max);
     form_progress->Progressbar1->setPosition(l.progress_position);
@@ -76,33 +68,33 @@ void TForm1::process_events()
 
 void TForm1::hide_param_tabs()
 {
-    for (QWidget *page : {TabSheet3, TabSheet11, TabSheet4})
+    for (QWidget *page : {shell_ui_.TabSheet3, shell_ui_.TabSheet11, shell_ui_.TabSheet4})
         set_tab_visible(page, false);
 }
 
 void TForm1::show_tabs()
 {
-    set_tab_visible(TabSheet11, true);
-    set_tab_visible(TabSheet3, true);
-    set_tab_visible(TabSheet4, parts.access->supervisor() > 1);
-    set_tab_visible(Sequencer1, settings.sequencer_enabled);
-    set_tab_visible(Sequencer2, settings.sequencer_enabled);
+    set_tab_visible(shell_ui_.TabSheet11, true);
+    set_tab_visible(shell_ui_.TabSheet3, true);
+    set_tab_visible(shell_ui_.TabSheet4, parts_.access->supervisor() > 1);
+    set_tab_visible(shell_ui_.Sequencer1, settings_.sequencer_enabled);
+    set_tab_visible(shell_ui_.Sequencer2, settings_.sequencer_enabled);
 }
 
 void TForm1::first_connect_sequencer()
 {
-    PageControl1->setCurrentWidget(Sequencer1);
+    shell_ui_.PageControl1->setCurrentWidget(shell_ui_.Sequencer1);
 }
 
 void TForm1::set_color()
 {
-    set_color(DEFAULT_VENDOR);
+    set_color(shell_.DEFAULT_VENDOR);
 }
 
 void TForm1::loadlanguage()
 {
     try {
-        loadlanguage(settings.program_language);
+        loadlanguage(settings_.program_language);
     } catch (...) {
         // The load goes on with the texts it has.
     }
@@ -111,49 +103,49 @@ void TForm1::loadlanguage()
 void TForm1::firmware_notice()
 {
     // A confirmation box (question icon) with an OK button only.
-    QMessageBox box(QMessageBox::Question, QString(), Messages[14], QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Question, QString(), Messages_[14], QMessageBox::Ok, this);
     box.exec();
 }
 
 void TForm1::zero_buttons_visible(bool visible)
 {
-    for (const char *name : {"btnzero", "btnzero1", "btnzero2"})
-        if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
-            w->setVisible(visible);
+    for (QAbstractButton *b : {link_ui_.btnzero, link_ui_.btnzero1, link_ui_.btnzero2})
+        if (b)
+            b->setVisible(visible);
 }
 
+// Read on every generator call: the controls the test stand's tab keeps.
 TestStandInputs TForm1::teststand_inputs()
 {
+    const LinkControls &ui = link_ui_;
     TestStandInputs in;
-    auto *on = findChild<QCheckBox *>(QStringLiteral("cb_teststand"));
-    in.active = tab_visible(findChild<QWidget *>(QStringLiteral("TabSheet5"))) && on && on->isChecked();
-    if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_rundowns")))
-        in.rundowns = e->text();
-    if (auto *e = findChild<QLineEdit *>(QStringLiteral("ed_pausetime")))
-        in.pausetime = e->text();
-    if (auto *c = findChild<QCheckBox *>(QStringLiteral("cb_screw_unscrew")))
-        in.screw_unscrew = c->isChecked();
-    if (auto *c = findChild<QComboBox *>(QStringLiteral("cb_programs")))
-        in.program_index = c->currentIndex();
+    in.active = tab_visible(ui.TabSheet5) && ui.cb_teststand && ui.cb_teststand->isChecked();
+    if (ui.ed_rundowns)
+        in.rundowns = ui.ed_rundowns->text();
+    if (ui.ed_pausetime)
+        in.pausetime = ui.ed_pausetime->text();
+    if (ui.cb_screw_unscrew)
+        in.screw_unscrew = ui.cb_screw_unscrew->isChecked();
+    if (ui.cb_programs)
+        in.program_index = ui.cb_programs->currentIndex();
     return in;
 }
 
 void TForm1::rundowns_changed(int n)
 {
-    if (auto *l = findChild<QLabel *>(QStringLiteral("lb_rundowns")))
-        l->setText(QString::number(n));
+    if (link_ui_.lb_rundowns)
+        link_ui_.lb_rundowns->setText(QString::number(n));
 }
 
 void TForm1::program_name_changed(int p)
 {
     // Entry p of both selectors, each keeping its selection; a program
     // beyond their entries changes only the name.
-    for (const char *name : {"cb_programs", "cb_ed_program"}) {
-        auto *c = findChild<QComboBox *>(QLatin1String(name));
+    for (QComboBox *c : {link_ui_.cb_programs, link_ui_.cb_ed_program}) {
         if (c && p < c->count()) {
             const QSignalBlocker block(c);
             const int selected = c->currentIndex();
-            c->setItemText(p, program_selector_text(p, params.program_names[size_t(p)]));
+            c->setItemText(p, program_selector_text(p, params_.program_names[size_t(p)]));
             c->setCurrentIndex(selected);
         }
     }
@@ -161,57 +153,57 @@ void TForm1::program_name_changed(int p)
 
 int TForm1::language_unit_type() const
 {
-    return params.units.unit_type;
+    return params_.units.unit_type;
 }
 
 void TForm1::Timer2Timer()
 {
-    ::Timer2Timer(link, params);
+    ::Timer2Timer(link_, params_);
 }
 
 void TForm1::params_connect_request()
 {
-    params.refresh_running = false;
-    params.generator.restore_running = false;
-    params.config = poller_config(settings);
-    params_connect(params);
+    params_.refresh_running = false;
+    params_.generator.restore_running = false;
+    params_.config = poller_config(settings_);
+    params_connect(params_);
 }
 
 void TForm1::params_disconnect()
 {
-    params.generator.timer2_enabled = false;
+    params_.generator.timer2_enabled = false;
 }
 
 void TForm1::cb_ed_programChange(int index)
 {
-    choose_edit_program(link, params, index);
+    choose_edit_program(link_, params_, index);
 }
 
 void TForm1::btnParamSaveClick()
 {
-    link.param_save_request = true;
+    link_.param_save_request = true;
 }
 
 void TForm1::btncalibsaveClick()
 {
-    link.calib_param_save_request = true;
+    link_.calib_param_save_request = true;
 }
 
 void TForm1::btnsetoffsetClick()
 {
-    auto *button = findChild<QPushButton *>(QStringLiteral("btnsetoffset"));
+    QAbstractButton *button = link_ui_.btnsetoffset;
     if (button)
         button->setEnabled(false);
     // The status answers feed the collection (the status parser hands each
     // one to params.offset).
-    params.offset.start(link.monotonic_ms());
-    const OffsetCalibration::Outcome outcome = params.offset.run(
-        params,
+    params_.offset.start(link_.monotonic_ms());
+    const OffsetCalibration::Outcome outcome = params_.offset.run(
+        params_,
         [] {
             QThread::msleep(1);
             QCoreApplication::processEvents();
         },
-        [this] { return params.generator.timer2_enabled; }, [this] { return link.monotonic_ms(); });
+        [this] { return params_.generator.timer2_enabled; }, [this] { return link_.monotonic_ms(); });
     if (outcome == OffsetCalibration::Outcome::no_calibration_value)
         QMessageBox::warning(this, QString(),
                              QStringLiteral("The positive calibration value (calibration parameter 0) is 0: "
@@ -223,25 +215,26 @@ void TForm1::btnsetoffsetClick()
 void TForm1::build_unit_buttons()
 {
     // The unit buttons stand in a column left of the pages.
-    Panel8 = new QWidget(centralWidget());
-    Panel8->setObjectName(QStringLiteral("Panel8"));
-    Panel8->setFixedWidth(52);
+    param_ui_.Panel8 = new QWidget(centralWidget());
+    param_ui_.Panel8->setObjectName(QStringLiteral("Panel8"));
+    param_ui_.Panel8->setFixedWidth(52);
     for (int i = 1; i <= 8; ++i) {
-        auto *b = new QToolButton(Panel8);
+        auto *b = new QToolButton(param_ui_.Panel8);
         b->setObjectName(QStringLiteral("btnPhysUnit%1").arg(i));
         b->setCheckable(true);
         b->setGeometry(7, 11 + 47 * (i - 1), 38, 30);
         connect(b, &QToolButton::clicked, this, [this, b] { SelectUnit(b); });
+        param_ui_.btnPhysUnit[size_t(i)] = b;
     }
     if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout())) {
-        const int at = column->indexOf(PageControl1);
+        const int at = column->indexOf(shell_ui_.PageControl1);
         if (at >= 0) {
-            column->removeWidget(PageControl1);
+            column->removeWidget(shell_ui_.PageControl1);
             auto *row = new QHBoxLayout;
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
-            row->addWidget(Panel8, 0, Qt::AlignTop);
-            row->addWidget(PageControl1, 1);
+            row->addWidget(param_ui_.Panel8, 0, Qt::AlignTop);
+            row->addWidget(shell_ui_.PageControl1, 1);
             column->insertLayout(at, row, 1);
         }
     }
@@ -254,19 +247,17 @@ void TForm1::SelectUnit()
 
 void TForm1::SelectUnit(QObject *Sender)
 {
-    UnitState &u = params.units;
+    UnitState &u = params_.units;
     int button = 0;
     const QString name = Sender ? Sender->objectName().toLower() : QString();
     if (name.startsWith(QLatin1String("btnphysunit")))
         button = name.mid(11).toInt();
     // The stored choice lives in the settings, which the close writes back.
-    u.unit_selected = settings.unit_selected;
+    u.unit_selected = settings_.unit_selected;
     const bool changed = u.select_unit(button);
-    settings.unit_selected = u.unit_selected;
+    settings_.unit_selected = u.unit_selected;
     for (int i = 1; i <= 8; ++i) {
-        QToolButton *b = unit_button(Panel8, i);
-        if (!b)
-            continue;
+        QToolButton *b = param_ui_.btnPhysUnit[size_t(i)];
         const bool selected = i == u.unit_selected;
         b->setChecked(selected);
         b->setStyleSheet(selected ? QStringLiteral("color: white") : QStringLiteral("color: black"));
@@ -274,30 +265,26 @@ void TForm1::SelectUnit(QObject *Sender)
     }
     if (!changed)
         return;
-    if (Sender != this && !params.refresh_running)
-        params.refresh_required = true;
-    if (Chart1)
-        Chart1->replot(); // axis labels follow the unit
-    parts.cursor->unit_changed();
+    if (Sender != this && !params_.refresh_running)
+        params_.refresh_required = true;
+    if (shell_ui_.Chart1)
+        shell_ui_.Chart1->replot(); // axis labels follow the unit
+    parts_.cursor->unit_changed();
 }
 
 void TForm1::show_unit_items()
 {
-    const UnitState &u = params.units;
+    const UnitState &u = params_.units;
     const UnitItemsLayout l =
-        unit_items_layout(u.unit_type == 0 ? settings.visible_torque_units : settings.visible_force_units,
-                          settings.disable_set_button);
+        unit_items_layout(u.unit_type == 0 ? settings_.visible_torque_units : settings_.visible_force_units,
+                          settings_.disable_set_button);
     for (int i = 1; i <= 8; ++i) {
-        QToolButton *b = unit_button(Panel8, i);
-        if (!b)
-            continue;
+        QToolButton *b = param_ui_.btnPhysUnit[size_t(i)];
         b->setVisible(l.visible[size_t(i)]);
         if (l.visible[size_t(i)])
             b->move(b->x(), l.top[size_t(i)]);
     }
-    if (btn_set)
-        btn_set->setVisible(l.set_button_visible);
-    if (Panel8)
-        Panel8->setFixedHeight(l.panel_height);
+    shell_ui_.btn_set->setVisible(l.set_button_visible);
+    param_ui_.Panel8->setFixedHeight(l.panel_height);
     FormResize();
 }

@@ -29,44 +29,86 @@ QColor rgb_colour(uint32_t rgb)
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-// A label of the main window itself: the other windows are its children and
-// some reuse the same names (the about box has its own xLabel5).
-void set_named_text(QWidget *root, const char *name, const QString &text)
+void set_text(QLabel *label, const QString &text)
 {
-    for (QLabel *label : root->findChildren<QLabel *>(QString::fromLatin1(name)))
-        if (label->window() == root)
-            label->setText(text);
+    if (label)
+        label->setText(text);
 }
 
-QString edit_text(QWidget *root, const char *name)
+// The result panel: program and status labels fitted, the others as they come.
+void show_result_panel(const std::array<QLabel *, 42> &rlabel, const status_outcome &out)
 {
-    const auto *edit = root->findChild<QLineEdit *>(QString::fromLatin1(name));
+    for (size_t i = 0; i < rlabel.size(); ++i) {
+        if (!rlabel[i])
+            continue;
+        if (i == 0)
+            set_program_label(rlabel[i], out.rlabel[0]);
+        else if (i == 1)
+            set_status_label(rlabel[i], out.rlabel[1], out.status_colour);
+        else
+            rlabel[i]->setText(out.rlabel[i]);
+    }
+}
+
+// The sensor diagnostics of the calibration page.
+void show_diagnostics(const ResultControls &ui, const status_outcome &out)
+{
+    set_text(ui.xLabel10, out.xLabel10);
+    set_text(ui.xLabel5, out.rlabel[2]);
+    set_text(ui.xLabel8, out.rlabel[3]);
+    set_text(ui.xlb_voltage, out.xlb_voltage);
+    set_text(ui.xlb_temperature, out.xlb_temperature);
+    set_text(ui.xlb_magnet, out.xlb_magnet);
+    if (out.xlb_proximity)
+        set_text(ui.xlb_proximity, *out.xlb_proximity);
+    if (out.xlb_error_rate)
+        set_text(ui.xlb_error_rate, *out.xlb_error_rate);
+}
+
+// The digital I/O window's panels: lime for a set bit.
+void show_digital_io(Tform_dio &dio, const status_state &st)
+{
+    const QColor lime(0, 255, 0), grey(160, 160, 164);
+    for (size_t b = 0; b < dio.pn_out.size(); ++b)
+        if (dio.pn_out[b])
+            dio.pn_out[b]->setColor(st.digital_out & (1 << b) ? lime : grey);
+    for (size_t b = 0; b < dio.pn_in.size(); ++b)
+        if (dio.pn_in[b])
+            dio.pn_in[b]->setColor(st.digital_in & (1 << b) ? lime : grey);
+}
+
+// The values window shows the same panel: texts, and the status label's
+// size and colour.
+void copy_to_values_window(const std::array<QLabel *, 42> &mine, Tform_values &values)
+{
+    for (size_t i = 0; i < mine.size(); ++i) {
+        QLabel *theirs = values.rlabel[i];
+        if (!mine[i] || !theirs)
+            continue;
+        theirs->setText(mine[i]->text());
+        if (i == 1) {
+            QFont font = theirs->font();
+            font.setPointSize(mine[i]->font().pointSize());
+            theirs->setFont(font);
+            theirs->setAutoFillBackground(true);
+            QPalette p = theirs->palette();
+            p.setColor(QPalette::Window, mine[i]->palette().color(QPalette::Window));
+            theirs->setPalette(p);
+        }
+    }
+}
+
+QString text_of(const QLineEdit *edit)
+{
     return edit ? edit->text() : QString();
 }
 
-// Plays a sound file asynchronously; a missing file or no audio device stays
-// silent.
-void play_sound(QObject *owner, const char *name, const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return;
-    auto *effect = owner->findChild<QSoundEffect *>(QString::fromLatin1(name));
-    if (!effect) {
-        effect = new QSoundEffect(owner);
-        effect->setObjectName(QString::fromLatin1(name));
-    }
-    const QUrl url = QUrl::fromLocalFile(file);
-    if (effect->source() != url)
-        effect->setSource(url);
-    effect->play();
-}
+} // namespace
 
-// Torque formats, unit names and tables, and messages as the window holds
-// them now.
-result_formats current_result_formats(TForm1 *f)
+result_formats TForm1::current_result_formats()
 {
     result_formats fmt;
-    UnitState &u = f->params.units;
+    UnitState &u = params_.units;
     fmt.torque = [&u](double v) { return u.get_torque_string_value(v); };
     fmt.ext_torque = [&u](double v) { return u.get_ext_torque_string_value('T', v); };
     fmt.unit_string = u.unit_string;
@@ -80,29 +122,43 @@ result_formats current_result_formats(TForm1 *f)
         return i >= 1 && i <= FORCE_UNIT_COUNT ? unit_entry{unit_f[size_t(i)], unit_factor_f[size_t(i)]}
                                                : unit_entry{};
     };
-    fmt.message = [f](int i) { return f->Messages[i]; };
+    fmt.message = [this](int i) { return Messages_[i]; };
     return fmt;
 }
 
-} // namespace
+// Plays a sound file asynchronously; a missing file or no audio device stays
+// silent.
+void TForm1::play_sound(QSoundEffect *&effect, const char *name, const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return;
+    if (!effect) {
+        effect = new QSoundEffect(this);
+        effect->setObjectName(QString::fromLatin1(name));
+    }
+    const QUrl url = QUrl::fromLocalFile(file);
+    if (effect->source() != url)
+        effect->setSource(url);
+    effect->play();
+}
 
 void TForm1::parse_results_cmd(const QByteArray &s)
 {
-    status_state &st = results.status;
-    UnitState &units = params.units;
+    status_state &st = results_.status;
+    UnitState &units = params_.units;
     status_context ctx;
-    ctx.auto_errorclear = results.auto_errorclear;
-    ctx.supervisor = parts.access->supervisor();
-    ctx.play_ok_sound = settings.play_ok_sound;
-    ctx.play_not_ok_sound = settings.play_not_ok_sound;
-    ctx.extern_unit_t_selected = settings.extern_unit_t_selected;
-    ctx.extern_unit_f_selected = settings.extern_unit_f_selected;
+    ctx.auto_errorclear = results_.auto_errorclear;
+    ctx.supervisor = parts_.access->supervisor();
+    ctx.play_ok_sound = settings_.play_ok_sound;
+    ctx.play_not_ok_sound = settings_.play_not_ok_sound;
+    ctx.extern_unit_t_selected = settings_.extern_unit_t_selected;
+    ctx.extern_unit_f_selected = settings_.extern_unit_f_selected;
     ctx.program_name = [this](int p) {
-        return p >= 0 && p < int(params.program_names.size()) ? params.program_names[size_t(p)] : QString();
+        return p >= 0 && p < int(params_.program_names.size()) ? params_.program_names[size_t(p)] : QString();
     };
     // The second channel's factor and decimals format its values here and
     // on the chart's right axis.
-    result_formats fmt = current_result_formats(this);
+    result_formats fmt = current_result_formats();
     fmt.ext_torque = [&units, &st](double v) {
         units.ext_unit_factor = st.ext_unit_factor;
         units.ext_digits = st.ext_digits;
@@ -114,72 +170,28 @@ void TForm1::parse_results_cmd(const QByteArray &s)
     units.ext_unit_factor = st.ext_unit_factor;
     units.ext_digits = st.ext_digits;
     units.ext_unit_string = st.ext_unit_string;
-    link.digital_in = st.digital_in;
-    params.offset.status_answer(s, link.monotonic_ms ? link.monotonic_ms() : 0);
+    link_.digital_in = st.digital_in;
+    params_.offset.status_answer(s, link_.monotonic_ms ? link_.monotonic_ms() : 0);
 
-    for (int i = 0; i < 42; ++i) {
-        QLabel *label = rlabel[size_t(i)];
-        if (!label)
-            continue;
-        if (i == 0)
-            set_program_label(label, out.rlabel[0]);
-        else if (i == 1)
-            set_status_label(label, out.rlabel[1], out.status_colour);
-        else
-            label->setText(out.rlabel[size_t(i)]);
-    }
-    params.generator.rlabel1 = st.screw_result == 0   ? RundownLabel::yellow
-                               : st.screw_result == 1 ? RundownLabel::lime
-                                                      : RundownLabel::other;
+    show_result_panel(result_ui_.rlabel, out);
+    params_.generator.rlabel1 = st.screw_result == 0   ? RundownLabel::yellow
+                                : st.screw_result == 1 ? RundownLabel::lime
+                                                       : RundownLabel::other;
     setPanelText(2, out.status_panel2);
 
     if (out.play == status_outcome::sound::ok)
-        play_sound(this, "sound_ok", settings.play_ok_file);
+        play_sound(result_ui_.sound_ok, "sound_ok", settings_.play_ok_file);
     else if (out.play == status_outcome::sound::not_ok)
-        play_sound(this, "sound_not_ok", settings.play_not_ok_file);
+        play_sound(result_ui_.sound_not_ok, "sound_not_ok", settings_.play_not_ok_file);
 
-    set_named_text(this, "xLabel10", out.xLabel10);
-    set_named_text(this, "xLabel5", out.rlabel[2]);
-    set_named_text(this, "xLabel8", out.rlabel[3]);
-    set_named_text(this, "xlb_voltage", out.xlb_voltage);
-    set_named_text(this, "xlb_temperature", out.xlb_temperature);
-    set_named_text(this, "xlb_magnet", out.xlb_magnet);
-    if (out.xlb_proximity)
-        set_named_text(this, "xlb_proximity", *out.xlb_proximity);
-    if (out.xlb_error_rate)
-        set_named_text(this, "xlb_error_rate", *out.xlb_error_rate);
-    if (form_dio) {
-        const QColor lime(0, 255, 0), grey(160, 160, 164);
-        for (size_t b = 0; b < form_dio->pn_out.size(); ++b)
-            if (form_dio->pn_out[b])
-                form_dio->pn_out[b]->setColor(st.digital_out & (1 << b) ? lime : grey);
-        for (size_t b = 0; b < form_dio->pn_in.size(); ++b)
-            if (form_dio->pn_in[b])
-                form_dio->pn_in[b]->setColor(st.digital_in & (1 << b) ? lime : grey);
-    }
-
-    // The values window shows the same panel.
-    if (form_values) {
-        for (int i = 0; i < 42; ++i) {
-            QLabel *mine = rlabel[size_t(i)];
-            auto *theirs = mine ? form_values->findChild<QLabel *>(mine->objectName()) : nullptr;
-            if (!theirs)
-                continue;
-            theirs->setText(mine->text());
-            if (i == 1) {
-                QFont font = theirs->font();
-                font.setPointSize(mine->font().pointSize());
-                theirs->setFont(font);
-                theirs->setAutoFillBackground(true);
-                QPalette p = theirs->palette();
-                p.setColor(QPalette::Window, mine->palette().color(QPalette::Window));
-                theirs->setPalette(p);
-            }
-        }
-    }
+    show_diagnostics(result_ui_, out);
+    if (form_dio)
+        show_digital_io(*form_dio, st);
+    if (form_values)
+        copy_to_values_window(result_ui_.rlabel, *form_values);
 
     if (out.error == status_outcome::error_action::auto_clear) {
-        link.error_clear_request = true;
+        link_.error_clear_request = true;
     } else if (out.error == status_outcome::error_action::window && form_error) {
         form_error->form_type = out.error_window.form_type;
         form_error->show_clear = out.error_window.show_clear;
@@ -187,7 +199,7 @@ void TForm1::parse_results_cmd(const QByteArray &s)
         form_error->error_color = rgb_colour(out.error_window.error_color);
         form_error->font_color = rgb_colour(out.error_window.font_color);
         form_error->exec();
-        if (!link.error_clear_request)
+        if (!link_.error_clear_request)
             BtnDisconnectClick();
     }
 }
@@ -195,51 +207,60 @@ void TForm1::parse_results_cmd(const QByteArray &s)
 void TForm1::parse_result_dataset(const QByteArray &s)
 {
     result_settings rs;
-    rs.zorvo = settings.zorvo;
-    rs.results_on = results.results_on;
-    rs.seq_started = parts.sequencer->seq_started();
-    rs.footswitch_mode = settings.footswitch_mode;
-    rs.auto_save_results = settings.auto_save_results;
-    rs.auto_save_2nd = settings.auto_save_2nd;
-    rs.auto_save_results_path = settings.auto_save_results_path;
-    rs.auto_save_2nd_path = settings.auto_save_2nd_path;
-    rs.auto_save_2nd_template = settings.auto_save_2nd_template;
-    rs.sensor_serial = link.xlb_serial.trimmed();
-    rs.header = {edit_text(this, "ed_result_partno"), edit_text(this, "ed_result_partname"),
-                 edit_text(this, "ed_result_batch"), edit_text(this, "ed_result_comment")};
+    rs.zorvo = settings_.zorvo;
+    rs.results_on = results_.results_on;
+    rs.seq_started = parts_.sequencer->seq_started();
+    rs.footswitch_mode = settings_.footswitch_mode;
+    rs.auto_save_results = settings_.auto_save_results;
+    rs.auto_save_2nd = settings_.auto_save_2nd;
+    rs.auto_save_results_path = settings_.auto_save_results_path;
+    rs.auto_save_2nd_path = settings_.auto_save_2nd_path;
+    rs.auto_save_2nd_template = settings_.auto_save_2nd_template;
+    rs.sensor_serial = link_.xlb_serial.trimmed();
+    rs.header = {text_of(result_ui_.ed_result_partno), text_of(result_ui_.ed_result_partname),
+                 text_of(result_ui_.ed_result_batch), text_of(result_ui_.ed_result_comment)};
 
     result_sinks sinks;
-    sinks.ports = &link_transport;
-    sinks.sequencer = parts.sequencer;
-    sinks.table = results_model;
+    sinks.ports = link_.ports;
+    sinks.sequencer = parts_.sequencer;
+    sinks.table = result_ui_.results_model;
     sinks.program_folder =
-        results.converter_folder.isEmpty() ? paths::programFolder() : results.converter_folder;
+        results_.converter_folder.isEmpty() ? paths::programFolder() : results_.converter_folder;
 
-    UnitState &units = params.units;
+    UnitState &units = params_.units;
     const result_outcome out = dispatch_result(
-        s, rs, current_result_formats(this), units.ext_unit_string, sinks, QDateTime::currentDateTime(),
+        s, rs, current_result_formats(), units.ext_unit_string, sinks, QDateTime::currentDateTime(),
         [&units](double v) { return units.get_ext_torque_string_value('T', v); });
-    if (out.row_added && StringGrid_results) {
-        const QModelIndex last = results_model->index(results_model->rowCount() - 1, 0);
-        StringGrid_results->setCurrentIndex(last);
-        StringGrid_results->scrollTo(last);
-    }
-    if (!out.accepted || rs.auto_save_results <= 0)
-        return;
+    if (out.row_added)
+        show_last_row();
+    if (out.accepted && rs.auto_save_results > 0)
+        report_daily_log(out);
+}
+
+void TForm1::show_last_row()
+{
+    QTableView *grid = result_ui_.StringGrid_results;
+    const QModelIndex last = result_ui_.results_model->index(result_ui_.results_model->rowCount() - 1, 0);
+    grid->setCurrentIndex(last);
+    grid->scrollTo(last);
+}
+
+void TForm1::report_daily_log(const result_outcome &out)
+{
     if (out.log_written) {
-        results.log_error.clear();
+        results_.log_error.clear();
         return;
     }
     // The result stays in the table; the next one tries again. The notice
     // is not modal, so the link goes on.
-    results.log_error = out.log_path + QStringLiteral(": ") + out.log_error;
-    auto *notice = findChild<QMessageBox *>(QStringLiteral("results_log_notice"));
+    results_.log_error = out.log_path + QStringLiteral(": ") + out.log_error;
+    QPointer<QMessageBox> &notice = result_ui_.results_log_notice;
     if (!notice) {
         notice = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, this);
         notice->setObjectName(QStringLiteral("results_log_notice"));
         notice->setModal(false);
     }
     notice->setText(tr("The result could not be written to the daily result log.") + u'\n' +
-                    results.log_error);
+                    results_.log_error);
     notice->show();
 }

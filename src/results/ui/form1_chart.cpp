@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -16,17 +17,17 @@ namespace {
 // Keeps the chart anchored inside the Graph page's chart area.
 class ChartAreaWatcher : public QObject {
 public:
-    ChartAreaWatcher(TForm1 *form) : QObject(form), form(form) {}
+    ChartAreaWatcher(QWidget *area, QWidget *chart) : QObject(area), area(area), chart(chart) {}
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (watched == form->Panel4 && e->type() == QEvent::Resize &&
-            form->Chart1->parentWidget() == form->Panel4)
-            form->Chart1->setGeometry(3, 3, form->Panel4->width() - 286, form->Panel4->height() - 15);
+        if (watched == area && e->type() == QEvent::Resize && chart && chart->parentWidget() == area)
+            chart->setGeometry(3, 3, area->width() - 286, area->height() - 15);
         return false;
     }
 
 private:
-    TForm1 *form;
+    QPointer<QWidget> area;
+    QPointer<QWidget> chart;
 };
 
 QToolButton *viewButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
@@ -45,51 +46,59 @@ QToolButton *viewButton(QWidget *parent, const char *name, const QString &text, 
 
 void TForm1::build_chart_controls()
 {
-    Chart1->setParent(Panel4);
-    Chart1->setGeometry(3, 3, 400, 300);
-    Panel4->installEventFilter(new ChartAreaWatcher(this));
+    shell_ui_.Chart1->setParent(curve_ui_.Panel4);
+    shell_ui_.Chart1->setGeometry(3, 3, 400, 300);
+    curve_ui_.Panel4->installEventFilter(new ChartAreaWatcher(curve_ui_.Panel4, shell_ui_.Chart1));
 
     // The five view buttons move with the chart between the pages.
-    graph_view_buttons = new QWidget(Panel2);
-    graph_view_buttons->setObjectName(QStringLiteral("graph_view_buttons"));
-    auto *viewsLayout = new QHBoxLayout(graph_view_buttons);
+    curve_ui_.graph_view_buttons = new QWidget(curve_ui_.Panel2);
+    curve_ui_.graph_view_buttons->setObjectName(QStringLiteral("graph_view_buttons"));
+    auto *viewsLayout = new QHBoxLayout(curve_ui_.graph_view_buttons);
     viewsLayout->setContentsMargins(0, 0, 0, 0);
-    Panel2->layout()->addWidget(graph_view_buttons);
-    btngraphtime = viewButton(graph_view_buttons, "btngraphtime", tr("Time"), tr("Torque/Time"));
-    btngraphangle = viewButton(graph_view_buttons, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
-    btngraphspeed = viewButton(graph_view_buttons, "btngraphspeed", tr("Speed"), tr("Speed"), true);
-    btngraphpower = viewButton(graph_view_buttons, "btngraphpower", tr("Power"), tr("Power"), true);
-    btnGraphvarenta = viewButton(graph_view_buttons, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
-    btngraphtime->setEnabled(false);
+    curve_ui_.Panel2->layout()->addWidget(curve_ui_.graph_view_buttons);
+    curve_ui_.btngraphtime =
+        viewButton(curve_ui_.graph_view_buttons, "btngraphtime", tr("Time"), tr("Torque/Time"));
+    curve_ui_.btngraphangle =
+        viewButton(curve_ui_.graph_view_buttons, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
+    curve_ui_.btngraphspeed =
+        viewButton(curve_ui_.graph_view_buttons, "btngraphspeed", tr("Speed"), tr("Speed"), true);
+    curve_ui_.btngraphpower =
+        viewButton(curve_ui_.graph_view_buttons, "btngraphpower", tr("Power"), tr("Power"), true);
+    curve_ui_.btnGraphvarenta =
+        viewButton(curve_ui_.graph_view_buttons, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
+    curve_ui_.btngraphtime->setEnabled(false);
 
-    chart_view = new TChartView(Chart1, curves.sets, curves.rec, [this](int i) { return message_text(i); });
-    chart_view->units = &params.units;
+    curve_ui_.chart_view = new TChartView(shell_ui_.Chart1, curves_.sets, curves_.rec,
+                                          [this](int i) { return message_text(i); });
+    curve_ui_.chart_view->units = &params_.units;
     // The second channel's kind, unit and digits come with the status answers.
-    chart_view->ext_label = [this](double v) { return ext_torque_text(results.status, v); };
-    chart_view->connected = [this] { return BtnConnect && !BtnConnect->isEnabled(); };
-    chart_view->logic.calib_param4 = [this] {
-        const ParamTable *calib = params.units.calib;
+    curve_ui_.chart_view->ext_label = [this](double v) { return ext_torque_text(results_.status, v); };
+    curve_ui_.chart_view->connected = [this] {
+        return shell_ui_.BtnConnect && !shell_ui_.BtnConnect->isEnabled();
+    };
+    curve_ui_.chart_view->logic.calib_param4 = [this] {
+        const ParamTable *calib = params_.units.calib;
         return calib ? int((*calib)[4].Value) : 0;
     };
-    params.units.left_axis_extremes = [this] {
-        return std::make_pair(chart_view->left_range.max, chart_view->left_range.min);
+    params_.units.left_axis_extremes = [this] {
+        return std::make_pair(curve_ui_.chart_view->left_range.max, curve_ui_.chart_view->left_range.min);
     };
-    connect(chart_view, &TChartView::Chart1ClickSeries, this,
-            [this](int series, int index) { parts.cursor->Chart1ClickSeries(series, index); });
+    connect(curve_ui_.chart_view, &TChartView::Chart1ClickSeries, this,
+            [this](int series, int index) { parts_.cursor->Chart1ClickSeries(series, index); });
 
-    connect(btngraphtime, &QToolButton::clicked, this, &TForm1::btngraphtimeClick);
-    connect(btngraphangle, &QToolButton::clicked, this, &TForm1::btngraphangleClick);
-    connect(btngraphspeed, &QToolButton::clicked, this, &TForm1::btngraphspeedClick);
-    connect(btngraphpower, &QToolButton::clicked, this, &TForm1::btngraphpowerClick);
-    connect(btnGraphvarenta, &QToolButton::clicked, this, &TForm1::btnGraphvarentaClick);
+    connect(curve_ui_.btngraphtime, &QToolButton::clicked, this, &TForm1::btngraphtimeClick);
+    connect(curve_ui_.btngraphangle, &QToolButton::clicked, this, &TForm1::btngraphangleClick);
+    connect(curve_ui_.btngraphspeed, &QToolButton::clicked, this, &TForm1::btngraphspeedClick);
+    connect(curve_ui_.btngraphpower, &QToolButton::clicked, this, &TForm1::btngraphpowerClick);
+    connect(curve_ui_.btnGraphvarenta, &QToolButton::clicked, this, &TForm1::btnGraphvarentaClick);
 
     // A page change away from the Sequencer page may be refused.
-    auto previous = std::make_shared<int>(PageControl1->currentIndex());
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this, previous](int index) {
-        if (PageControl1->widget(*previous) == Sequencer1 && index != *previous &&
-            !may_leave_sequencer_page(parts.sequencer->seq_started(), parts.access->supervisor())) {
-            const QSignalBlocker block(PageControl1);
-            PageControl1->setCurrentIndex(*previous);
+    auto previous = std::make_shared<int>(shell_ui_.PageControl1->currentIndex());
+    connect(shell_ui_.PageControl1, &QTabWidget::currentChanged, this, [this, previous](int index) {
+        if (shell_ui_.PageControl1->widget(*previous) == shell_ui_.Sequencer1 && index != *previous &&
+            !may_leave_sequencer_page(parts_.sequencer->seq_started(), parts_.access->supervisor())) {
+            const QSignalBlocker block(shell_ui_.PageControl1);
+            shell_ui_.PageControl1->setCurrentIndex(*previous);
             return;
         }
         *previous = index;
@@ -99,97 +108,97 @@ void TForm1::build_chart_controls()
 
 void TForm1::setup_chart()
 {
-    chart_view->setTitle(message_text(80));
-    chart_view->repaint();
+    curve_ui_.chart_view->setTitle(message_text(80));
+    curve_ui_.chart_view->repaint();
 }
 
 void TForm1::set_chart_title(const QString &title)
 {
-    chart_view->setTitle(title);
+    curve_ui_.chart_view->setTitle(title);
 }
 
-namespace {
-
-// Copies the view logic's outcome into the buttons and the chart.
-void applyButtons(TForm1 *f)
+// The toggles as the user left them, and the second channel as the status
+// answers describe it, go into the view logic.
+void TForm1::read_view_toggles()
 {
-    const ChartButtons &b = f->chart_view->logic.buttons;
-    f->btngraphtime->setEnabled(b.btngraphtime_enabled);
-    f->btngraphangle->setEnabled(b.btngraphangle_enabled);
-    f->btngraphspeed->setChecked(b.btngraphspeed_down);
-    f->btngraphpower->setChecked(b.btngraphpower_down);
-    f->btnGraphvarenta->setChecked(b.btnGraphvarenta_down);
-    f->chart_view->setTitle(f->chart_view->logic.title);
-    f->parts.cursor->view_changed();
-    f->chart_view->repaint();
+    ChartViewLogic &logic = curve_ui_.chart_view->logic;
+    logic.ext_tf = char(results_.status.ext_tf.toLatin1());
+    logic.ext_unit_string = results_.status.ext_unit_string;
+    logic.buttons.btngraphspeed_down = curve_ui_.btngraphspeed->isChecked();
+    logic.buttons.btngraphpower_down = curve_ui_.btngraphpower->isChecked();
+    logic.buttons.btnGraphvarenta_down = curve_ui_.btnGraphvarenta->isChecked();
 }
 
-void readToggles(TForm1 *f)
+// Copies the view logic's outcome into the buttons and the chart; the
+// cursor window follows.
+void TForm1::apply_view_buttons()
 {
-    f->chart_view->logic.ext_tf = char(f->results.status.ext_tf.toLatin1());
-    f->chart_view->logic.ext_unit_string = f->results.status.ext_unit_string;
-    ChartButtons &b = f->chart_view->logic.buttons;
-    b.btngraphspeed_down = f->btngraphspeed->isChecked();
-    b.btngraphpower_down = f->btngraphpower->isChecked();
-    b.btnGraphvarenta_down = f->btnGraphvarenta->isChecked();
+    const ChartButtons &b = curve_ui_.chart_view->logic.buttons;
+    curve_ui_.btngraphtime->setEnabled(b.btngraphtime_enabled);
+    curve_ui_.btngraphangle->setEnabled(b.btngraphangle_enabled);
+    curve_ui_.btngraphspeed->setChecked(b.btngraphspeed_down);
+    curve_ui_.btngraphpower->setChecked(b.btngraphpower_down);
+    curve_ui_.btnGraphvarenta->setChecked(b.btnGraphvarenta_down);
+    curve_ui_.chart_view->setTitle(curve_ui_.chart_view->logic.title);
+    parts_.cursor->view_changed();
+    curve_ui_.chart_view->repaint();
 }
-
-} // namespace
 
 void TForm1::btngraphtimeClick()
 {
-    readToggles(this);
-    chart_view->logic.btngraphtimeClick();
-    applyButtons(this);
+    read_view_toggles();
+    curve_ui_.chart_view->logic.btngraphtimeClick();
+    apply_view_buttons();
 }
 
 void TForm1::btngraphangleClick()
 {
-    readToggles(this);
-    chart_view->logic.btngraphangleClick();
-    applyButtons(this);
+    read_view_toggles();
+    curve_ui_.chart_view->logic.btngraphangleClick();
+    apply_view_buttons();
 }
 
 void TForm1::btngraphspeedClick()
 {
-    readToggles(this);
-    chart_view->logic.btngraphspeedClick();
-    applyButtons(this);
+    read_view_toggles();
+    curve_ui_.chart_view->logic.btngraphspeedClick();
+    apply_view_buttons();
 }
 
 void TForm1::btngraphpowerClick()
 {
-    readToggles(this);
-    chart_view->logic.btngraphpowerClick();
-    applyButtons(this);
+    read_view_toggles();
+    curve_ui_.chart_view->logic.btngraphpowerClick();
+    apply_view_buttons();
 }
 
 void TForm1::btnGraphvarentaClick()
 {
-    readToggles(this);
-    chart_view->logic.btnGraphvarentaClick();
-    applyButtons(this);
+    read_view_toggles();
+    curve_ui_.chart_view->logic.btnGraphvarentaClick();
+    apply_view_buttons();
 }
 
 void TForm1::PageControl1Change()
 {
-    QWidget *viewButtons = graph_view_buttons;
-    if (PageControl1->currentWidget() == Sequencer1) {
-        Chart1->setParent(Panel10);
-        Chart1->setGeometry(gb_seq2->x(), 3, gb_seq2->width(), gb_seq1->height());
-        Chart1->show();
+    QWidget *viewButtons = curve_ui_.graph_view_buttons;
+    if (shell_ui_.PageControl1->currentWidget() == shell_ui_.Sequencer1) {
+        shell_ui_.Chart1->setParent(shell_ui_.Panel10);
+        shell_ui_.Chart1->setGeometry(shell_ui_.gb_seq2->x(), 3, shell_ui_.gb_seq2->width(),
+                                      shell_ui_.gb_seq1->height());
+        shell_ui_.Chart1->show();
         if (viewButtons) {
-            if (!Panel11->layout())
-                new QHBoxLayout(Panel11);
-            Panel11->layout()->addWidget(viewButtons);
+            if (!curve_ui_.Panel11->layout())
+                new QHBoxLayout(curve_ui_.Panel11);
+            curve_ui_.Panel11->layout()->addWidget(viewButtons);
             viewButtons->show();
         }
     } else {
-        Chart1->setParent(Panel4);
-        Chart1->setGeometry(3, 3, Panel4->width() - 286, Panel4->height() - 15);
-        Chart1->show();
+        shell_ui_.Chart1->setParent(curve_ui_.Panel4);
+        shell_ui_.Chart1->setGeometry(3, 3, curve_ui_.Panel4->width() - 286, curve_ui_.Panel4->height() - 15);
+        shell_ui_.Chart1->show();
         if (viewButtons) {
-            static_cast<QHBoxLayout *>(Panel2->layout())->insertWidget(0, viewButtons);
+            static_cast<QHBoxLayout *>(curve_ui_.Panel2->layout())->insertWidget(0, viewButtons);
             viewButtons->show();
         }
     }

@@ -40,102 +40,99 @@ QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, 
 void TForm1::build_curve_controls()
 {
     // Graph page: the chart area above the button bar.
-    auto *pageLayout = TabSheet1->layout();
-    pageLayout->removeWidget(Chart1);
-    auto *column = new QWidget(TabSheet1);
+    auto *pageLayout = shell_ui_.TabSheet1->layout();
+    pageLayout->removeWidget(shell_ui_.Chart1);
+    auto *column = new QWidget(shell_ui_.TabSheet1);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
-    Panel4 = new QWidget(column);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel2 = new QWidget(column);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *bar = new QHBoxLayout(Panel2);
+    curve_ui_.Panel4 = new QWidget(column);
+    curve_ui_.Panel4->setObjectName(QStringLiteral("Panel4"));
+    curve_ui_.Panel2 = new QWidget(column);
+    curve_ui_.Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *bar = new QHBoxLayout(curve_ui_.Panel2);
     bar->setContentsMargins(3, 0, 3, 3);
-    columnLayout->addWidget(Panel4, 1);
-    columnLayout->addWidget(Panel2);
+    columnLayout->addWidget(curve_ui_.Panel4, 1);
+    columnLayout->addWidget(curve_ui_.Panel2);
     pageLayout->addWidget(column);
 
     // The chart with its view buttons, which move with it between the pages.
     build_chart_controls();
 
-    btnCursor = makeButton(Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
-    btnplay = makeButton(Panel2, "btnplay", tr("Start"), tr("Start Graph"));
-    BtnStop = makeButton(Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
-    BtnOpen = makeButton(Panel2, "BtnOpen", tr("Open"), tr("Open Graph File"));
-    BtnSave = makeButton(Panel2, "BtnSave", tr("Save"), tr("Save Graph File"));
-    btnrotate = makeButton(Panel2, "btnrotate", tr("Rotate"), tr("Rotate Graph to Reference"), true);
+    curve_ui_.btnCursor = makeButton(curve_ui_.Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
+    curve_ui_.btnplay = makeButton(curve_ui_.Panel2, "btnplay", tr("Start"), tr("Start Graph"));
+    curve_ui_.BtnStop = makeButton(curve_ui_.Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
+    curve_ui_.BtnOpen = makeButton(curve_ui_.Panel2, "BtnOpen", tr("Open"), tr("Open Graph File"));
+    curve_ui_.BtnSave = makeButton(curve_ui_.Panel2, "BtnSave", tr("Save"), tr("Save Graph File"));
+    curve_ui_.btnrotate =
+        makeButton(curve_ui_.Panel2, "btnrotate", tr("Rotate"), tr("Rotate Graph to Reference"), true);
     bar->addStretch(1);
-    BtnStop->setEnabled(false);
-    BtnSave->setEnabled(false);
+    curve_ui_.BtnStop->setEnabled(false);
+    curve_ui_.BtnSave->setEnabled(false);
 
     // Sequencer page: its button bar below the grid.
-    Panel11 = Sequencer1->findChild<QWidget *>(QStringLiteral("Panel11"));
-    if (!Panel11) {
-        Panel11 = new QWidget(Sequencer1);
-        Panel11->setObjectName(QStringLiteral("Panel11"));
-        new QHBoxLayout(Panel11);
-        Panel11->layout()->setContentsMargins(3, 0, 3, 3);
-        if (Sequencer1->layout())
-            Sequencer1->layout()->addWidget(Panel11);
-    }
+    curve_ui_.Panel11 = new QWidget(shell_ui_.Sequencer1);
+    curve_ui_.Panel11->setObjectName(QStringLiteral("Panel11"));
+    new QHBoxLayout(curve_ui_.Panel11);
+    curve_ui_.Panel11->layout()->setContentsMargins(3, 0, 3, 3);
+    shell_ui_.Sequencer1->layout()->addWidget(curve_ui_.Panel11);
 
-    curves.units = &params.units;
+    curves_.units = &params_.units;
 
-    connect(btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);
-    connect(btnplay, &QToolButton::clicked, this, &TForm1::btnplayClick);
-    connect(BtnStop, &QToolButton::clicked, this, &TForm1::BtnStopClick);
-    connect(BtnOpen, &QToolButton::clicked, this, &TForm1::BtnOpenClick);
-    connect(BtnSave, &QToolButton::clicked, this, &TForm1::BtnSaveClick);
+    connect(curve_ui_.btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);
+    connect(curve_ui_.btnplay, &QToolButton::clicked, this, &TForm1::btnplayClick);
+    connect(curve_ui_.BtnStop, &QToolButton::clicked, this, &TForm1::BtnStopClick);
+    connect(curve_ui_.BtnOpen, &QToolButton::clicked, this, &TForm1::BtnOpenClick);
+    connect(curve_ui_.BtnSave, &QToolButton::clicked, this, &TForm1::BtnSaveClick);
 }
 
 void TForm1::btnCursorClick()
 {
-    if ((!curves.sets.series(2).isEmpty() || !curves.sets.series(4).isEmpty()) && form_cursor &&
+    if ((!curves_.sets.series(2).isEmpty() || !curves_.sets.series(4).isEmpty()) && form_cursor &&
         !form_cursor->isVisible())
         form_cursor->show();
 }
 
 void TForm1::btnplayClick()
 {
-    curves.sets.clearActual();
-    curves.rec.global_step_no = -1;
-    curves.rec.resetStepWindows();
-    curves.rec.angle_triggered = false;
-    curves.rec.tim1 = 0;
-    curves.rec.err_count = 0;
-    btnplay->setEnabled(false);
-    BtnStop->setEnabled(true);
-    btnCursor->setEnabled(false);
+    curves_.sets.clearActual();
+    curves_.rec.global_step_no = -1;
+    curves_.rec.resetStepWindows();
+    curves_.rec.angle_triggered = false;
+    curves_.rec.tim1 = 0;
+    curves_.rec.err_count = 0;
+    curve_ui_.btnplay->setEnabled(false);
+    curve_ui_.BtnStop->setEnabled(true);
+    curve_ui_.btnCursor->setEnabled(false);
     if (form_cursor)
         form_cursor->close();
-    curves.rec.datadrop_shown = false;
-    chart_view->repaint();
+    curves_.rec.datadrop_shown = false;
+    curve_ui_.chart_view->repaint();
     // The link keeps running for a moment before recording starts.
     for (int i = 0; i < 100; ++i) {
         QThread::msleep(1);
         QApplication::processEvents();
     }
-    curves.rec.graph_on = true;
+    curves_.rec.graph_on = true;
 }
 
 void TForm1::BtnStopClick()
 {
-    curves.rec.graph_on = false;
-    btnplay->setEnabled(true);
-    BtnStop->setEnabled(false);
-    btnCursor->setEnabled(true);
+    curves_.rec.graph_on = false;
+    curve_ui_.btnplay->setEnabled(true);
+    curve_ui_.BtnStop->setEnabled(false);
+    curve_ui_.btnCursor->setEnabled(true);
 }
 
 bool TForm1::save_graphics(const QString &filename)
 {
     if (form_progress) {
         form_progress->Progressbar1->setMin(0);
-        form_progress->Progressbar1->setMax(curves.sets.series(1).count());
+        form_progress->Progressbar1->setMax(curves_.sets.series(1).count());
         form_progress->Progressbar1->setPosition(0);
         form_progress->setModal(false);
         form_progress->show();
     }
-    const bool saved = ::save_graphics(filename, curves.sets, curves.units->unit_type);
+    const bool saved = ::save_graphics(filename, curves_.sets, curves_.units->unit_type);
     if (form_progress)
         form_progress->close();
     if (saved)
@@ -177,18 +174,16 @@ void TForm1::BtnOpenClick()
 
 void TForm1::open_graph_file(const QString &filename, bool reference)
 {
-    if (!reference) {
-        if (QWidget *excel = findChild<QWidget *>(QStringLiteral("btnsaveExcel")))
-            excel->setEnabled(true);
-    }
-    const bool connected = BtnConnect && !BtnConnect->isEnabled();
-    int unit_type = curves.units->unit_type;
+    if (!reference && curve_ui_.btnsaveExcel)
+        curve_ui_.btnsaveExcel->setEnabled(true);
+    const bool connected = shell_ui_.BtnConnect && !shell_ui_.BtnConnect->isEnabled();
+    int unit_type = curves_.units->unit_type;
     const CurveLoadResult r =
-        loadCurveFile(filename, curves.sets, reference ? CurveTarget::Reference : CurveTarget::Actual,
+        loadCurveFile(filename, curves_.sets, reference ? CurveTarget::Reference : CurveTarget::Actual,
                       connected, unit_type);
-    if (unit_type != curves.units->unit_type) {
+    if (unit_type != curves_.units->unit_type) {
         // The unit buttons follow the loaded curve's sensor kind.
-        curves.units->unit_type = unit_type;
+        curves_.units->unit_type = unit_type;
         SelectUnit();
         show_unit_items();
     }
@@ -201,64 +196,64 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
         message(2);
         return;
     }
-    params.refresh_required = true;
-    chart_view->repaint();
-    if (!btnplay->isEnabled())
-        btnCursor->setEnabled(true);
+    params_.refresh_required = true;
+    curve_ui_.chart_view->repaint();
+    if (!curve_ui_.btnplay->isEnabled())
+        curve_ui_.btnCursor->setEnabled(true);
 }
 
 void TForm1::graph_sample(const QByteArray &frame)
 {
-    curves.live.btnrotate = btnrotate && btnrotate->isChecked();
-    curves.live.auto_save_graph = settings.auto_save_graph;
-    curves.live.rot_speed_samples = settings.rot_speed_samples;
-    parse_live_sample(frame, curves.live, curves.rec, curves.sets, [this] {
+    curves_.live.btnrotate = curve_ui_.btnrotate && curve_ui_.btnrotate->isChecked();
+    curves_.live.auto_save_graph = settings_.auto_save_graph;
+    curves_.live.rot_speed_samples = settings_.rot_speed_samples;
+    parse_live_sample(frame, curves_.live, curves_.rec, curves_.sets, [this] {
         // Show the finished curve at once.
-        chart_view->repaint();
+        curve_ui_.chart_view->repaint();
         QApplication::processEvents();
-        chart_view->repaint();
-        chart_view->repaint();
+        curve_ui_.chart_view->repaint();
+        curve_ui_.chart_view->repaint();
     });
 }
 
 void TForm1::show_live_sample_error()
 {
-    setPanelText(0, curves.live.trqtest_errorstring);
+    setPanelText(0, curves_.live.trqtest_errorstring);
 }
 
 void TForm1::exchange_drop_files()
 {
-    curves.drop_io.digital_in_changed = link.digital_in_changed;
+    curves_.drop_io.digital_in_changed = link_.digital_in_changed;
     // The digital-output drop file reports the outputs of the last status answer.
-    curves.drop_io.digital_out = results.status.digital_out;
-    ::exchange_drop_files(paths::documentsFolder(), curves.drop_io,
-                          [this](const QString &line) { parts.scanner->scan_line(line); });
-    link.digital_in_changed = curves.drop_io.digital_in_changed;
-    if (curves.drop_io.refresh_required) {
-        curves.drop_io.refresh_required = false;
-        params.refresh_required = true;
+    curves_.drop_io.digital_out = results_.status.digital_out;
+    ::exchange_drop_files(paths::documentsFolder(), curves_.drop_io,
+                          [this](const QString &line) { parts_.scanner->scan_line(line); });
+    link_.digital_in_changed = curves_.drop_io.digital_in_changed;
+    if (curves_.drop_io.refresh_required) {
+        curves_.drop_io.refresh_required = false;
+        params_.refresh_required = true;
     }
 }
 
 void TForm1::auto_curve_save()
 {
-    AutoSaveFlags flags{curves.live.save_graph_required, curves.seq_graph_saved, curves.rec.graph_on};
+    AutoSaveFlags flags{curves_.live.save_graph_required, curves_.seq_graph_saved, curves_.rec.graph_on};
     AutoSaveContext ctx;
-    ctx.auto_save_graph_path = settings.auto_save_graph_path;
-    ctx.serial = link.xlb_serial;
+    ctx.auto_save_graph_path = settings_.auto_save_graph_path;
+    ctx.serial = link_.xlb_serial;
     ctx.now = QDateTime::currentDateTime();
-    parts.sequencer->sequence_context(ctx);
+    parts_.sequencer->sequence_context(ctx);
     ::auto_save_curve(flags, ctx, [this](const QString &name) { return save_graphics(name); });
-    curves.live.save_graph_required = flags.save_graph_required;
-    curves.seq_graph_saved = flags.seq_graph_saved;
-    curves.rec.graph_on = flags.graph_on;
+    curves_.live.save_graph_required = flags.save_graph_required;
+    curves_.seq_graph_saved = flags.seq_graph_saved;
+    curves_.rec.graph_on = flags.graph_on;
 }
 
 void TForm1::data_drop_alarm()
 {
-    if (!datadrop_alarm_due(curves.rec.err_count, curves.rec.graph_on, curves.rec.datadrop_shown))
+    if (!datadrop_alarm_due(curves_.rec.err_count, curves_.rec.graph_on, curves_.rec.datadrop_shown))
         return;
-    curves.rec.datadrop_shown = true;
+    curves_.rec.datadrop_shown = true;
     if (form_error) {
         form_error->form_type = 0;
         form_error->show_clear = false;
@@ -269,6 +264,6 @@ void TForm1::data_drop_alarm()
         form_error->show();
     }
     BtnStopClick();
-    link.inbuffer.clear();
-    link.ports->flushcomm();
+    link_.inbuffer.clear();
+    link_.ports->flushcomm();
 }

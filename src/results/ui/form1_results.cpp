@@ -59,217 +59,216 @@ std::pair<int, int> selected_rows(const QTableView *view)
 }
 
 // The "Sensor calibration" sub-page of the calibration page with the sensor
-// diagnostics the status answers fill and the "Temp log" check box. The
-// page control and the sub-page are taken over when they exist already.
-QCheckBox *build_sensor_diagnostics(QWidget *calibration)
+// diagnostics the status answers fill and the "Temp log" check box.
+void build_sensor_diagnostics(QWidget *calibration, ResultControls &ui)
 {
-    auto *pages = calibration->findChild<QTabWidget *>(QStringLiteral("PageControl3"));
-    if (!pages) {
-        pages = new QTabWidget(calibration);
-        pages->setObjectName(QStringLiteral("PageControl3"));
-        auto *lay = qobject_cast<QBoxLayout *>(calibration->layout());
-        if (!lay && !calibration->layout()) {
-            lay = new QVBoxLayout(calibration);
-            lay->setContentsMargins(0, 0, 0, 0);
-        }
-        if (lay)
-            lay->addWidget(pages);
+    ui.PageControl3 = new QTabWidget(calibration);
+    ui.PageControl3->setObjectName(QStringLiteral("PageControl3"));
+    auto *lay = qobject_cast<QBoxLayout *>(calibration->layout());
+    if (!lay && !calibration->layout()) {
+        lay = new QVBoxLayout(calibration);
+        lay->setContentsMargins(0, 0, 0, 0);
     }
-    auto *page = pages->findChild<QWidget *>(QStringLiteral("TabSheet9"));
-    if (!page) {
-        page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet9"));
-        pages->addTab(page, QObject::tr("Sensor calibration"));
-    }
-    auto *box = new QWidget(page);
+    if (lay)
+        lay->addWidget(ui.PageControl3);
+    ui.TabSheet9 = new QWidget;
+    ui.TabSheet9->setObjectName(QStringLiteral("TabSheet9"));
+    ui.PageControl3->addTab(ui.TabSheet9, QObject::tr("Sensor calibration"));
+
+    auto *box = new QWidget(ui.TabSheet9);
     box->setObjectName(QStringLiteral("sensor_diagnostics"));
     auto *form = new QFormLayout(box);
-    static const std::pair<const char *, const char *> rows[] = {
-        {"xLabel10", "A/D value:"},
-        {"xLabel5", "Torque:"},
-        {"xLabel8", "Angle:"},
-        {"xlb_voltage", "Rotor voltage:"},
-        {"xlb_temperature", "Temperature:"},
-        {"xlb_magnet", "Magnet voltage:"},
-        {"xlb_proximity", "Proximity:"},
-        {"xlb_error_rate", "Error rate:"},
+    const std::pair<QLabel **, const char *> rows[] = {
+        {&ui.xLabel10, "A/D value:"},
+        {&ui.xLabel5, "Torque:"},
+        {&ui.xLabel8, "Angle:"},
+        {&ui.xlb_voltage, "Rotor voltage:"},
+        {&ui.xlb_temperature, "Temperature:"},
+        {&ui.xlb_magnet, "Magnet voltage:"},
+        {&ui.xlb_proximity, "Proximity:"},
+        {&ui.xlb_error_rate, "Error rate:"},
     };
-    for (const auto &[name, caption] : rows) {
+    const char *const names[] = {"xLabel10",        "xLabel5",    "xLabel8",       "xlb_voltage",
+                                 "xlb_temperature", "xlb_magnet", "xlb_proximity", "xlb_error_rate"};
+    for (size_t i = 0; i < std::size(rows); ++i) {
         auto *value = new QLabel(box);
-        value->setObjectName(QString::fromLatin1(name));
-        form->addRow(QObject::tr(caption), value);
+        value->setObjectName(QString::fromLatin1(names[i]));
+        form->addRow(QObject::tr(rows[i].second), value);
+        *rows[i].first = value;
     }
-    auto *temp_log = new QCheckBox(QObject::tr("Temp log"), box);
-    temp_log->setObjectName(QStringLiteral("CheckBox1"));
-    form->addRow(temp_log);
-    if (auto *lay = qobject_cast<QBoxLayout *>(page->layout()))
-        lay->addWidget(box);
-    else if (!page->layout())
-        (new QVBoxLayout(page))->addWidget(box);
-    return temp_log;
+    ui.CheckBox1 = new QCheckBox(QObject::tr("Temp log"), box);
+    ui.CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    form->addRow(ui.CheckBox1);
+    (new QVBoxLayout(ui.TabSheet9))->addWidget(box);
 }
 
-// Play is enabled while the results are off, stop while they are on.
-void enablePlayStop(QWidget &form, bool play)
+// The result table with its pop-up menu.
+QMenu *build_result_table(QWidget *page, QObject *owner, ResultControls &ui)
 {
-    if (auto *b = form.findChild<QPushButton *>(QStringLiteral("btnresultsplay")))
-        b->setEnabled(play);
-    if (auto *b = form.findChild<QPushButton *>(QStringLiteral("btnresultsstop")))
-        b->setEnabled(!play);
+    ui.results_model = new result_table_model(owner);
+    QTableView *grid = ui.StringGrid_results = new QTableView(page);
+    grid->setObjectName(QStringLiteral("StringGrid_results"));
+    grid->setModel(ui.results_model);
+    grid->setItemDelegate(new result_cell_delegate(ui.results_model, grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    // Fixed row heights: appending a row never measures the others.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnHidden(VALIDCOL, true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *menu = new QMenu(grid);
+    menu->setObjectName(QStringLiteral("PopupMenuResults"));
+    return menu;
+}
+
+// The button and header-field row below the table.
+QWidget *build_result_bar(QWidget *page, ResultControls &ui)
+{
+    auto *Panel3 = new QWidget(page);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *row = new QHBoxLayout(Panel3);
+    row->setContentsMargins(4, 4, 4, 4);
+    ui.btnresultsplay = named_button(Panel3, "btnresultsplay", QObject::tr("Start Recording Results"));
+    ui.btnresultsstop = named_button(Panel3, "btnresultsstop", QObject::tr("Stop Recording Results"));
+    ui.btnclear = named_button(Panel3, "btnclear", QObject::tr("Clear All Results"));
+    ui.btnresultsstop->setEnabled(false);
+    row->addWidget(ui.btnresultsplay);
+    row->addWidget(ui.btnresultsstop);
+    row->addWidget(ui.btnclear);
+    ui.ed_result_partno = named_edit(Panel3, row, "ed_result_partno", QObject::tr("Part- / Tool-No.:"));
+    ui.ed_result_partname = named_edit(Panel3, row, "ed_result_partname", QObject::tr("Part-/Tool name:"));
+    ui.ed_result_batch = named_edit(Panel3, row, "ed_result_batch", QObject::tr("Batch:"));
+    ui.ed_result_comment = named_edit(Panel3, row, "ed_result_comment", QObject::tr("Comment:"));
+    return Panel3;
+}
+
+// The scanned part number in the header row.
+void build_scan_code(QWidget *Panel7, ResultControls &ui)
+{
+    ui.xlb_result_comment = new QLabel(QObject::tr("Scan Code:"), Panel7);
+    ui.xlb_result_comment->setObjectName(QStringLiteral("xlb_result_comment"));
+    ui.xlb_result_comment->hide();
+    ui.xlb_scancode = new QLabel(Panel7);
+    ui.xlb_scancode->setObjectName(QStringLiteral("xlb_scancode"));
+    if (auto *header = qobject_cast<QBoxLayout *>(Panel7->layout())) {
+        header->insertWidget(3, ui.xlb_result_comment);
+        header->insertWidget(4, ui.xlb_scancode);
+    }
 }
 
 } // namespace
 
 void TForm1::build_results_controls()
 {
-    results_model = new result_table_model(this);
-
-    StringGrid_results = new QTableView(TabSheet2);
-    StringGrid_results->setObjectName(QStringLiteral("StringGrid_results"));
-    StringGrid_results->setModel(results_model);
-    StringGrid_results->setItemDelegate(new result_cell_delegate(results_model, StringGrid_results));
-    StringGrid_results->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid_results->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid_results->verticalHeader()->hide();
-    // Fixed row heights: appending a row never measures the others.
-    StringGrid_results->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid_results->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    StringGrid_results->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StringGrid_results->setColumnHidden(VALIDCOL, true);
-
-    auto *menu = new QMenu(StringGrid_results);
-    menu->setObjectName(QStringLiteral("PopupMenuResults"));
+    ResultControls &ui = result_ui_;
+    QMenu *menu = build_result_table(shell_ui_.TabSheet2, this, ui);
     QAction *del = menu->addAction(tr("Delete Selection"));
     del->setObjectName(QStringLiteral("Deleteselection1"));
     QAction *inv = menu->addAction(tr("Invalidate Selection"));
     inv->setObjectName(QStringLiteral("InvalidateSelection1"));
     connect(del, &QAction::triggered, this, &TForm1::Deleteselection1Click);
     connect(inv, &QAction::triggered, this, &TForm1::InvalidateSelection1Click);
-    StringGrid_results->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StringGrid_results, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &p) { menu->popup(StringGrid_results->viewport()->mapToGlobal(p)); });
+    connect(ui.StringGrid_results, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint &p) {
+        menu->popup(result_ui_.StringGrid_results->viewport()->mapToGlobal(p));
+    });
 
-    auto *Panel3 = new QWidget(TabSheet2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *row = new QHBoxLayout(Panel3);
-    row->setContentsMargins(4, 4, 4, 4);
-    auto *play = named_button(Panel3, "btnresultsplay", tr("Start Recording Results"));
-    auto *stop = named_button(Panel3, "btnresultsstop", tr("Stop Recording Results"));
-    auto *clear = named_button(Panel3, "btnclear", tr("Clear All Results"));
-    stop->setEnabled(false);
-    connect(play, &QPushButton::clicked, this, &TForm1::btnresultsplayClick);
-    connect(stop, &QPushButton::clicked, this, &TForm1::btnresultsstopClick);
-    connect(clear, &QPushButton::clicked, this, &TForm1::btnclearClick);
-    row->addWidget(play);
-    row->addWidget(stop);
-    row->addWidget(clear);
-    QLineEdit *partno = named_edit(Panel3, row, "ed_result_partno", tr("Part- / Tool-No.:"));
-    named_edit(Panel3, row, "ed_result_partname", tr("Part-/Tool name:"));
-    named_edit(Panel3, row, "ed_result_batch", tr("Batch:"));
-    named_edit(Panel3, row, "ed_result_comment", tr("Comment:"));
-    connect(partno, &QLineEdit::textChanged, this, &TForm1::ed_result_partnoChange);
+    QWidget *bar = build_result_bar(shell_ui_.TabSheet2, ui);
+    connect(ui.btnresultsplay, &QPushButton::clicked, this, &TForm1::btnresultsplayClick);
+    connect(ui.btnresultsstop, &QPushButton::clicked, this, &TForm1::btnresultsstopClick);
+    connect(ui.btnclear, &QPushButton::clicked, this, &TForm1::btnclearClick);
+    connect(ui.ed_result_partno, &QLineEdit::textChanged, this, &TForm1::ed_result_partnoChange);
 
-    auto *page = new QVBoxLayout(TabSheet2);
+    auto *page = new QVBoxLayout(shell_ui_.TabSheet2);
     page->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(StringGrid_results, 1);
-    page->addWidget(Panel3);
+    page->addWidget(ui.StringGrid_results, 1);
+    page->addWidget(bar);
 
-    // The scanned part number in the header row.
-    if (auto *header = qobject_cast<QBoxLayout *>(Panel7->layout())) {
-        auto *caption = new QLabel(tr("Scan Code:"), Panel7);
-        caption->setObjectName(QStringLiteral("xlb_result_comment"));
-        caption->hide();
-        auto *code = new QLabel(Panel7);
-        code->setObjectName(QStringLiteral("xlb_scancode"));
-        header->insertWidget(3, caption);
-        header->insertWidget(4, code);
-    }
+    build_scan_code(shell_ui_.Panel7, ui);
 
     // The result panel to the right of the chart.
-    if (auto *graph = qobject_cast<QBoxLayout *>(TabSheet1->layout()))
-        graph->addWidget(build_result_panel(TabSheet1));
-    for (int i = 0; i < 42; ++i)
-        rlabel[size_t(i)] = TabSheet1->findChild<QLabel *>(QStringLiteral("rlabel%1").arg(i));
+    QWidget *panel = build_result_panel(shell_ui_.TabSheet1, ui.rlabel);
+    if (auto *graph = qobject_cast<QBoxLayout *>(shell_ui_.TabSheet1->layout()))
+        graph->addWidget(panel);
 
-    if (TabSheet4) {
-        QCheckBox *temp_log = build_sensor_diagnostics(TabSheet4);
-        connect(temp_log, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
-    }
+    build_sensor_diagnostics(shell_ui_.TabSheet4, ui);
+    connect(ui.CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
 
-    params.units.ext_unit_string = results.status.ext_unit_string;
+    params_.units.ext_unit_string = results_.status.ext_unit_string;
 }
 
 void TForm1::set_stringgrid_header()
 {
-    if (!results_model)
+    if (!result_ui_.results_model)
         return;
     QStringList titles;
     for (int c = 0; c < VALIDCOL; ++c)
-        titles << Messages[150 + c];
-    results_model->set_titles(titles);
-    set_result_column_widths(StringGrid_results, titles);
-    set_result_title_colours(StringGrid_results, cellcolor, cellfontcolor);
+        titles << Messages_[150 + c];
+    result_ui_.results_model->set_titles(titles);
+    set_result_column_widths(result_ui_.StringGrid_results, titles);
+    set_result_title_colours(result_ui_.StringGrid_results, shell_.cellcolor, shell_.cellfontcolor);
 }
 
 void TForm1::clear_results()
 {
-    if (!results_model)
+    if (!result_ui_.results_model)
         return;
-    results_model->clear_results();
+    result_ui_.results_model->clear_results();
     set_stringgrid_header();
 }
 
 void TForm1::btnclearClick()
 {
-    if (QMessageBox::question(this, QString(), Messages[7], QMessageBox::Yes | QMessageBox::No) ==
+    if (QMessageBox::question(this, QString(), Messages_[7], QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes)
         clear_results();
 }
 
 void TForm1::Deleteselection1Click()
 {
-    if (!results_model->has_data())
+    if (!result_ui_.results_model->has_data())
         return;
-    const auto [top, count] = selected_rows(StringGrid_results);
-    results_model->delete_rows(top, count);
+    const auto [top, count] = selected_rows(result_ui_.StringGrid_results);
+    result_ui_.results_model->delete_rows(top, count);
 }
 
 void TForm1::InvalidateSelection1Click()
 {
-    if (!results_model->has_data())
+    if (!result_ui_.results_model->has_data())
         return;
-    const auto [top, count] = selected_rows(StringGrid_results);
-    results_model->invalidate_rows(top, count);
-    StringGrid_results->viewport()->update();
+    const auto [top, count] = selected_rows(result_ui_.StringGrid_results);
+    result_ui_.results_model->invalidate_rows(top, count);
+    result_ui_.StringGrid_results->viewport()->update();
 }
 
 void TForm1::btnresultsplayClick()
 {
-    results.results_on = true;
-    enablePlayStop(*this, false);
+    results_.results_on = true;
+    result_ui_.btnresultsplay->setEnabled(false);
+    result_ui_.btnresultsstop->setEnabled(true);
 }
 
 void TForm1::btnresultsstopClick()
 {
-    results.results_on = false;
-    enablePlayStop(*this, true);
+    results_.results_on = false;
+    result_ui_.btnresultsplay->setEnabled(true);
+    result_ui_.btnresultsstop->setEnabled(false);
 }
 
 void TForm1::ed_result_partnoChange()
 {
-    const auto *partno = findChild<QLineEdit *>(QStringLiteral("ed_result_partno"));
-    const QString text = partno ? partno->text() : QString();
-    if (auto *caption = findChild<QLabel *>(QStringLiteral("xlb_result_comment")))
-        caption->setVisible(!text.isEmpty());
-    if (auto *code = findChild<QLabel *>(QStringLiteral("xlb_scancode")))
-        code->setText(text);
+    const QString text = result_ui_.ed_result_partno->text();
+    result_ui_.xlb_result_comment->setVisible(!text.isEmpty());
+    result_ui_.xlb_scancode->setText(text);
 }
 
 void TForm1::footswitch_validate_result()
 {
-    if (results_model->validate_last_row())
-        StringGrid_results->viewport()->update();
+    if (result_ui_.results_model->validate_last_row())
+        result_ui_.StringGrid_results->viewport()->update();
 }
 
 void TForm1::CheckBox1Click(bool checked)
@@ -278,7 +277,7 @@ void TForm1::CheckBox1Click(bool checked)
         return;
     QString error;
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    results.temp_log_filename = rewrite_temp_log(desktop, &error);
-    if (results.temp_log_filename.isEmpty())
+    results_.temp_log_filename = rewrite_temp_log(desktop, &error);
+    if (results_.temp_log_filename.isEmpty())
         QMessageBox::critical(this, QString(), desktop + QStringLiteral("/temperature.csv: ") + error);
 }

@@ -6,7 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QWidget *build_result_panel(QWidget *parent)
+QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel)
 {
     static const char *const captions[] = {"Actual Value",  "Peak Value", "Average Value", "Angle Value",
                                            "Message",       "Speed",      "Max. Speed",    "Min. Speed",
@@ -35,6 +35,7 @@ QWidget *build_result_panel(QWidget *parent)
         label->setFont(value_font);
         label->setAutoFillBackground(true);
         gl->addWidget(label);
+        rlabel[size_t(i)] = label;
         lay->addWidget(gb);
     }
     lay->addStretch(1);

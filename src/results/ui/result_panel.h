@@ -4,14 +4,16 @@
 // program and status labels.
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QGroupBox;
 class QLabel;
 class QWidget;
 
-// Builds the 42 panels into a scrolling column and returns it.
-QWidget *build_result_panel(QWidget *parent);
+// Builds the 42 panels into a scrolling column and returns it; rlabel gets
+// the value labels.
+QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel);
 
 // Program label: the largest size from 20 down that fits the label (one point
 // below the last size tried), only when the text changes.
