@@ -109,8 +109,6 @@ void TForm1::buildWindow()
     shell_ui_.BtnDisconnect->setEnabled(false);
     shell_ui_.btn_set = new QPushButton(tr("SET"));
     shell_ui_.btn_set->setObjectName(QStringLiteral("btn_set"));
-    connect(shell_ui_.BtnConnect, &QPushButton::clicked, this, &TForm1::BtnConnectClick);
-    connect(shell_ui_.BtnDisconnect, &QPushButton::clicked, this, &TForm1::BtnDisconnectClick);
     shell_ui_.Image1 = new QLabel;
     shell_ui_.Image1->setObjectName(QStringLiteral("Image1"));
     shell_ui_.Image2 = new QLabel;

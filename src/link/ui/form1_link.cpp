@@ -1,5 +1,5 @@
 // The main window's link methods: connect, disconnect, the 5 ms and 100 ms
-// ticks' link work and the wiring of the link's answers to the window.
+// ticks' link work, and what the link reports (LinkReports) shown in the window.
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
@@ -74,6 +74,8 @@ void fill_program_selector(QComboBox *box, int programs)
 
 void TForm1::build_link_controls()
 {
+    connect(shell_ui_.BtnConnect, &QPushButton::clicked, this, &TForm1::BtnConnectClick);
+    connect(shell_ui_.BtnDisconnect, &QPushButton::clicked, this, &TForm1::BtnDisconnectClick);
     MidiInput1.setObjectName(QStringLiteral("MidiInput1"));
     connect(&MidiInput1, &MidiInput::message, this,
             [this](const QByteArray &m) { parts_.footswitch->midi_message(m); });
