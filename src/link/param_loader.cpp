@@ -86,7 +86,7 @@ void finish_load(LinkState &link, ParamState &p)
 void request_param_load(ParamState &p, bool full)
 {
     p.loader.get_calib_params_request = full;
-    p.loader.get_params_status = 0;
+    p.loader.get_params_status = load::start;
     p.loader.get_params_request = true;
 }
 
@@ -99,222 +99,311 @@ void params_connect(ParamState &p)
     p.generator.timer2_enabled = true;
 }
 
+namespace {
+
+// A command sent in one state and waited for in the next: once the queue is
+// idle again the load goes on. A row without a command only waits.
+struct SendAndWait {
+    int send; // -1: nothing to send
+    const char *command;
+    int wait;
+    int then;
+};
+
+constexpr SendAndWait send_and_wait_steps[] = {
+    {load::ask_program_list, "PG0000FFFFFFFF", load::program_list_answered, load::ask_step_list},
+    {load::ask_basic_list, "BG00FF", load::basic_list_answered, load::list_basic_requests},
+    {load::ask_calib_list, "CG00FF", load::calib_list_answered, load::list_calib_requests},
+    {-1, nullptr, load::version_known, load::ask_program_count},
+    {-1, nullptr, load::program_params_answered, load::next_step},
+    {-1, nullptr, load::step_params_answered, load::count_step},
+    {-1, nullptr, load::basic_params_done, load::ask_calib_list},
+    {-1, nullptr, load::clock_reference_answered, load::set_start_inhibit},
+    {-1, nullptr, load::start_inhibit_sent, load::finish},
+};
+
+const SendAndWait *send_and_wait_step(int state)
+{
+    for (const SendAndWait &row : send_and_wait_steps)
+        if (row.send == state || row.wait == state)
+            return &row;
+    return nullptr;
+}
+
+void send_and_wait(LinkState &link, const SendAndWait &row, int &state)
+{
+    if (state == row.send) {
+        add_cmd(link, row.command);
+        state = row.wait;
+    } else if (link.transmit_queue_empty) {
+        state = row.then;
+    }
+}
+
+// DTR low and the queues emptied, the progress window up; a full load asks
+// for the identity first, a program change only for that program.
+void start_load(LinkState &link, ParamState &p, int &state)
+{
+    if (p.ports->controller_port_open()) {
+        p.ports->set_dtr(false);
+        p.ports->flushcomm();
+    }
+    progress_show(p, 67 + p.pages->designed_param_boxes());
+    if (p.loader.get_calib_params_request) {
+        state = p.config.connect_type == 1 ? load::announce_ports : load::ask_version;
+    } else {
+        p.loader.program_ask_num = link.act_edit_program;
+        state = load::ask_program_list;
+    }
+}
+
+// LAN: the UDP ports straight onto the socket; a stale version is forgotten.
+void announce_ports(LinkState &link, ParamState &p, int &state)
+{
+    p.ports->write_tcp(QByteArray(1, frames::SOH) + "SP" + h4(p.config.connect_graph_port) +
+                       h4(p.config.connect_results_port) + QByteArray(1, frames::EOT));
+    link.firmware_version.clear();
+    state = load::ask_version;
+}
+
+// The count decides how the names are asked for: one by one from firmware
+// 2.04.03 on, otherwise they are cleared.
+void program_count_answered(LinkState &link, ParamState &p, int &state)
+{
+    if (link.firmware_decimal >= FIRMWARE_PROGRAM_NAMES) {
+        p.loader.get_program_names_count = 0;
+        state = load::ask_program_name;
+    } else {
+        for (int i = 0; i < link.num_of_programs && i < MAX_PROGRAM_NAMES; ++i)
+            p.program_names[size_t(i)].clear();
+        state = load::names_done;
+    }
+}
+
+void ask_next_program_name(LinkState &link, ParamState &p, int &state)
+{
+    add_cmd(link, "PG" + h4(p.loader.get_program_names_count) + "FFFF00F0");
+    ++p.loader.get_program_names_count;
+    state = load::program_name_answered;
+}
+
+// The progress window anew for the program's parameters; the branding.
+void names_finished(LinkState &link, ParamState &p, int &state)
+{
+    progress_close(p);
+    progress_show(p, program_progress_max(link, p));
+    p.window->set_color();
+    state = load::ask_program_list;
+}
+
+void ask_step_parameter_list(LinkState &link, ParamState &p, int &state)
+{
+    add_cmd(link, "PG00000000FFFF");
+    p.loader.program_ask_num = link.act_edit_program;
+    state = load::step_list_answered;
+}
+
+void step_list_done(LinkState &link, ParamState &p, int &state)
+{
+    p.loader.progress_max = program_progress_max(link, p);
+    p.loader.progress_position = 0;
+    p.window->progress_changed();
+    state = load::program_params;
+}
+
+void ask_program_parameters(LinkState &link, ParamState &p, int &state)
+{
+    add_cmd(link, "PG" + h4(p.loader.program_ask_num) + "FFFFFFFE");
+    progress_advance(p);
+    p.loader.step_ask_num = 0;
+    state = load::program_params_answered;
+}
+
+void ask_step_parameters(LinkState &link, ParamState &p, int &state)
+{
+    add_cmd(link, "PG" + h4(p.loader.program_ask_num) + h4(p.loader.step_ask_num) + "FFFE");
+    progress_advance(p);
+    state = load::step_params_answered;
+}
+
+void count_step_done(LinkState &link, ParamState &p, int &state)
+{
+    ++p.loader.step_ask_num;
+    state = p.loader.step_ask_num < std::min(link.num_of_steps, STEP_COUNT) ? load::next_step
+                                                                            : load::tables_wanted;
+}
+
+// States 33 and 55: the listed requests one at a time, each waited for.
+void ask_listed(LinkState &link, ParamState &p, int &state, int answered, int done)
+{
+    LoaderState &l = p.loader;
+    if (l.get_params_i <= l.get_params_sta.size()) {
+        add_cmd(link, l.get_params_sta[l.get_params_i - 1]);
+        state = answered;
+    } else {
+        state = done;
+    }
+}
+
+void listed_answered(LinkState &link, ParamState &p, int &state, int next)
+{
+    if (!link.transmit_queue_empty)
+        return;
+    ++p.loader.get_params_i;
+    progress_advance(p);
+    state = next;
+}
+
+// The proximity box shows only with a threshold above 0 and basic parameter 6.
+void ask_serial_number(LinkState &link, ParamState &p, int &state)
+{
+    if (!link.transmit_queue_empty)
+        return;
+    const Param_t &prox = p.calib_params[0x1A];
+    p.pages->set_param_box_visible(ParamKind::basic, 6,
+                                   prox.implemented && prox.Value > 0 && p.basic_params[6].implemented);
+    add_cmd(link, "SG");
+    state = load::ask_clock_reference;
+}
+
+void ask_clock_reference_time(LinkState &link, int &state)
+{
+    if (!link.transmit_queue_empty)
+        return;
+    if (link.firmware_decimal >= FIRMWARE_CLOCK)
+        add_cmd(link, "TR");
+    state = load::clock_reference_answered;
+}
+
+// From firmware 2.03.00 the start inhibit is sent again after every load.
+void resend_start_inhibit(LinkState &link, ParamState &p, int &state)
+{
+    if (link.firmware_decimal >= FIRMWARE_START_INHIBIT) {
+        link.start_inhibit = p.config.sequencer_enabled ? 7 : 0;
+        link.old_start_inhibit = 255;
+    }
+    state = load::start_inhibit_sent;
+}
+
+void end_load(LinkState &link, ParamState &p, int &state)
+{
+    finish_load(link, p);
+    p.loader.get_params_request = false;
+    p.loader.get_calib_params_request = false;
+    state = load::done;
+    if (p.ports->controller_port_open())
+        p.ports->set_dtr(true);
+}
+
+} // namespace
+
 bool get_params(LinkState &link, ParamState &p)
 {
     LoaderState &l = p.loader;
     const bool idle = link.transmit_queue_empty;
-    const bool full = l.get_calib_params_request;
     int &state = l.get_params_status;
 
-    switch (state) {
-    case 0: {
-        if (p.ports->controller_port_open()) {
-            p.ports->set_dtr(false);
-            p.ports->flushcomm();
-        }
-        progress_show(p, 67 + p.pages->designed_param_boxes());
-        if (full) {
-            state = p.config.connect_type == 1 ? 2 : 3;
-        } else {
-            l.program_ask_num = link.act_edit_program;
-            state = 15;
-        }
-        break;
+    if (const SendAndWait *step = send_and_wait_step(state)) {
+        send_and_wait(link, *step, state);
+        return true;
     }
-    case 2:
-        p.ports->write_tcp(QByteArray(1, frames::SOH) + "SP" + h4(p.config.connect_graph_port) +
-                           h4(p.config.connect_results_port) + QByteArray(1, frames::EOT));
-        link.firmware_version.clear();
-        state = 3;
+    switch (state) {
+    case load::start:
+        start_load(link, p, state);
         break;
-    case 3:
+    case load::announce_ports:
+        announce_ports(link, p, state);
+        break;
+    case load::ask_version:
         add_cmd(link, "VG");
-        state = 4;
+        state = load::version_answered;
         break;
-    case 4:
+    case load::version_answered: // asked again until a version came
         if (idle)
-            state = link.firmware_version.isEmpty() ? 3 : 7;
+            state = link.firmware_version.isEmpty() ? load::ask_version : load::version_known;
         break;
-    case 7:
-        if (idle)
-            state = 10;
-        break;
-    case 10:
+    case load::ask_program_count:
         add_cmd(link, "NG");
-        state = 11;
+        state = load::program_count_answered;
         break;
-    case 11:
-        if (idle) {
-            if (link.firmware_decimal >= FIRMWARE_PROGRAM_NAMES) {
-                l.get_program_names_count = 0;
-                state = 12;
-            } else {
-                for (int i = 0; i < link.num_of_programs && i < MAX_PROGRAM_NAMES; ++i)
-                    p.program_names[size_t(i)].clear();
-                state = 14;
-            }
-        }
-        break;
-    case 12:
-        if (idle) {
-            add_cmd(link, "PG" + h4(l.get_program_names_count) + "FFFF00F0");
-            ++l.get_program_names_count;
-            state = 13;
-        }
-        break;
-    case 13:
+    case load::program_count_answered:
         if (idle)
-            state = l.get_program_names_count < link.num_of_programs ? 12 : 14;
+            program_count_answered(link, p, state);
         break;
-    case 14:
-        if (idle) {
-            progress_close(p);
-            progress_show(p, program_progress_max(link, p));
-            p.window->set_color();
-            state = 15;
-        }
-        break;
-    case 15:
-        add_cmd(link, "PG0000FFFFFFFF");
-        state = 16;
-        break;
-    case 16:
+    case load::ask_program_name:
         if (idle)
-            state = 17;
+            ask_next_program_name(link, p, state);
         break;
-    case 17:
-        add_cmd(link, "PG00000000FFFF");
-        l.program_ask_num = link.act_edit_program;
-        state = 18;
-        break;
-    case 18:
-        if (idle) {
-            l.progress_max = program_progress_max(link, p);
-            l.progress_position = 0;
-            p.window->progress_changed();
-            state = 20;
-        }
-        break;
-    case 20:
-        state = 22;
-        break;
-    case 22:
-        add_cmd(link, "PG" + h4(l.program_ask_num) + "FFFFFFFE");
-        progress_advance(p);
-        l.step_ask_num = 0;
-        state = 23;
-        break;
-    case 23:
+    case load::program_name_answered:
         if (idle)
-            state = 24;
+            state =
+                l.get_program_names_count < link.num_of_programs ? load::ask_program_name : load::names_done;
         break;
-    case 24:
-        state = 26;
-        break;
-    case 26:
-        add_cmd(link, "PG" + h4(l.program_ask_num) + h4(l.step_ask_num) + "FFFE");
-        progress_advance(p);
-        state = 27;
-        break;
-    case 27:
+    case load::names_done:
         if (idle)
-            state = 28;
+            names_finished(link, p, state);
         break;
-    case 28:
-        ++l.step_ask_num;
-        state = l.step_ask_num < std::min(link.num_of_steps, STEP_COUNT) ? 24 : 29;
+    case load::ask_step_list:
+        ask_step_parameter_list(link, p, state);
         break;
-    case 29:
-        state = full ? 30 : 80;
-        break;
-    case 30:
-        add_cmd(link, "BG00FF");
-        state = 31;
-        break;
-    case 31:
+    case load::step_list_answered:
         if (idle)
-            state = 32;
+            step_list_done(link, p, state);
         break;
-    case 32:
+    case load::program_params:
+        state = load::ask_program_params;
+        break;
+    case load::ask_program_params:
+        ask_program_parameters(link, p, state);
+        break;
+    case load::next_step:
+        state = load::ask_step_params;
+        break;
+    case load::ask_step_params:
+        ask_step_parameters(link, p, state);
+        break;
+    case load::count_step:
+        count_step_done(link, p, state);
+        break;
+    case load::tables_wanted:
+        state = l.get_calib_params_request ? load::ask_basic_list : load::set_start_inhibit;
+        break;
+    case load::list_basic_requests:
         list_requests(p, ParamKind::basic, "BG");
-        state = 33;
+        state = load::ask_basic_param;
         break;
-    case 33:
-    case 55:
-        if (l.get_params_i <= l.get_params_sta.size()) {
-            add_cmd(link, l.get_params_sta[l.get_params_i - 1]);
-            state = state == 33 ? 34 : 60;
-        } else {
-            state = state == 33 ? 35 : 70;
-        }
+    case load::ask_basic_param:
+        ask_listed(link, p, state, load::basic_param_answered, load::basic_params_done);
         break;
-    case 34:
-    case 60:
-        if (idle) {
-            ++l.get_params_i;
-            progress_advance(p);
-            state = state == 34 ? 33 : 55;
-        }
+    case load::basic_param_answered:
+        listed_answered(link, p, state, load::ask_basic_param);
         break;
-    case 35:
-        if (idle)
-            state = 40;
-        break;
-    case 40:
-        add_cmd(link, "CG00FF");
-        state = 45;
-        break;
-    case 45:
-        if (idle)
-            state = 50;
-        break;
-    case 50:
+    case load::list_calib_requests:
         list_requests(p, ParamKind::calib, "CG");
-        state = 55;
+        state = load::ask_calib_param;
         break;
-    case 70:
-        if (idle) {
-            const Param_t &prox = p.calib_params[0x1A];
-            p.pages->set_param_box_visible(
-                ParamKind::basic, 6, prox.implemented && prox.Value > 0 && p.basic_params[6].implemented);
-            add_cmd(link, "SG");
-            state = 75;
-        }
+    case load::ask_calib_param:
+        ask_listed(link, p, state, load::calib_param_answered, load::ask_serial);
         break;
-    case 75:
-        if (idle) {
-            if (link.firmware_decimal >= FIRMWARE_CLOCK)
-                add_cmd(link, "TR");
-            state = 76;
-        }
+    case load::calib_param_answered:
+        listed_answered(link, p, state, load::ask_calib_param);
         break;
-    case 76:
-        if (idle)
-            state = 80;
+    case load::ask_serial:
+        ask_serial_number(link, p, state);
         break;
-    case 80:
-        if (link.firmware_decimal >= FIRMWARE_START_INHIBIT) {
-            link.start_inhibit = p.config.sequencer_enabled ? 7 : 0;
-            link.old_start_inhibit = 255;
-        }
-        state = 85;
+    case load::ask_clock_reference:
+        ask_clock_reference_time(link, state);
         break;
-    case 85:
-        if (idle)
-            state = 90;
+    case load::set_start_inhibit:
+        resend_start_inhibit(link, p, state);
         break;
-    case 90:
-        finish_load(link, p);
-        l.get_params_request = false;
-        l.get_calib_params_request = false;
-        state = 255;
-        if (p.ports->controller_port_open())
-            p.ports->set_dtr(true);
+    case load::finish:
+        end_load(link, p, state);
         return false;
     default:
         // A state outside the table (a load never requested properly)
         // starts over.
-        state = 0;
+        state = load::start;
         break;
     }
     return true;

@@ -9,7 +9,7 @@
 struct LoaderState {
     bool get_params_request = false;       // a load is requested and running
     bool get_calib_params_request = false; // ... and it is a full load
-    int get_params_status = 255;           // 0..90 loading, 255 done
+    int get_params_status = 255;           // load::State: 0..90 loading, 255 done
     int program_ask_num = 0;
     int step_ask_num = 0;
     int get_program_names_count = 0;
