@@ -1,6 +1,7 @@
 // Live samples at 2000 frames/s through the splitter and the parser into
 // the curve sets with the chart shown, a chart redraw with 200,000 points
 // and loading a 200,000-point curve file. Prints its figures.
+#include "app/unwired.h"
 #include "link/live_samples.h"
 #include "link/splitter.h"
 #include "results/curve_file.h"
@@ -87,8 +88,16 @@ int main(int argc, char **argv)
         TChartView view(&plot, sets, rec, [](int) { return QString(); });
         view.logic.btngraphtimeClick();
         plot.show();
+        // The live samples go straight into the curve sets.
+        struct Curves : Unwired {
+            LiveSampleState &live;
+            CurveRecording &rec;
+            CurveSets &sets;
+            Curves(LiveSampleState &l, CurveRecording &r, CurveSets &s) : live(l), rec(r), sets(s) {}
+            void graph_sample(const QByteArray &f) override { parse_live_sample(f, live, rec, sets); }
+        } curves(live, rec, sets);
         LinkState link;
-        link.hooks.live_sample = [&](const QByteArray &f) { parse_live_sample(f, live, rec, sets); };
+        link.curves = &curves;
         int replots = 0;
         qint64 longestReplot = 0;
         QElapsedTimer replotClock;

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         double first = 0;
         t.start();
         for (int i = 1; i <= total; ++i) {
-            const auto out = parse_result_dataset(frame, s, fmt, "Nm", sinks);
+            const auto out = dispatch_result(frame, s, fmt, "Nm", sinks);
             if (!out.log_written) {
                 std::fprintf(stderr, "log not written: %s\n", qPrintable(out.log_error));
                 return 1;

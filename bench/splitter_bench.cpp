@@ -1,6 +1,7 @@
 // Splitter throughput: a mixed stream of live samples, answers and result
 // frames pushed through parse_string the way the 5 ms tick does (one call per
 // tick, at most 31 answers and live samples per call), against the wire.
+#include "app/unwired.h"
 #include "link/frames.h"
 #include "link/splitter.h"
 
@@ -63,11 +64,17 @@ Stream one_second()
 
 int main()
 {
+    // Counts what the splitter hands on.
+    struct Counter : Unwired {
+        long samples = 0, answers = 0, results = 0;
+        void graph_sample(const QByteArray &) override { ++samples; }
+        void parse_results_cmd(const QByteArray &) override { ++answers; }
+        void parse_result_dataset(const QByteArray &) override { ++results; }
+    } counter;
     LinkState st;
-    long samples = 0, answers = 0, results = 0;
-    st.hooks.live_sample = [&](const QByteArray &) { ++samples; };
-    st.hooks.status_answer = [&](const QByteArray &) { ++answers; };
-    st.hooks.result_frame = [&](const QByteArray &) { ++results; };
+    st.curves = &counter;
+    st.results = &counter;
+    const long &samples = counter.samples, &answers = counter.answers, &results = counter.results;
 
     // 1. Throughput over a backlog of ten seconds of stream.
     Stream sec = one_second();
