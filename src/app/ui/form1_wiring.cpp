@@ -16,6 +16,9 @@ void TForm1::wire_subsystems()
     link_.results = this;           // StatusAndResults: src/link/ui/form1_status.cpp
     link_.curves = this;            // LiveCurves: src/results/ui/form1_curves.cpp
 
+    // The curves show torques in the parameters' display unit.
+    curves_.units = &params_.units;
+
     // The loader and the cyclic generator.
     params_.ports = &link_transport_;
     params_.window = this; // ParamReports: src/link/ui/form1_params.cpp

@@ -4,6 +4,7 @@
 #include "app/ui/unit_main.h"
 #include "results/cursor_and_values.h"
 #include "results/ui/chart_view.h"
+#include "results/ui/tool_buttons.h"
 #include "sequencer/sequencer.h"
 
 #include <QGroupBox>
@@ -30,18 +31,6 @@ private:
     QPointer<QWidget> chart;
 };
 
-QToolButton *viewButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
-                        bool checkable = false)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setCheckable(checkable);
-    parent->layout()->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 void TForm1::build_chart_controls()
@@ -57,15 +46,15 @@ void TForm1::build_chart_controls()
     viewsLayout->setContentsMargins(0, 0, 0, 0);
     curve_ui_.Panel2->layout()->addWidget(curve_ui_.graph_view_buttons);
     curve_ui_.btngraphtime =
-        viewButton(curve_ui_.graph_view_buttons, "btngraphtime", tr("Time"), tr("Torque/Time"));
+        add_tool_button(curve_ui_.graph_view_buttons, "btngraphtime", tr("Time"), tr("Torque/Time"));
     curve_ui_.btngraphangle =
-        viewButton(curve_ui_.graph_view_buttons, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
+        add_tool_button(curve_ui_.graph_view_buttons, "btngraphangle", tr("Angle"), tr("Torque/Angle"));
     curve_ui_.btngraphspeed =
-        viewButton(curve_ui_.graph_view_buttons, "btngraphspeed", tr("Speed"), tr("Speed"), true);
+        add_tool_button(curve_ui_.graph_view_buttons, "btngraphspeed", tr("Speed"), tr("Speed"), true);
     curve_ui_.btngraphpower =
-        viewButton(curve_ui_.graph_view_buttons, "btngraphpower", tr("Power"), tr("Power"), true);
+        add_tool_button(curve_ui_.graph_view_buttons, "btngraphpower", tr("Power"), tr("Power"), true);
     curve_ui_.btnGraphvarenta =
-        viewButton(curve_ui_.graph_view_buttons, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
+        add_tool_button(curve_ui_.graph_view_buttons, "btnGraphvarenta", tr("Ch. 2"), tr("ortela"), true);
     curve_ui_.btngraphtime->setEnabled(false);
 
     curve_ui_.chart_view = new TChartView(shell_ui_.Chart1, curves_.sets, curves_.rec,

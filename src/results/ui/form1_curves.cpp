@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
+#include "results/ui/tool_buttons.h"
 #include "results/ui/unit_cursor.h"
 #include "sequencer/scanner.h"
 #include "sequencer/sequencer.h"
@@ -20,22 +21,6 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QToolButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
-                        bool checkable = false)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setCheckable(checkable);
-    parent->layout()->addWidget(b);
-    return b;
-}
-
-} // namespace
 
 void TForm1::build_curve_controls()
 {
@@ -58,13 +43,13 @@ void TForm1::build_curve_controls()
     // The chart with its view buttons, which move with it between the pages.
     build_chart_controls();
 
-    curve_ui_.btnCursor = makeButton(curve_ui_.Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
-    curve_ui_.btnplay = makeButton(curve_ui_.Panel2, "btnplay", tr("Start"), tr("Start Graph"));
-    curve_ui_.BtnStop = makeButton(curve_ui_.Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
-    curve_ui_.BtnOpen = makeButton(curve_ui_.Panel2, "BtnOpen", tr("Open"), tr("Open Graph File"));
-    curve_ui_.BtnSave = makeButton(curve_ui_.Panel2, "BtnSave", tr("Save"), tr("Save Graph File"));
+    curve_ui_.btnCursor = add_tool_button(curve_ui_.Panel2, "btnCursor", tr("Cursor"), tr("Cursor"));
+    curve_ui_.btnplay = add_tool_button(curve_ui_.Panel2, "btnplay", tr("Start"), tr("Start Graph"));
+    curve_ui_.BtnStop = add_tool_button(curve_ui_.Panel2, "BtnStop", tr("Stop"), tr("Stop Graph"));
+    curve_ui_.BtnOpen = add_tool_button(curve_ui_.Panel2, "BtnOpen", tr("Open"), tr("Open Graph File"));
+    curve_ui_.BtnSave = add_tool_button(curve_ui_.Panel2, "BtnSave", tr("Save"), tr("Save Graph File"));
     curve_ui_.btnrotate =
-        makeButton(curve_ui_.Panel2, "btnrotate", tr("Rotate"), tr("Rotate Graph to Reference"), true);
+        add_tool_button(curve_ui_.Panel2, "btnrotate", tr("Rotate"), tr("Rotate Graph to Reference"), true);
     bar->addStretch(1);
     curve_ui_.BtnStop->setEnabled(false);
     curve_ui_.BtnSave->setEnabled(false);
@@ -75,8 +60,6 @@ void TForm1::build_curve_controls()
     new QHBoxLayout(curve_ui_.Panel11);
     curve_ui_.Panel11->layout()->setContentsMargins(3, 0, 3, 3);
     shell_ui_.Sequencer1->layout()->addWidget(curve_ui_.Panel11);
-
-    curves_.units = &params_.units;
 
     connect(curve_ui_.btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);
     connect(curve_ui_.btnplay, &QToolButton::clicked, this, &TForm1::btnplayClick);
