@@ -21,9 +21,9 @@ void TForm1::wire_subsystems()
 
     // The loader and the cyclic generator.
     params_.ports = &link_transport_;
-    params_.window = this; // ParamReports: src/link/ui/form1_params.cpp
-    params_.pages = &unwired();
-    params_.access = &unwired();
+    params_.window = this;       // ParamReports: src/link/ui/form1_params.cpp
+    params_.pages = &unwired();  // parameter pages: not built yet
+    params_.access = &unwired(); // access levels: not built yet
 
     // Parts not built yet: their seams do nothing.
     parts_.access = &unwired();      // access levels

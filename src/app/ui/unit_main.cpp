@@ -70,6 +70,9 @@ TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent)
     if (!Form1)
         Form1 = this;
     setObjectName(QStringLiteral("Form1"));
+    // The wiring only stores pointers between objects that exist already, so
+    // it comes first: building the controls may call a part (the sequencer
+    // builds its page).
     wire_subsystems();
     buildWindow();
     FormCreate();
@@ -85,11 +88,12 @@ TForm1::~TForm1()
 
 void TForm1::buildWindow()
 {
-    shell_ui_.File1 = menuBar()->addMenu(tr("File"));
-    shell_ui_.File1->setObjectName(QStringLiteral("File1"));
-    shell_ui_.Exit1 = shell_ui_.File1->addAction(tr("Exit"));
-    shell_ui_.Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(shell_ui_.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    ShellControls &ui = shell_ui_;
+    ui.File1 = menuBar()->addMenu(tr("File"));
+    ui.File1->setObjectName(QStringLiteral("File1"));
+    ui.Exit1 = ui.File1->addAction(tr("Exit"));
+    ui.Exit1->setObjectName(QStringLiteral("Exit1"));
+    connect(ui.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
 
     auto *central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
@@ -97,90 +101,90 @@ void TForm1::buildWindow()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    shell_ui_.Panel7 = new QWidget;
-    shell_ui_.Panel7->setObjectName(QStringLiteral("Panel7"));
-    shell_ui_.Panel7->setAutoFillBackground(true);
-    auto *header = new QHBoxLayout(shell_ui_.Panel7);
+    ui.Panel7 = new QWidget;
+    ui.Panel7->setObjectName(QStringLiteral("Panel7"));
+    ui.Panel7->setAutoFillBackground(true);
+    auto *header = new QHBoxLayout(ui.Panel7);
     header->setContentsMargins(4, 4, 4, 4);
-    shell_ui_.BtnConnect = new QPushButton(tr("Connect To Driver"));
-    shell_ui_.BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
-    shell_ui_.BtnDisconnect = new QPushButton(tr("Disconnect From Driver"));
-    shell_ui_.BtnDisconnect->setObjectName(QStringLiteral("BtnDisconnect"));
-    shell_ui_.BtnDisconnect->setEnabled(false);
-    shell_ui_.btn_set = new QPushButton(tr("SET"));
-    shell_ui_.btn_set->setObjectName(QStringLiteral("btn_set"));
-    shell_ui_.Image1 = new QLabel;
-    shell_ui_.Image1->setObjectName(QStringLiteral("Image1"));
-    shell_ui_.Image2 = new QLabel;
-    shell_ui_.Image2->setObjectName(QStringLiteral("Image2"));
-    header->addWidget(shell_ui_.BtnConnect);
-    header->addWidget(shell_ui_.BtnDisconnect);
-    header->addWidget(shell_ui_.btn_set);
+    ui.BtnConnect = new QPushButton(tr("Connect To Driver"));
+    ui.BtnConnect->setObjectName(QStringLiteral("BtnConnect"));
+    ui.BtnDisconnect = new QPushButton(tr("Disconnect From Driver"));
+    ui.BtnDisconnect->setObjectName(QStringLiteral("BtnDisconnect"));
+    ui.BtnDisconnect->setEnabled(false);
+    ui.btn_set = new QPushButton(tr("SET"));
+    ui.btn_set->setObjectName(QStringLiteral("btn_set"));
+    ui.Image1 = new QLabel;
+    ui.Image1->setObjectName(QStringLiteral("Image1"));
+    ui.Image2 = new QLabel;
+    ui.Image2->setObjectName(QStringLiteral("Image2"));
+    header->addWidget(ui.BtnConnect);
+    header->addWidget(ui.BtnDisconnect);
+    header->addWidget(ui.btn_set);
     header->addStretch(1);
-    header->addWidget(shell_ui_.Image2);
-    header->addWidget(shell_ui_.Image1);
-    column->addWidget(shell_ui_.Panel7);
+    header->addWidget(ui.Image2);
+    header->addWidget(ui.Image1);
+    column->addWidget(ui.Panel7);
 
-    shell_ui_.PageControl1 = new QTabWidget;
-    shell_ui_.PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    shell_ui_.TabSheet1 = addPage(shell_ui_.PageControl1, "TabSheet1", tr("Graph"));
-    shell_ui_.TabSheet2 = addPage(shell_ui_.PageControl1, "TabSheet2", tr("Results"));
-    shell_ui_.TabSheet3 = addPage(shell_ui_.PageControl1, "TabSheet3", tr("Controller Parameters"));
-    shell_ui_.TabSheet11 = addPage(shell_ui_.PageControl1, "TabSheet11", tr("Programs"));
-    shell_ui_.TabSheet4 = addPage(shell_ui_.PageControl1, "TabSheet4", tr("Calibration"));
-    shell_ui_.Sequencer1 = addPage(shell_ui_.PageControl1, "Sequencer1", tr("Sequencer"));
-    shell_ui_.Sequencer2 = addPage(shell_ui_.PageControl1, "Sequencer2", tr("Sequencer Results"));
-    column->addWidget(shell_ui_.PageControl1, 1);
+    ui.PageControl1 = new QTabWidget;
+    ui.PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    ui.TabSheet1 = addPage(ui.PageControl1, "TabSheet1", tr("Graph"));
+    ui.TabSheet2 = addPage(ui.PageControl1, "TabSheet2", tr("Results"));
+    ui.TabSheet3 = addPage(ui.PageControl1, "TabSheet3", tr("Controller Parameters"));
+    ui.TabSheet11 = addPage(ui.PageControl1, "TabSheet11", tr("Programs"));
+    ui.TabSheet4 = addPage(ui.PageControl1, "TabSheet4", tr("Calibration"));
+    ui.Sequencer1 = addPage(ui.PageControl1, "Sequencer1", tr("Sequencer"));
+    ui.Sequencer2 = addPage(ui.PageControl1, "Sequencer2", tr("Sequencer Results"));
+    column->addWidget(ui.PageControl1, 1);
 
-    shell_ui_.PageControl2 = new QTabWidget(shell_ui_.TabSheet3);
-    shell_ui_.PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    shell_ui_.TabSheet6 = addPage(shell_ui_.PageControl2, "TabSheet6", tr("General Settings"));
-    shell_ui_.TabSheet8 = addPage(shell_ui_.PageControl2, "TabSheet8", tr("Network"));
-    auto *paramsLayout = new QVBoxLayout(shell_ui_.TabSheet3);
+    ui.PageControl2 = new QTabWidget(ui.TabSheet3);
+    ui.PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    ui.TabSheet6 = addPage(ui.PageControl2, "TabSheet6", tr("General Settings"));
+    ui.TabSheet8 = addPage(ui.PageControl2, "TabSheet8", tr("Network"));
+    auto *paramsLayout = new QVBoxLayout(ui.TabSheet3);
     paramsLayout->setContentsMargins(0, 0, 0, 0);
-    paramsLayout->addWidget(shell_ui_.PageControl2);
+    paramsLayout->addWidget(ui.PageControl2);
 
-    shell_ui_.Chart1 = new QCustomPlot(shell_ui_.TabSheet1);
-    shell_ui_.Chart1->setObjectName(QStringLiteral("Chart1"));
-    auto *graphLayout = new QHBoxLayout(shell_ui_.TabSheet1);
+    ui.Chart1 = new QCustomPlot(ui.TabSheet1);
+    ui.Chart1->setObjectName(QStringLiteral("Chart1"));
+    auto *graphLayout = new QHBoxLayout(ui.TabSheet1);
     graphLayout->setContentsMargins(0, 0, 0, 0);
-    graphLayout->addWidget(shell_ui_.Chart1, 1);
+    graphLayout->addWidget(ui.Chart1, 1);
 
     // The sequencer page is a 2 x 2 grid laid out by FormResize.
-    shell_ui_.Panel10 = new QWidget(shell_ui_.Sequencer1);
-    shell_ui_.Panel10->setObjectName(QStringLiteral("Panel10"));
-    auto *seqLayout = new QVBoxLayout(shell_ui_.Sequencer1);
+    ui.Panel10 = new QWidget(ui.Sequencer1);
+    ui.Panel10->setObjectName(QStringLiteral("Panel10"));
+    auto *seqLayout = new QVBoxLayout(ui.Sequencer1);
     seqLayout->setContentsMargins(0, 0, 0, 0);
-    seqLayout->addWidget(shell_ui_.Panel10);
-    shell_ui_.gb_seq1 = new QGroupBox(tr("Sequencer Control"), shell_ui_.Panel10);
-    shell_ui_.gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
-    shell_ui_.gb_seq2 = new QGroupBox(tr("Picture 1"), shell_ui_.Panel10);
-    shell_ui_.gb_seq2->setObjectName(QStringLiteral("gb_seq2"));
-    shell_ui_.gb_seq3 = new QGroupBox(tr("Picture 2"), shell_ui_.Panel10);
-    shell_ui_.gb_seq3->setObjectName(QStringLiteral("gb_seq3"));
-    shell_ui_.bt_seq_ok = new QPushButton(tr("OK"), shell_ui_.gb_seq1);
-    shell_ui_.bt_seq_ok->setObjectName(QStringLiteral("bt_seq_ok"));
-    shell_ui_.bt_seq_ng = new QPushButton(tr("N.G."), shell_ui_.gb_seq1);
-    shell_ui_.bt_seq_ng->setObjectName(QStringLiteral("bt_seq_ng"));
-    shell_ui_.Panel10->installEventFilter(this);
+    seqLayout->addWidget(ui.Panel10);
+    ui.gb_seq1 = new QGroupBox(tr("Sequencer Control"), ui.Panel10);
+    ui.gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
+    ui.gb_seq2 = new QGroupBox(tr("Picture 1"), ui.Panel10);
+    ui.gb_seq2->setObjectName(QStringLiteral("gb_seq2"));
+    ui.gb_seq3 = new QGroupBox(tr("Picture 2"), ui.Panel10);
+    ui.gb_seq3->setObjectName(QStringLiteral("gb_seq3"));
+    ui.bt_seq_ok = new QPushButton(tr("OK"), ui.gb_seq1);
+    ui.bt_seq_ok->setObjectName(QStringLiteral("bt_seq_ok"));
+    ui.bt_seq_ng = new QPushButton(tr("N.G."), ui.gb_seq1);
+    ui.bt_seq_ng->setObjectName(QStringLiteral("bt_seq_ng"));
+    ui.Panel10->installEventFilter(this);
 
     setCentralWidget(central);
 
-    shell_ui_.StatusBar1 = new TStatusBar;
-    shell_ui_.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    ui.StatusBar1 = new TStatusBar;
+    ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     for (const PanelDesign &p : statusPanels)
-        shell_ui_.StatusBar1->addPanel(p.width, p.ownerDrawn);
-    shell_ui_.StatusBar1->drawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
+        ui.StatusBar1->addPanel(p.width, p.ownerDrawn);
+    ui.StatusBar1->drawPanel = [this](QPainter &painter, int panel, const QRect &rect) {
         StatusBar1DrawPanel(painter, panel, rect);
     };
-    setStatusBar(shell_ui_.StatusBar1);
+    setStatusBar(ui.StatusBar1);
     panel3_brush = palette().color(QPalette::Button);
 
-    shell_ui_.Timer3 = new QTimer(this);
-    shell_ui_.Timer3->setObjectName(QStringLiteral("Timer3"));
-    shell_ui_.Timer3->setInterval(100);
-    connect(shell_ui_.Timer3, &QTimer::timeout, this, [this] { parts_.param_files->Timer3Timer(); });
-    shell_ui_.Timer3->start();
+    ui.Timer3 = new QTimer(this);
+    ui.Timer3->setObjectName(QStringLiteral("Timer3"));
+    ui.Timer3->setInterval(100);
+    connect(ui.Timer3, &QTimer::timeout, this, [this] { parts_.param_files->Timer3Timer(); });
+    ui.Timer3->start();
 
     build_link_controls();
     build_params_controls();
