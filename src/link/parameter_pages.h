@@ -2,7 +2,7 @@
 // What the loader, the 100 ms tick and the window's start-up need from the
 // parameter pages. The pages keep their controls in arrays of typed
 // pointers; nothing here is looked up by name. (The branding finds their
-// up/down buttons and jog wheels by their names, as it is specified.)
+// up/down buttons and jog wheels by the names the pages give them.)
 #include "link/param_model.h"
 
 class ParameterPages {

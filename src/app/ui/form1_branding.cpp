@@ -74,9 +74,9 @@ void TForm1::set_color(int vendor)
     setColors(result_ui_.xlb_result_comment, QColor(), winColor(row.label_text_color));
 
     // The parameter pages' components are found by the names the pages give
-    // them, as the branding is specified: step pages created at run time
-    // included. One pass over the window's components, at start and after
-    // each load only; most names below may not exist.
+    // them, so step pages created at run time are included. One pass over
+    // the window's components, at start and after each load only (never on
+    // a tick); most names below may not exist.
     QHash<QString, QObject *> byName;
     for (QObject *o : findChildren<QObject *>())
         if (!o->objectName().isEmpty() && !byName.contains(o->objectName()))
