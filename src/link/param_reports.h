@@ -34,7 +34,7 @@ public:
     virtual void btngraphtimeClick() = 0;
     virtual void btnplayClick() = 0;
     virtual void btnresultsplayClick() = 0;
-    virtual void loadlanguage() = 0; // the language of the settings
+    virtual void loadlanguage() = 0;    // the language of the settings
     virtual void firmware_notice() = 0; // modal "Firmware update recommended ..."
     virtual void show_unit_items() = 0;
     // The zero buttons (btnzero, btnzero1, btnzero2) shown exactly when the

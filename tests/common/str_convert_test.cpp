@@ -7,6 +7,7 @@
 
 TEST(Str2Int, Table)
 {
+    // clang-format off
     struct Case { const char *text; int32_t value; };
     const Case cases[] = {
         {"0x1A", 26}, {"$ff", 255}, {" 12", 12}, {"12 ", 0}, {"", 0},
@@ -15,17 +16,20 @@ TEST(Str2Int, Table)
         {"-$10", -16}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
         {"2147483648", 0}, {"12a", 0}, {"0x", 0}, {"$", 0}, {"-", 0},
         {"1.5", 0}, {"0", 0}, {"007", 7}, {"0x80000000", INT32_MIN}};
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(str2int(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(Str2Float, TableUnderEveryLocale)
 {
+    // clang-format off
     struct Case { const char *text; double value; };
     const Case cases[] = {
         {"1.5", 1.5}, {"1,5", 0}, {"2E3", 2000}, {"2e-3", 0.002}, {" -0.25", -0.25},
         {"0.5 ", 0}, {"", 0}, {".5", 0.5}, {"5.", 5}, {"1.2.3", 0}, {"E3", 0},
         {"1e", 0}, {"+3", 3}, {"abc", 0}};
+    // clang-format on
     for (const char *loc : {"C", "de_DE"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
         for (const Case &c : cases)

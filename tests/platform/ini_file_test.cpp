@@ -77,11 +77,11 @@ TEST(IniFile, UpdatesInPlaceAndKeepsWhatItDoesNotWrite)
     ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
 
     EXPECT_EQ(readFileBytes(path), QByteArray("[Security]\r\nallow_supervisor=1\r\ndisable_set=1\r\n\r\n"
-                                        "[export]\r\ntemplate_num=3\r\ntemplate4=/a\r\ntemplate5=/b\r\n"
-                                        "template1=/t\xe4.xlsx\r\n\r\n"
-                                        "[foreign]\r\nx=1\r\n"
-                                        "[options]\r\nvisible_items_main=1099511627776\r\n"
-                                        "[barcode]\r\nprefix=\" X \"\r\n"));
+                                              "[export]\r\ntemplate_num=3\r\ntemplate4=/a\r\ntemplate5=/b\r\n"
+                                              "template1=/t\xe4.xlsx\r\n\r\n"
+                                              "[foreign]\r\nx=1\r\n"
+                                              "[options]\r\nvisible_items_main=1099511627776\r\n"
+                                              "[barcode]\r\nprefix=\" X \"\r\n"));
     IniFile back(path);
     EXPECT_EQ(back.readString("barcode", "prefix", ""), " X ");
     EXPECT_EQ(back.readInt64("options", "visible_items_main", 0), int64_t(1) << 40);
