@@ -165,3 +165,16 @@ TEST(Wiring, ConnectLoadAndDisconnectReachTheirParts)
     EXPECT_TRUE(parts.called("check_password"));
     destroyWindows();
 }
+
+// The parameter pages and the access level are held by the core (the loader
+// and the generator) and by the window; the ports by the link and the loader.
+// Each pair must reach the same part, or a load would tell one part and the
+// window another.
+TEST(Wiring, CoreAndWindowReachTheSameParts)
+{
+    TForm1 form({});
+    EXPECT_EQ(form.params().pages, form.parts().pages);
+    EXPECT_EQ(form.params().access, form.parts().access);
+    EXPECT_EQ(form.params().ports, form.link().ports);
+    EXPECT_EQ(form.link().ports, static_cast<LinkPorts *>(&form.link_transport()));
+}

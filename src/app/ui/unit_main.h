@@ -10,7 +10,9 @@
 // - Controls live in one struct of typed pointers per subsystem
 //   (ShellControls, LinkControls, ParamControls, CurveControls,
 //   ResultControls), filled by the code that creates them. Nothing is looked
-//   up by name except by the language files and the access levels.
+//   up by name on a tick; only the language files, the access levels and the
+//   branding's pass over the parameter pages' buttons (set_color, at start
+//   and after each load) find controls by name.
 // - Methods keep the names the program's routines have (BtnConnectClick,
 //   parse_results_cmd, ...) and are defined in the subsystem's own
 //   form1_*.cpp; each build_*_controls connects the handlers its file defines.
