@@ -98,8 +98,8 @@ int main(int argc, char **argv)
         t.restart();
         editor.BitBtn1Click();
         const double close = t.nsecsElapsed() / 1e9;
-        std::printf("round %d: open %.3f s, save %.3f s, close %.3f s (100 steps, pictures and texts)\n", round, open,
-                    save, close);
+        std::printf("round %d: open %.3f s, save %.3f s, close %.3f s (100 steps, pictures and texts)\n",
+                    round, open, save, close);
     }
     return 0;
 }

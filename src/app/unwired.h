@@ -105,6 +105,9 @@ public:
     void reset_iobox() override {}
     void bitcheck_tick() override {}
     QString io_status_line() override;
+    int arm_x() const override { return 0; }
+    int arm_y() const override { return 0; }
+    bool arm_lefty() const override { return false; }
 
     // FootSwitch.
     void midi_message(const QByteArray &) override {}
@@ -128,6 +131,8 @@ public:
     void press_remove_part_ok() override {}
     int seq_ok_result() const override { return 255; } // no answer awaited is ever given
     void set_seq_ok_result(int) override {}
+    QString sequencer_filename() const override { return {}; }
+    bool load_sequence(const QString &) override { return false; }
 
     // SequenceEditor, Scanner: no scanner component, so nothing failed.
     void showlefty() override {}

@@ -12,4 +12,9 @@ public:
     virtual void bitcheck_tick() = 0;
     // Status panel 6 (100 ms tick): arm side, position, bit holders, outputs, inputs.
     virtual QString io_status_line() = 0;
+    // The arm as the last status reported it: position in the box's units
+    // (tenths) and whether its left side is active.
+    virtual int arm_x() const = 0;
+    virtual int arm_y() const = 0;
+    virtual bool arm_lefty() const = 0;
 };

@@ -33,4 +33,10 @@ public:
     // The answer of an other step: 255 waiting, 0 OK, 1 NG.
     virtual int seq_ok_result() const = 0;
     virtual void set_seq_ok_result(int result) = 0;
+
+    // The sequence file it runs; empty when none.
+    virtual QString sequencer_filename() const = 0;
+    // Runs this file from now on (the editor loaded it): false when it
+    // cannot be read.
+    virtual bool load_sequence(const QString &file_name) = 0;
 };

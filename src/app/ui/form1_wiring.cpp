@@ -25,10 +25,12 @@ void TForm1::wire_subsystems()
     params_.pages = &unwired();  // parameter pages: not built yet
     params_.access = &unwired(); // access levels: not built yet
 
+    // The sequence editor's window: its learn buttons follow the box.
+    parts_.editor = this; // SequenceEditor: src/sequencer/ui/form1_seq_edit.cpp
+
     // Parts not built yet: their seams do nothing.
     parts_.access = &unwired();      // access levels
     parts_.sequencer = &unwired();   // workpiece cycle and step execution
-    parts_.editor = &unwired();      // sequence editor
     parts_.scanner = &unwired();     // scanner port and scan dispatcher
     parts_.iobox = &unwired();       // I/O box link
     parts_.footswitch = &unwired();  // MIDI and joystick foot switch

@@ -51,6 +51,8 @@
 #include "results/results_state.h"
 #include "results/ui/curve_controls.h"
 #include "results/ui/result_controls.h"
+#include "sequencer/seq_edit_host.h"
+#include "sequencer/sequence_editor.h"
 
 class QPainter;
 struct result_formats;
@@ -62,7 +64,9 @@ class TForm1 : public QMainWindow,
                private LinkReports,      // src/link/ui/form1_link.cpp
                private StatusAndResults, // src/link/ui/form1_status.cpp
                private LiveCurves,       // src/results/ui/form1_curves.cpp
-               private ParamReports {    // src/link/ui/form1_params.cpp
+               private ParamReports,     // src/link/ui/form1_params.cpp
+               private SequenceEditor,   // src/sequencer/ui/form1_seq_edit.cpp
+               private SeqEditHost {     // src/sequencer/ui/form1_seq_edit.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -91,6 +95,8 @@ public:
     const ParamControls &param_ui() const { return param_ui_; }
     CurveControls &curve_ui() { return curve_ui_; }
     ResultControls &result_ui() { return result_ui_; }
+    // What the sequence editor reads from the main window.
+    SeqEditHost &seq_edit_host() { return *this; }
 
     // ---- Shell (src/app/ui/unit_main.cpp) -------------------------------
     void FormCreate();
@@ -250,6 +256,18 @@ private:
     void program_name_changed(int p) override;
     TestStandInputs teststand_inputs() override;
     void rundowns_changed(int rundowns) override;
+
+    // SequenceEditor and SeqEditHost (src/sequencer/ui/form1_seq_edit.cpp).
+    void showlefty() override;
+    QString message(int index) const override;
+    QString sequencer_path() const override;
+    QString sequencer_filename() const override;
+    void take_sequence_file(const QString &file_name) override;
+    int num_of_programs() const override;
+    QString program_name(int index) const override;
+    int arm_x() const override;
+    int arm_y() const override;
+    bool arm_lefty() const override;
 
     // Subsystem objects (declared before what refers to them).
     ShellState shell_;

@@ -48,6 +48,7 @@ TForm1 *createWindows(const QStringList &args)
     form_seq_error = new Tform_seq_error(Form1);
     form_id_input = new Tform_id_input(Form1);
     form_seq_edit = new Tform_seq_edit(Form1);
+    form_seq_edit->setHost(&Form1->seq_edit_host());
     form_seq_confirm = new Tform_seq_confirm(Form1);
     form_file_select = new Tform_file_select(Form1);
     form_seq_message = new Tform_seq_message(Form1);
