@@ -40,7 +40,7 @@ QStringList check_log_time_items()
 
 int check_log_time_index(int minutes)
 {
-    return std::clamp(minutes, 0, kMaxAge);
+    return minutes >= 0 && minutes <= kMaxAge ? minutes : -1;
 }
 
 int check_log_time_from_index(int index)

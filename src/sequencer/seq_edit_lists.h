@@ -16,7 +16,7 @@ int steps_from_index(int index);
 
 // Age of the check-log entry: "0" to "60" minutes; the entry shown is the
 // number of minutes stored, so the check allows what the list says.
-// Minutes out of the list show as its nearest end.
+// Minutes out of the list show no entry (and stay as they are).
 QStringList check_log_time_items();
 int check_log_time_index(int minutes);
 int check_log_time_from_index(int index);

@@ -26,10 +26,11 @@ TEST(SeqEditLists, EntriesAndStoredValues)
     ASSERT_EQ(ages.size(), 61);
     const struct {
         int stored;
-        QString shown;
-    } age_cases[] = {{10, "10"}, {0, "0"}, {60, "60"}, {61, "60"}, {-3, "0"}};
+        int index; // -1: no entry
+    } age_cases[] = {{10, 10}, {0, 0}, {60, 60}, {61, -1}, {-3, -1}};
     for (const auto &c : age_cases)
-        EXPECT_EQ(ages.at(check_log_time_index(c.stored)), c.shown) << c.stored;
+        EXPECT_EQ(check_log_time_index(c.stored), c.index) << c.stored;
+    EXPECT_EQ(ages.at(check_log_time_index(10)), "10");
     for (const QString shown : {"0", "10", "60"})
         EXPECT_EQ(check_log_time_from_index(ages.indexOf(shown)), shown.toInt());
 

@@ -222,6 +222,18 @@ TEST_F(SeqEditWindow, ListsShowWhatTheFileHolds)
     EXPECT_EQ(ed.sequencer.step[1].circlesize, 45);
     EXPECT_EQ(ed.sequencer.step[1].pos_tol, 100);
     EXPECT_EQ(ed.sequencer.step[1].RepairNo, 3);
+
+    // Values no list holds (a file edited by hand) show no entry and are
+    // saved as they were.
+    ASSERT_TRUE(ed.open_sequence(writeSequence("odd.sps", {{"General", "CheckLogTime", "90"},
+                                                           {"General", "Quantity", "40"},
+                                                           {"General", "CircleColor", "255"}})));
+    EXPECT_EQ(ed.xcb_check_log_time->currentIndex(), -1);
+    EXPECT_EQ(ed.cb_circle_color->currentIndex(), -1);
+    ed.fill_sequence();
+    EXPECT_EQ(ed.sequencer.check_log_time, 90);
+    EXPECT_EQ(ed.sequencer.quantity, 40);
+    EXPECT_EQ(ed.sequencer.circle_color, 255);
 }
 
 TEST_F(SeqEditWindow, StepTypeDecidesWhatIsSeen)
