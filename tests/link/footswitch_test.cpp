@@ -1,0 +1,152 @@
+// The foot switch's decisions and the operator's tool and clock commands.
+#include "link/footswitch.h"
+#include "link/frames.h"
+#include "link/operator_commands.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *name(FootAction a)
+{
+    switch (a) {
+    case FootAction::None:
+        return "-";
+    case FootAction::Start:
+        return "start";
+    case FootAction::Unscrew:
+        return "unscrew";
+    case FootAction::Stop:
+        return "stop";
+    case FootAction::Validate:
+        return "validate";
+    }
+    return "?";
+}
+
+// The actions of a sequence of switch states ('P' down, 'R' up), from a
+// switch not yet triggered, joined by blanks.
+std::string run(const QByteArray &states, const FootswitchContext &c)
+{
+    bool triggered = false;
+    std::string out;
+    for (char st : states) {
+        if (!out.empty())
+            out += ' ';
+        out += name(footswitch_step(st == 'P', triggered, c));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Footswitch, ModesPressReleaseHoldInhibitAndButtons)
+{
+    struct Case {
+        int mode, inhibit;
+        bool enabled;         // btnStart, btnUnscrew and btnreset alike
+        const char *expected; // for press, press held, release, release again, press
+    };
+    const Case cases[] = {
+        {0, 0, true, "start - - - start"},
+        {0, 1, true, "- - - - -"},
+        {0, 2, true, "start - - - start"},
+        {0, 0, false, "- - - - -"},
+        {1, 0, true, "start - stop - start"},
+        {1, 1, true, "- - stop - -"}, // the inhibited press is consumed; its release still stops
+        {1, 0, false, "- - - - -"},
+        {2, 3, true, "stop - - - stop"},
+        {2, 0, false, "- - - - -"},
+        {3, 0, true, "unscrew - - - unscrew"},
+        {3, 2, true, "- - - - -"},
+        {3, 1, true, "unscrew - - - unscrew"},
+        {4, 0, true, "unscrew - stop - unscrew"},
+        {4, 2, true, "- - stop - -"},
+        {5, 3, false, "validate - - - validate"}, // works while disconnected
+        {6, 0, true, "- - - - -"},
+        {-1, 0, true, "- - - - -"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " inhibit " << c.inhibit << " enabled " << c.enabled);
+        FootswitchContext ctx;
+        ctx.mode = c.mode;
+        ctx.start_inhibit = c.inhibit;
+        ctx.start_enabled = ctx.unscrew_enabled = ctx.reset_enabled = c.enabled;
+        EXPECT_EQ(run("PPRRP", ctx), c.expected);
+    }
+}
+
+TEST(Footswitch, ReleaseWithoutPressDoesNothingAndClearsTheTrigger)
+{
+    FootswitchContext ctx;
+    ctx.mode = 1;
+    ctx.start_enabled = ctx.reset_enabled = true;
+    bool triggered = false;
+    EXPECT_EQ(footswitch_step(false, triggered, ctx), FootAction::None);
+    // A connect clears the trigger while the switch is held: the next press acts.
+    EXPECT_EQ(footswitch_step(true, triggered, ctx), FootAction::Start);
+    triggered = false;
+    EXPECT_EQ(footswitch_step(true, triggered, ctx), FootAction::Start);
+    EXPECT_TRUE(triggered);
+}
+
+TEST(Footswitch, MidiMessages)
+{
+    struct Case {
+        QByteArray message;
+        std::optional<bool> state;
+    };
+    const Case cases[] = {
+        {QByteArray("\xB0\x01\x7F", 3), true},
+        {QByteArray("\xB0\x01\x40", 3), false},
+        {QByteArray("\xB0\x01\x00", 3), false},
+        {QByteArray("\x90\x01\x7F", 3), std::nullopt}, // note-on
+        {QByteArray("\xB1\x01\x7F", 3), std::nullopt}, // channel 2
+        {QByteArray("\xB0\x02\x7F", 3), std::nullopt}, // controller 2
+        {QByteArray("\xB0\x01", 2), std::nullopt},     // cut short
+        {QByteArray(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toHex().toStdString());
+        EXPECT_EQ(midi_footswitch_state(c.message), c.state);
+    }
+}
+
+TEST(OperatorCommands, ToolCommandsNeedAChosenProgram)
+{
+    LinkState s;
+    EXPECT_TRUE(queue_tool_command(s, tool_cmd::START, 0));
+    EXPECT_TRUE(queue_tool_command(s, tool_cmd::START, 2));
+    EXPECT_TRUE(queue_tool_command(s, tool_cmd::UNSCREW, 15));
+    EXPECT_TRUE(queue_tool_command(s, tool_cmd::ZERO, 1));
+    EXPECT_FALSE(queue_tool_command(s, tool_cmd::START, -1)); // not "G1FFFFFFFF"
+    QList<QByteArray> sent;
+    for (QByteArray c = get_cmd(s); !c.isEmpty(); c = get_cmd(s))
+        sent << c;
+    EXPECT_EQ(sent, (QList<QByteArray>{"\x02G1000038\x03", "\x02G100023A\x03",
+                                       frames::frame_command("G2000F"), frames::frame_command("RO0001")}));
+}
+
+TEST(OperatorCommands, SetClockWaitsForTheWholeSecond)
+{
+    LinkState s;
+    QDateTime now(QDate(2026, 3, 9), QTime(12, 0, 0, 500));
+    s.pc_time = [&] { return now; };
+    EXPECT_EQ(set_clock_try(s), 500);
+    EXPECT_TRUE(s.ring.empty());
+    now = QDateTime(QDate(2026, 3, 9), QTime(12, 0, 0, 10));
+    EXPECT_EQ(set_clock_try(s), 990);
+    EXPECT_TRUE(s.ring.empty());
+
+    now = QDateTime(QDate(2026, 3, 9), QTime(12, 0, 0, 4));
+    EXPECT_EQ(set_clock_try(s), 0);
+    EXPECT_EQ(get_cmd(s), frames::frame_command("TS260309120000"));
+    EXPECT_EQ(get_cmd(s), frames::frame_command("TR"));
+    EXPECT_TRUE(get_cmd(s).isEmpty());
+
+    now = QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59, 9));
+    EXPECT_EQ(set_clock_try(s), 0);
+    EXPECT_EQ(get_cmd(s), frames::frame_command("TS311231235959"));
+}
