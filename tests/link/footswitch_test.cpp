@@ -1,10 +1,22 @@
 // The foot switch's decisions and the operator's tool and clock commands.
+#include "link/clock_setter.h"
 #include "link/footswitch.h"
+#include "link/footswitch_input.h"
 #include "link/frames.h"
 #include "link/operator_commands.h"
+#include "platform/joystick.h"
+#include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/joystick.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,4 +161,75 @@ TEST(OperatorCommands, SetClockWaitsForTheWholeSecond)
     now = QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59, 9));
     EXPECT_EQ(set_clock_try(s), 0);
     EXPECT_EQ(get_cmd(s), frames::frame_command("TS311231235959"));
+}
+
+TEST(OperatorCommands, SetClockKeepsTheProgramRunning)
+{
+    LinkState s;
+    QDateTime queued_at;
+    s.pc_time = [&] {
+        queued_at = QDateTime::currentDateTime();
+        return queued_at;
+    };
+    ClockSetter setter(s);
+    bool other_work_ran = false;
+    QTimer::singleShot(0, [&] { other_work_ran = true; });
+    QElapsedTimer call;
+    call.start();
+    setter.start();
+    setter.start(); // joins the waiting request
+    EXPECT_LT(call.elapsed(), 50);
+    ASSERT_TRUE(waitFor([&] { return !s.ring.empty(); }, 3000));
+    EXPECT_TRUE(other_work_ran);
+    EXPECT_LT(queued_at.time().msec(), SET_CLOCK_WINDOW_MS);
+    EXPECT_EQ(get_cmd(s), frames::frame_command(set_clock_command(queued_at)));
+    EXPECT_EQ(get_cmd(s), frames::frame_command("TR"));
+    EXPECT_TRUE(get_cmd(s).isEmpty());
+}
+
+namespace {
+
+struct RecordingTarget : FootswitchTarget {
+    FootswitchContext context;
+    QStringList actions;
+    FootswitchContext footswitch_context() const override { return context; }
+    void footswitch_start() override { actions << "start"; }
+    void footswitch_unscrew() override { actions << "unscrew"; }
+    void footswitch_stop() override { actions << "stop"; }
+    void footswitch_validate() override { actions << "validate"; }
+};
+
+} // namespace
+
+TEST(FootswitchInput, MidiAndPedalDriveTheTarget)
+{
+    RecordingTarget target;
+    target.context.mode = 4;
+    target.context.unscrew_enabled = target.context.reset_enabled = true;
+    FootswitchInput input(target);
+    for (const char *m : {"\xB0\x01\x7F", "\x90\x01\x7F", "\xB0\x01\x7F", "\xB0\x01\x40"})
+        input.midi_message(QByteArray(m, 3));
+    EXPECT_EQ(target.actions, (QStringList{"unscrew", "stop"}));
+
+    // The pedal: a press held over ticks acts once; a connect in between
+    // lets the next tick act again.
+    QTemporaryDir dir;
+    const QString js = dir.filePath("js0");
+    ASSERT_EQ(::mkfifo(js.toLocal8Bit().constData(), 0600), 0);
+    input.set_joystick(std::make_unique<JoystickReader>(QStringList{js}));
+    target.actions.clear();
+    input.joystick_tick(); // opens the device
+    const int fd = ::open(js.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    js_event e{0, 1, JS_EVENT_BUTTON | JS_EVENT_INIT, 0};
+    ASSERT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
+    input.joystick_tick();
+    input.joystick_tick();
+    input.reset_on_connect();
+    input.joystick_tick();
+    e = {0, 0, JS_EVENT_BUTTON, 0};
+    ASSERT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
+    input.joystick_tick();
+    ::close(fd);
+    EXPECT_EQ(target.actions, (QStringList{"unscrew", "unscrew", "stop"}));
 }
