@@ -12,16 +12,16 @@ void FootswitchInput::midi_message(const QByteArray &message)
         step(*pressed);
 }
 
-void FootswitchInput::joystick_tick()
+void FootswitchInput::joystick()
 {
-    if (!joystick)
-        joystick = std::make_unique<JoystickReader>();
-    step(joystick->pressed());
+    if (!pedal)
+        pedal = std::make_unique<JoystickReader>();
+    step(pedal->pressed());
 }
 
 void FootswitchInput::set_joystick(std::unique_ptr<JoystickReader> reader)
 {
-    joystick = std::move(reader);
+    pedal = std::move(reader);
 }
 
 void FootswitchInput::step(bool pressed)

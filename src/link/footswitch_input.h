@@ -1,7 +1,8 @@
 #pragma once
 // The foot switch as the program runs it: MIDI messages and the joystick
 // pedal feed one step, whose actions go to the operator's tool commands.
-#include "link/footswitch.h"
+#include "link/foot_switch.h"
+#include "link/footswitch_step.h"
 
 #include <QByteArray>
 
@@ -21,21 +22,21 @@ public:
     virtual void footswitch_validate() = 0; // last result row valid
 };
 
-class FootswitchInput {
+class FootswitchInput : public FootSwitch {
 public:
     explicit FootswitchInput(FootswitchTarget &target);
-    ~FootswitchInput();
+    ~FootswitchInput() override;
 
     // A press has been acted on and its release not yet.
     bool footswitch_triggered = false;
     // Cleared at every connect.
-    void reset_on_connect() { footswitch_triggered = false; }
+    void reset_on_connect() override { footswitch_triggered = false; }
 
     // One MIDI message from the chosen input device.
-    void midi_message(const QByteArray &message);
+    void midi_message(const QByteArray &message) override;
     // One 5 ms tick while the setting names the joystick pedal; the
     // joysticks are opened at the first tick.
-    void joystick_tick();
+    void joystick() override;
     // Tests point the pedal at their own device files.
     void set_joystick(std::unique_ptr<JoystickReader> reader);
 
@@ -44,5 +45,5 @@ public:
 
 private:
     FootswitchTarget &target;
-    std::unique_ptr<JoystickReader> joystick;
+    std::unique_ptr<JoystickReader> pedal;
 };

@@ -2,6 +2,8 @@
 
 #include "common/str_convert.h"
 #include "link/frames.h"
+#include "link/iobox_keys.h"
+#include "sequencer/sequence_editor.h"
 
 #include <optional>
 
@@ -96,7 +98,8 @@ StatusUse use_status_frame(bitcheck_type &b, int &iobox_input, const QByteArray 
 
 } // namespace iobox
 
-QByteArray parse_bitcheck_string(IoBoxState &s, QByteArray buffer, IoBoxPeer *peer)
+QByteArray parse_bitcheck_string(IoBoxState &s, QByteArray buffer, Sequencer &sequencer,
+                                 SequenceEditor &editor)
 {
     using namespace iobox;
     for (int round = 0; round < MAX_FRAMES_PER_CALL; ++round) {
@@ -126,13 +129,9 @@ QByteArray parse_bitcheck_string(IoBoxState &s, QByteArray buffer, IoBoxPeer *pe
         const StatusUse use = use_status_frame(b, s.iobox_input, frame);
         if (use == StatusUse::Dropped)
             continue;
-        if (peer) {
-            if (use == StatusUse::UsedWithElbow)
-                peer->showlefty();
-            const KeyPresses presses = key_edge_actions(b, peer->seq_dialogs());
-            if (presses.any())
-                peer->press(presses);
-        }
+        if (use == StatusUse::UsedWithElbow)
+            editor.showlefty();
+        press_key_edges(b, sequencer);
         b.last_key = b.key;
     }
     return buffer;

@@ -4,10 +4,12 @@
 // From the box: acknowledgements STX .. ETX (content unused) and status
 // frames ACK .. BS with the holders, arm position, keys and inputs at fixed
 // positions (counting from 1 at the ACK).
-#include "link/iobox_keys.h"
 #include "link/iobox_state.h"
 
 #include <QByteArray>
+
+class Sequencer;
+class SequenceEditor;
 
 namespace iobox {
 
@@ -36,8 +38,10 @@ StatusUse use_status_frame(bitcheck_type &b, int &iobox_input, const QByteArray 
 } // namespace iobox
 
 // Takes up to 21 frames from the front of the receive buffer and returns the
-// rest. Status frames update the box state, call the peer's showlefty and
-// press what their key edges press; acknowledgements are dropped. Bytes
-// before a start byte are dropped, and so is a frame that another start byte
-// interrupts before its end byte (a broken frame never swallows the next).
-QByteArray parse_bitcheck_string(IoBoxState &s, QByteArray buffer, IoBoxPeer *peer);
+// rest. Status frames update the box state, call the editor's showlefty when
+// they carried the elbow, and press what their key edges press;
+// acknowledgements are dropped. Bytes before a start byte are dropped, and so
+// is a frame that another start byte interrupts before its end byte (a broken
+// frame never swallows the next).
+QByteArray parse_bitcheck_string(IoBoxState &s, QByteArray buffer, Sequencer &sequencer,
+                                 SequenceEditor &editor);

@@ -1,23 +1,24 @@
 #include "link/iobox_keys.h"
 
-KeyPresses key_edge_actions(const bitcheck_type &b, const SeqDialogsView &view)
+#include "sequencer/sequencer.h"
+
+namespace {
+constexpr int SEQ_OK_WAITING = 255, SEQ_OK = 0, SEQ_NG = 1;
+}
+
+void press_key_edges(const bitcheck_type &b, Sequencer &sequencer)
 {
     bool edge[3];
     for (int j = 0; j < 3; ++j)
         edge[j] = b.key[j] && !b.last_key[j];
-    KeyPresses p;
-    if (view.error_visible) {
-        p.retry = edge[0] && view.retry_enabled;
-        p.skip = edge[1] && view.skip_enabled;
-        p.exit = edge[2] && view.exit_enabled;
-    }
-    if (view.confirm_visible)
-        p.confirm_ok = edge[0] && view.confirm_ok_enabled;
-    if (view.seq_ok_result == SEQ_OK_WAITING) {
-        if (edge[1])
-            p.seq_ok_result = 1;
-        else if (edge[0])
-            p.seq_ok_result = 0;
-    }
-    return p;
+    if (edge[0])
+        sequencer.press_retry();
+    if (edge[1])
+        sequencer.press_skip();
+    if (edge[2])
+        sequencer.press_exit();
+    if (edge[0])
+        sequencer.press_remove_part_ok();
+    if ((edge[0] || edge[1]) && sequencer.seq_ok_result() == SEQ_OK_WAITING)
+        sequencer.set_seq_ok_result(edge[1] ? SEQ_NG : SEQ_OK);
 }

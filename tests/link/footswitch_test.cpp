@@ -1,7 +1,7 @@
 // The foot switch's decisions and the operator's tool and clock commands.
 #include "link/clock_setter.h"
-#include "link/footswitch.h"
 #include "link/footswitch_input.h"
+#include "link/footswitch_step.h"
 #include "link/frames.h"
 #include "link/operator_commands.h"
 #include "platform/joystick.h"
@@ -218,18 +218,18 @@ TEST(FootswitchInput, MidiAndPedalDriveTheTarget)
     ASSERT_EQ(::mkfifo(js.toLocal8Bit().constData(), 0600), 0);
     input.set_joystick(std::make_unique<JoystickReader>(QStringList{js}));
     target.actions.clear();
-    input.joystick_tick(); // opens the device
+    input.joystick(); // opens the device
     const int fd = ::open(js.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     js_event e{0, 1, JS_EVENT_BUTTON | JS_EVENT_INIT, 0};
     ASSERT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
-    input.joystick_tick();
-    input.joystick_tick();
+    input.joystick();
+    input.joystick();
     input.reset_on_connect();
-    input.joystick_tick();
+    input.joystick();
     e = {0, 0, JS_EVENT_BUTTON, 0};
     ASSERT_EQ(::write(fd, &e, sizeof e), ssize_t(sizeof e));
-    input.joystick_tick();
+    input.joystick();
     ::close(fd);
     EXPECT_EQ(target.actions, (QStringList{"unscrew", "unscrew", "stop"}));
 }

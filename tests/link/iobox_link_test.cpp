@@ -1,6 +1,7 @@
 // The I/O box link without a window: the frames to the box, the receive
 // parser on the box's status frames, the key edges, and the 10 ms schedule
 // against the simulated box.
+#include "app/unwired.h"
 #include "link/iobox_frames.h"
 #include "link/iobox_keys.h"
 #include "link/iobox_link.h"
@@ -13,21 +14,29 @@
 
 namespace {
 
-// The sequencer as the link reaches it: dialogs as the test sets them, and
-// a record of what the link did.
-struct RecordingPeer : IoBoxPeer {
-    SeqDialogsView view;
+// The sequencer and the editor as the link reaches them: a record of the
+// calls, and the answer an other step waits for.
+struct Recorder : Unwired {
+    int answer = 0;
     int lefty_calls = 0;
-    QList<KeyPresses> presses;
+    QStringList presses;
     void showlefty() override { ++lefty_calls; }
-    SeqDialogsView seq_dialogs() const override { return view; }
-    void press(const KeyPresses &p) override
+    void press_retry() override { presses << "retry"; }
+    void press_skip() override { presses << "skip"; }
+    void press_exit() override { presses << "exit"; }
+    void press_remove_part_ok() override { presses << "ok"; }
+    int seq_ok_result() const override { return answer; }
+    void set_seq_ok_result(int result) override
     {
-        presses << p;
-        if (p.seq_ok_result >= 0)
-            view.seq_ok_result = p.seq_ok_result;
+        presses << QStringLiteral("answer %1").arg(result);
+        answer = result;
     }
 };
+
+QByteArray parse(IoBoxState &s, const QByteArray &buffer, Recorder &r)
+{
+    return parse_bitcheck_string(s, buffer, r, r);
+}
 
 QByteArray status(const SimIoBox::State &s)
 {
@@ -77,8 +86,8 @@ TEST(IoBoxParser, StatusFrameFields)
     box.key = {false, true, false};
     box.inputs = 0x0ABC;
     IoBoxState s;
-    RecordingPeer peer;
-    EXPECT_EQ(parse_bitcheck_string(s, status(box), &peer), QByteArray());
+    Recorder peer;
+    EXPECT_EQ(parse(s, status(box), peer), QByteArray());
     const bitcheck_type &b = s.bitcheck;
     EXPECT_EQ(b.bit, (std::array<bool, 8>{true, false, true, false, false, false, false, true}));
     EXPECT_TRUE(b.lefty);
@@ -128,8 +137,8 @@ TEST(IoBoxParser, UnreadableFieldsKeepTheirValues)
         s.bitcheck.lefty = true;
         s.bitcheck.x = 1, s.bitcheck.y = 2, s.bitcheck.z = 3;
         s.iobox_input = 5;
-        RecordingPeer peer;
-        EXPECT_EQ(parse_bitcheck_string(s, c.frame, &peer), QByteArray());
+        Recorder peer;
+        EXPECT_EQ(parse(s, c.frame, peer), QByteArray());
         EXPECT_EQ(s.bitcheck.lefty, c.lefty);
         EXPECT_EQ(s.bitcheck.x, c.x);
         EXPECT_EQ(s.bitcheck.y, c.y);
@@ -152,103 +161,88 @@ TEST(IoBoxParser, FramingSplitNoiseAndAcknowledgements)
 
     // Split: the part stays from its ACK on, and is used when the BS comes.
     IoBoxState s;
-    RecordingPeer peer;
-    QByteArray rest = parse_bitcheck_string(s, "zz" + first.left(40), &peer);
+    Recorder peer;
+    QByteArray rest = parse(s, "zz" + first.left(40), peer);
     EXPECT_EQ(rest, first.left(40));
     EXPECT_EQ(peer.lefty_calls, 0);
-    rest = parse_bitcheck_string(s, rest + first.mid(40), &peer);
+    rest = parse(s, rest + first.mid(40), peer);
     EXPECT_EQ(rest, QByteArray());
     EXPECT_EQ(s.bitcheck.x, 11);
 
     // Noise and a broken frame before an ACK: dropped, and the frame behind
     // is read with its fields in place.
-    EXPECT_EQ(parse_bitcheck_string(s, "#\x01" + first.left(30) + "\x02garbled" + second, &peer),
-              QByteArray());
+    EXPECT_EQ(parse(s, "#\x01" + first.left(30) + "\x02garbled" + second, peer), QByteArray());
     EXPECT_EQ(s.bitcheck.x, 22);
 
     // Two status frames and an acknowledgement in one read: all taken in
     // order in one call, the acknowledgement's bytes included.
     peer.lefty_calls = 0;
-    EXPECT_EQ(parse_bitcheck_string(s, second + ack + first, &peer), QByteArray());
+    EXPECT_EQ(parse(s, second + ack + first, peer), QByteArray());
     EXPECT_EQ(s.bitcheck.x, 11);
     EXPECT_EQ(peer.lefty_calls, 2);
 
     // An acknowledgement still open waits for its ETX; so does a status frame
     // behind it.
-    EXPECT_EQ(parse_bitcheck_string(s, "\x02O", &peer), QByteArray("\x02O"));
+    EXPECT_EQ(parse(s, "\x02O", peer), QByteArray("\x02O"));
 }
 
 TEST(IoBoxParser, BoundedWorkAndBuffer)
 {
     SimIoBox::State box;
     IoBoxState s;
+    Recorder none;
     // At most 21 frames per call; the rest waits for the next.
     QByteArray many;
     for (int i = 0; i < 25; ++i) {
         box.x = i;
         many += status(box);
     }
-    QByteArray rest = parse_bitcheck_string(s, many, nullptr);
+    QByteArray rest = parse(s, many, none);
     EXPECT_EQ(s.bitcheck.x, 20);
     EXPECT_EQ(rest.size(), 4 * SimIoBox::STATUS_LENGTH);
-    EXPECT_EQ(parse_bitcheck_string(s, rest, nullptr), QByteArray());
+    EXPECT_EQ(parse(s, rest, none), QByteArray());
     EXPECT_EQ(s.bitcheck.x, 24);
 
     // Characters without any start byte are never kept; an unfinished frame
     // is kept only up to a bound.
-    EXPECT_EQ(parse_bitcheck_string(s, QByteArray(100000, 'x'), nullptr), QByteArray());
+    EXPECT_EQ(parse(s, QByteArray(100000, 'x'), none), QByteArray());
     const QByteArray open_frame = '\x06' + QByteArray(iobox::MAX_PENDING - 1, '0');
-    EXPECT_EQ(parse_bitcheck_string(s, open_frame, nullptr), open_frame);
-    EXPECT_EQ(parse_bitcheck_string(s, open_frame + '0', nullptr), QByteArray());
+    EXPECT_EQ(parse(s, open_frame, none), open_frame);
+    EXPECT_EQ(parse(s, open_frame + '0', none), QByteArray());
 }
 
-TEST(IoBoxKeys, EdgeDecisions)
+// Which calls the key edges make; the sequencer itself checks that the
+// dialog is shown and the button enabled.
+TEST(IoBoxKeys, EdgesPressInTheBoxOrder)
 {
     struct Case {
         const char *name;
         std::array<bool, 3> key, last_key;
-        SeqDialogsView view;
-        bool retry, skip, exit, ok;
-        int seq_ok_result;
+        int answer; // seq_ok_result before
+        const char *presses;
     };
-    SeqDialogsView error_all;
-    error_all.error_visible = true;
-    error_all.retry_enabled = error_all.skip_enabled = error_all.exit_enabled = true;
-    SeqDialogsView error_retry_off = error_all;
-    error_retry_off.retry_enabled = false;
-    SeqDialogsView confirm;
-    confirm.confirm_visible = confirm.confirm_ok_enabled = true;
-    SeqDialogsView confirm_off = confirm;
-    confirm_off.confirm_ok_enabled = false;
-    SeqDialogsView waiting;
-    waiting.seq_ok_result = SEQ_OK_WAITING;
-    SeqDialogsView answered;
-    answered.seq_ok_result = 0;
     const Case cases[] = {
-        {"key 0 presses RETRY", {1, 0, 0}, {0, 0, 0}, error_all, true, false, false, false, -1},
-        {"keys 1 and 2: SKIP and EXIT", {0, 1, 1}, {0, 0, 0}, error_all, false, true, true, false, -1},
-        {"held key: no edge", {1, 0, 0}, {1, 0, 0}, error_all, false, false, false, false, -1},
-        {"RETRY disabled", {1, 0, 0}, {0, 0, 0}, error_retry_off, false, false, false, false, -1},
-        {"dialog hidden", {1, 1, 1}, {0, 0, 0}, SeqDialogsView{}, false, false, false, false, -1},
-        {"remove-part OK", {1, 0, 0}, {0, 0, 0}, confirm, false, false, false, true, -1},
-        {"remove-part OK disabled", {1, 0, 0}, {0, 0, 0}, confirm_off, false, false, false, false, -1},
-        {"other step OK", {1, 0, 0}, {0, 0, 0}, waiting, false, false, false, false, 0},
-        {"other step NG", {0, 1, 0}, {0, 0, 0}, waiting, false, false, false, false, 1},
-        {"keys 0 and 1 together: NG", {1, 1, 0}, {0, 0, 0}, waiting, false, false, false, false, 1},
-        {"key 1 held, key 0 new: OK", {1, 1, 0}, {0, 1, 0}, waiting, false, false, false, false, 0},
-        {"not waiting", {1, 0, 0}, {0, 0, 0}, answered, false, false, false, false, -1},
+        {"key 0", {1, 0, 0}, {0, 0, 0}, 0, "retry ok"},
+        {"keys 1 and 2", {0, 1, 1}, {0, 0, 0}, 0, "skip exit"},
+        {"all three", {1, 1, 1}, {0, 0, 0}, 0, "retry skip exit ok"},
+        {"held keys: no edge", {1, 1, 1}, {1, 1, 1}, 255, ""},
+        {"released keys: no edge", {0, 0, 0}, {1, 1, 1}, 255, ""},
+        {"other step: key 0 answers OK", {1, 0, 0}, {0, 0, 0}, 255, "retry ok answer 0"},
+        {"other step: key 1 answers NG", {0, 1, 0}, {0, 0, 0}, 255, "skip answer 1"},
+        {"other step: keys 0 and 1 together answer NG", {1, 1, 0}, {0, 0, 0}, 255, "retry skip ok answer 1"},
+        {"other step: key 1 held, key 0 new", {1, 1, 0}, {0, 1, 0}, 255, "retry ok answer 0"},
+        {"other step: key 2 answers nothing", {0, 0, 1}, {0, 0, 0}, 255, "exit"},
+        {"no answer awaited", {1, 1, 0}, {0, 0, 0}, 1, "retry skip ok"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bitcheck_type b;
         b.key = c.key;
         b.last_key = c.last_key;
-        const KeyPresses p = key_edge_actions(b, c.view);
-        EXPECT_EQ(p.retry, c.retry);
-        EXPECT_EQ(p.skip, c.skip);
-        EXPECT_EQ(p.exit, c.exit);
-        EXPECT_EQ(p.confirm_ok, c.ok);
-        EXPECT_EQ(p.seq_ok_result, c.seq_ok_result);
+        Recorder r;
+        r.answer = c.answer;
+        press_key_edges(b, r);
+        EXPECT_EQ(r.presses.join(' '), QString::fromLatin1(c.presses));
     }
 }
 
@@ -256,23 +250,21 @@ TEST(IoBoxParser, HeldKeyPressesOnce)
 {
     SimIoBox::State box;
     IoBoxState s;
-    RecordingPeer peer;
-    peer.view.error_visible = peer.view.retry_enabled = true;
+    Recorder peer;
     box.key[0] = true;
     QByteArray frames;
     for (int i = 0; i < 4; ++i)
         frames += status(box);
-    parse_bitcheck_string(s, frames, &peer);
-    ASSERT_EQ(peer.presses.size(), 1);
-    EXPECT_TRUE(peer.presses[0].retry);
+    parse(s, frames, peer);
+    EXPECT_EQ(peer.presses, (QStringList{"retry", "ok"}));
 
     // Released and pressed again: a new edge.
     box.key[0] = false;
     frames = status(box);
     box.key[0] = true;
     frames += status(box);
-    parse_bitcheck_string(s, frames, &peer);
-    EXPECT_EQ(peer.presses.size(), 2);
+    parse(s, frames, peer);
+    EXPECT_EQ(peer.presses.size(), 4);
 }
 
 TEST(IoBoxLink, ScheduleAndReadOverThePort)
@@ -281,12 +273,15 @@ TEST(IoBoxLink, ScheduleAndReadOverThePort)
     const QString path = sim.openPty();
     ASSERT_FALSE(path.isEmpty());
     SerialPort port;
-    IoBoxState s;
-    RecordingPeer peer;
+    IoBoxLink link(port);
+    Recorder peer;
+    link.sequencer = &peer;
+    link.editor = &peer;
+    IoBoxState &s = link.state;
 
     // Closed port: nothing read or sent, the counter stands.
     s.iobox_output = IOBOX_GOOD;
-    bitcheck_tick(s, port, &peer);
+    link.bitcheck_tick();
     EXPECT_EQ(s.bitcheck_delay, 0);
 
     ASSERT_TRUE(port.open(path, false));
@@ -294,10 +289,12 @@ TEST(IoBoxLink, ScheduleAndReadOverThePort)
     sim.state.key[2] = true;
     sim.push(QByteArray("\x00", 1) + sim.statusFrame()); // a NUL byte is a blank
     ASSERT_TRUE(waitFor([&] {
-        bitcheck_tick(s, port, &peer);
+        link.bitcheck_tick();
         return s.bitcheck.x == 0x1234;
     }));
     EXPECT_TRUE(s.bitcheck.key[2]);
+    EXPECT_EQ(peer.presses, QStringList{"exit"});
+    EXPECT_EQ(peer.lefty_calls, 1);
     EXPECT_TRUE(s.bitcheck_inbuffer.isEmpty());
 
     // From a fresh counter: the output frame on call 11 and every 21 calls,
@@ -308,7 +305,7 @@ TEST(IoBoxLink, ScheduleAndReadOverThePort)
     QList<int> sent_at; // call numbers at which a frame went out
     for (int call = 1; call <= 53; ++call) {
         const qsizetype before = sim.received.size();
-        bitcheck_tick(s, port, &peer);
+        link.bitcheck_tick();
         port.device().waitForBytesWritten(100);
         if (waitFor([&] { return sim.received.size() > before; },
                     call % 21 == 11 || call % 21 == 0 ? 2000 : 0))

@@ -1,4 +1,4 @@
-#include "link/footswitch.h"
+#include "link/footswitch_step.h"
 
 namespace {
 
