@@ -1,10 +1,12 @@
 #include "link/iobox_link.h"
 
-#include "app/unwired.h"
 #include "link/link_connect.h"
 #include "platform/serial_port.h"
 
-IoBoxLink::IoBoxLink(SerialPort &p) : sequencer(&unwired()), editor(&unwired()), port(p) {}
+IoBoxLink::IoBoxLink(SerialPort &p, Sequencer *const &s, SequenceEditor *const &e)
+    : port(p), sequencer(s), editor(e)
+{
+}
 
 void IoBoxLink::bitcheck_tick()
 {

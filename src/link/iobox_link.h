@@ -20,20 +20,23 @@ constexpr int OUTPUT_AT = 10, LEDS_AT = 20, CYCLE = 21;
 class IoBoxLink : public IoBox {
 public:
     // port: the box's serial port, which the connect opens and the
-    // disconnect closes.
-    explicit IoBoxLink(SerialPort &port);
+    // disconnect closes. sequencer and editor: the pointers the wiring sets
+    // (whom the keys and the arm side reach), read at each use.
+    IoBoxLink(SerialPort &port, Sequencer *const &sequencer, SequenceEditor *const &editor);
 
     // The box state; the sequencer reads the inputs and writes the LEDs and
     // output bits, the editor reads the arm position.
     IoBoxState state;
-    // Whom the keys and the arm side reach (nothing until wired).
-    Sequencer *sequencer;
-    SequenceEditor *editor;
 
     void reset_iobox() override { state.reset_on_connect(); }
     void bitcheck_tick() override;
     QString io_status_line() override;
+    int arm_x() const override { return state.bitcheck.x; }
+    int arm_y() const override { return state.bitcheck.y; }
+    bool arm_lefty() const override { return state.bitcheck.lefty; }
 
 private:
     SerialPort &port;
+    Sequencer *const &sequencer;
+    SequenceEditor *const &editor;
 };

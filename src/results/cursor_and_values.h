@@ -14,4 +14,7 @@ public:
     virtual void unit_changed() = 0;
     // The main window's value panels laid out by visible_values_main.
     virtual void show_value_items() = 0;
+    // The reference curves were wiped: a visible cursor window unchecks its
+    // "stored" box (cb_stored).
+    virtual void reference_wiped() = 0;
 };

@@ -38,6 +38,9 @@
 #include "app/shell_state.h"
 #include "app/tick_timers.h"
 #include "app/ui/shell_controls.h"
+#include "link/clock_setter.h"
+#include "link/footswitch_input.h"
+#include "link/iobox_link.h"
 #include "link/link_reports.h"
 #include "link/link_state.h"
 #include "link/link_transport.h"
@@ -66,7 +69,8 @@ class TForm1 : public QMainWindow,
                private LiveCurves,       // src/results/ui/form1_curves.cpp
                private ParamReports,     // src/link/ui/form1_params.cpp
                private SequenceEditor,   // src/sequencer/ui/form1_seq_edit.cpp
-               private SeqEditHost {     // src/sequencer/ui/form1_seq_edit.cpp
+               private SeqEditHost,      // src/sequencer/ui/form1_seq_edit.cpp
+               private FootswitchTarget { // src/link/ui/form1_commands.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -87,6 +91,9 @@ public:
     ParamState &params() { return params_; }
     CurveState &curves() { return curves_; }
     ResultsState &results() { return results_; }
+    // The I/O box: the sequencer reads its inputs and sets its LEDs and
+    // output bits, the editor reads the arm position.
+    IoBoxState &iobox() { return iobox_link_.state; }
     // The parts built in their own files, as the wiring connected them.
     Form1Parts &parts() { return parts_; }
     // Controls, by subsystem.
@@ -144,6 +151,20 @@ public:
     void flushcomm();
     void Timer1Timer();
     void show_link_message(const QString &text); // modal, empty caption, OK
+
+    // ---- Operator commands (src/link/ui/form1_commands.cpp) --------------
+    void btnStartClick();   // also the foot switch and the sequencer's automatic start
+    void btnUnscrewClick(); // also the foot switch
+    void btnzeroClick();
+    void btnzero1Click();
+    void btnzero2Click();
+    void btnstart2Click();
+    void btnunscrew2Click();
+    void bt_setclockClick();
+    void btnWipeClick();
+    void btnrotateClick();
+    void btn_setClick();
+    void IOStatus1Click();
 
     // ---- Parameters and units (src/link/ui/form1_params.cpp) -------------
     void SelectUnit();
@@ -216,6 +237,7 @@ private:
     void build_curve_controls();
     void build_results_controls();
     void build_settings_controls();
+    void build_command_controls();
 
     void startTimers();
     void stopTimers();
@@ -269,6 +291,13 @@ private:
     int arm_y() const override;
     bool arm_lefty() const override;
 
+    // FootswitchTarget (src/link/ui/form1_commands.cpp).
+    FootswitchContext footswitch_context() const override;
+    void footswitch_start() override;
+    void footswitch_unscrew() override;
+    void footswitch_stop() override;
+    void footswitch_validate() override;
+
     // Subsystem objects (declared before what refers to them).
     ShellState shell_;
     TickTimers ticks_;
@@ -283,6 +312,9 @@ private:
     CurveState curves_;
     ResultsState results_;
     Form1Parts parts_;
+    IoBoxLink iobox_link_{link_transport_.iobox(), parts_.sequencer, parts_.editor};
+    FootswitchInput footswitch_{*this};
+    ClockSetter clock_setter_{link_};
     ShellControls shell_ui_;
     LinkControls link_ui_;
     ParamControls param_ui_;

@@ -3,7 +3,9 @@
 // window create (the parameter pages, the operator commands, the settings
 // dialog's menu item, the firmware update). The code that creates one of
 // them stores its pointer here; until then it is null and the link leaves
-// it alone. Nothing is looked up by name.
+// it alone. Nothing is looked up by name. The operator commands connect the
+// tool buttons and bt_setclock at the end of the window's construction, so
+// pages built while the window is constructed store them before that.
 #include <array>
 
 class QAbstractButton;
@@ -46,6 +48,8 @@ struct LinkControls {
     QAbstractButton *btnstart1 = nullptr, *btnreset1 = nullptr, *btnunscrew1 = nullptr, *btnzero1 = nullptr;
     QAbstractButton *btnstart2 = nullptr, *btnreset2 = nullptr, *btnunscrew2 = nullptr, *btnzero2 = nullptr;
     QAbstractButton *btnWipe = nullptr;
+    // Controller clock group of the controller parameter page.
+    QAbstractButton *bt_setclock = nullptr;
     // Test stand tab.
     QWidget *TabSheet5 = nullptr;
     QCheckBox *cb_teststand = nullptr;
