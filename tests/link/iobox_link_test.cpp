@@ -273,10 +273,10 @@ TEST(IoBoxLink, ScheduleAndReadOverThePort)
     const QString path = sim.openPty();
     ASSERT_FALSE(path.isEmpty());
     SerialPort port;
-    IoBoxLink link(port);
     Recorder peer;
-    link.sequencer = &peer;
-    link.editor = &peer;
+    Sequencer *sequencer = &peer;
+    SequenceEditor *editor = &peer;
+    IoBoxLink link(port, sequencer, editor);
     IoBoxState &s = link.state;
 
     // Closed port: nothing read or sent, the counter stands.

@@ -5,11 +5,6 @@
 #include <QFile>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
 
 QByteArray pad(const QByteArray &text, int width)
@@ -65,10 +60,6 @@ SimController::SimController(QObject *parent) : QObject(parent)
 SimController::~SimController()
 {
     delete pty_notifier;
-    if (pty_master >= 0)
-        ::close(pty_master);
-    if (pty_slave >= 0)
-        ::close(pty_slave);
 }
 
 bool SimController::listenTcp(quint16 port, const QHostAddress &address)
@@ -78,21 +69,13 @@ bool SimController::listenTcp(quint16 port, const QHostAddress &address)
 
 QString SimController::openPty()
 {
-    if (pty_master >= 0)
-        return pty_path;
-    char name[256] = {};
-    if (::openpty(&pty_master, &pty_slave, name, nullptr, nullptr) != 0)
-        return QString();
-    // Raw line on both sides: no echo, no line editing, bytes unchanged.
-    termios t{};
-    ::tcgetattr(pty_slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(pty_slave, TCSANOW, &t);
-    ::fcntl(pty_master, F_SETFL, ::fcntl(pty_master, F_GETFL) | O_NONBLOCK);
-    pty_path = QString::fromLocal8Bit(name);
-    pty_notifier = new QSocketNotifier(pty_master, QSocketNotifier::Read, this);
-    connect(pty_notifier, &QSocketNotifier::activated, this, &SimController::onPtyData);
-    return pty_path;
+    if (!pty.isOpen()) {
+        if (!pty.open())
+            return QString();
+        pty_notifier = new QSocketNotifier(pty.master(), QSocketNotifier::Read, this);
+        connect(pty_notifier, &QSocketNotifier::activated, this, &SimController::onPtyData);
+    }
+    return pty.path();
 }
 
 void SimController::setUdpTargets(const QHostAddress &pc, quint16 graph, quint16 results)
@@ -144,13 +127,7 @@ void SimController::onTcpData()
 
 void SimController::onPtyData()
 {
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(pty_master, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        pty_buffer.append(buf, n);
-    }
+    pty_buffer += pty.readAll();
     consume(pty_buffer, true);
 }
 
@@ -249,14 +226,8 @@ void SimController::reply(const QByteArray &text, bool pty)
 
 void SimController::writeCommand(const QByteArray &bytes, bool pty)
 {
-    if (pty && pty_master >= 0) {
-        qsizetype off = 0;
-        while (off < bytes.size()) {
-            const ssize_t n = ::write(pty_master, bytes.constData() + off, size_t(bytes.size() - off));
-            if (n <= 0)
-                break;
-            off += n;
-        }
+    if (pty && this->pty.isOpen()) {
+        this->pty.write(bytes);
     } else if (client) {
         client->write(bytes);
         client->flush();
@@ -270,7 +241,7 @@ void SimController::push(Channel ch, const QByteArray &bytes)
         udp.writeDatagram(bytes, udp_target, port);
         return;
     }
-    const bool pty = pty_master >= 0 && (last_from_pty || !client);
+    const bool pty = this->pty.isOpen() && (last_from_pty || !client);
     writeCommand(bytes, pty);
 }
 

@@ -3,6 +3,8 @@
 // protocol over TCP (and UDP towards the PC) on loopback and over a
 // pseudo-terminal, answers every command the program sends, records every
 // frame it receives and pushes status changes, live samples and result frames.
+#include "raw_pty.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -47,7 +49,7 @@ public:
     bool tcpConnected() const { return client && client->state() == QAbstractSocket::ConnectedState; }
     // Opens a pseudo-terminal in raw mode and returns the path the program opens.
     QString openPty();
-    QString ptyPath() const { return pty_path; }
+    QString ptyPath() const { return pty.path(); }
     // Where pushed UDP frames go; normally learned from the "SP" announcement.
     void setUdpTargets(const QHostAddress &pc, quint16 graph_port, quint16 results_port);
     // Source address of the simulator's UDP datagrams (default 127.0.0.1).
@@ -123,8 +125,7 @@ private:
     QTcpServer server;
     QPointer<QTcpSocket> client;
     QByteArray tcp_buffer, pty_buffer;
-    int pty_master = -1, pty_slave = -1;
-    QString pty_path;
+    RawPty pty;
     QSocketNotifier *pty_notifier = nullptr;
     bool last_from_pty = false;
     QUdpSocket udp;

@@ -3,14 +3,7 @@
 #include "sim_controller.h"
 #include "support/result_frame_builder.h"
 
-#include <QThread>
-
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,34 +29,22 @@ SimIoBox::SimIoBox(QObject *parent) : QObject(parent)
 SimIoBox::~SimIoBox()
 {
     delete notifier;
-    if (pty_master >= 0)
-        ::close(pty_master);
-    if (pty_slave >= 0)
-        ::close(pty_slave);
 }
 
 QString SimIoBox::openPty()
 {
-    if (pty_master >= 0)
-        return pty_path;
-    char name[256] = {};
-    if (::openpty(&pty_master, &pty_slave, name, nullptr, nullptr) != 0)
-        return QString();
-    // Raw line: no echo, no line editing, bytes unchanged.
-    termios t{};
-    ::tcgetattr(pty_slave, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(pty_slave, TCSANOW, &t);
-    ::fcntl(pty_master, F_SETFL, ::fcntl(pty_master, F_GETFL) | O_NONBLOCK);
-    pty_path = QString::fromLocal8Bit(name);
-    notifier = new QSocketNotifier(pty_master, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SimIoBox::onData);
-    return pty_path;
+    if (!pty.isOpen()) {
+        if (!pty.open())
+            return QString();
+        notifier = new QSocketNotifier(pty.master(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &SimIoBox::onData);
+    }
+    return pty.path();
 }
 
 bool SimIoBox::registerIn(const QString &devices_file, const QString &usb_serial) const
 {
-    return SimController::registerDevice(devices_file, usb_serial, pty_path, true);
+    return SimController::registerDevice(devices_file, usb_serial, pty.path(), true);
 }
 
 QList<SimIoBox::Received> SimIoBox::framesOf(const QByteArray &kind) const
@@ -122,18 +103,7 @@ QList<int> SimIoBox::ledFlags(const QByteArray &frame)
 
 void SimIoBox::push(const QByteArray &bytes)
 {
-    qsizetype done = 0;
-    int retries = 0;
-    while (pty_master >= 0 && done < bytes.size()) {
-        const ssize_t n = ::write(pty_master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno == EAGAIN && ++retries < 200) {
-            QThread::msleep(1); // the line is full: let the program read
-        } else {
-            break;
-        }
-    }
+    pty.write(bytes);
 }
 
 void SimIoBox::pushSplit(const QByteArray &bytes, int at, int delay_ms)
@@ -152,13 +122,7 @@ void SimIoBox::sendStatusEvery(int period_ms)
 
 void SimIoBox::onData()
 {
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(pty_master, chunk, sizeof chunk);
-        if (n <= 0)
-            break;
-        buffer.append(chunk, n);
-    }
+    buffer += pty.readAll();
     // Frames STX .. ETX; anything before a start byte is dropped.
     for (;;) {
         const qsizetype start = buffer.indexOf(STX);

@@ -3,6 +3,8 @@
 // It records the output ("OS") and LED ("LS") frames the program sends, with
 // the time they arrived, and sends status frames built from its state: whole,
 // split over two writes, behind noise or next to acknowledgements.
+#include "raw_pty.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -38,7 +40,7 @@ public:
 
     // Opens the pseudo-terminal (raw) and returns the path the program opens.
     QString openPty();
-    QString ptyPath() const { return pty_path; }
+    QString ptyPath() const { return pty.path(); }
     // Lists the pseudo-terminal as an I/O box with that USB serial number in
     // a devices file (the program's SPINDORA_DEVICES list).
     bool registerIn(const QString &devices_file, const QString &usb_serial) const;
@@ -81,8 +83,7 @@ private:
     void handle(const QByteArray &frame);
 
     QElapsedTimer clock;
-    int pty_master = -1, pty_slave = -1;
-    QString pty_path;
+    RawPty pty;
     QSocketNotifier *notifier = nullptr;
     QByteArray buffer;
     QTimer status_timer;

@@ -32,11 +32,14 @@ void TForm1::wire_subsystems()
     parts_.access = &unwired();      // access levels
     parts_.sequencer = &unwired();   // workpiece cycle and step execution
     parts_.scanner = &unwired();     // scanner port and scan dispatcher
-    parts_.iobox = &iobox_link_;     // I/O box link: src/link/iobox_link.cpp (it reaches
-                                     // parts_.sequencer and parts_.editor)
-    parts_.footswitch = &footswitch_; // foot switch: src/link/footswitch_input.cpp
     parts_.pages = &unwired();       // parameter pages
     parts_.param_files = &unwired(); // parameter files
     parts_.cursor = &unwired();      // cursor and values windows
     parts_.exports = &unwired();     // workbook and Q-DAS exports
+
+    // The I/O box link (src/link/iobox_link.cpp; its keys and arm side reach
+    // parts_.sequencer and parts_.editor) and the foot switch
+    // (src/link/footswitch_input.cpp).
+    parts_.iobox = &iobox_link_;
+    parts_.footswitch = &footswitch_;
 }

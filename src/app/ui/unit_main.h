@@ -68,9 +68,9 @@ class TForm1 : public QMainWindow,
                private StatusAndResults, // src/link/ui/form1_status.cpp
                private LiveCurves,       // src/results/ui/form1_curves.cpp
                private ParamReports,     // src/link/ui/form1_params.cpp
+               private FootswitchTarget, // src/link/ui/form1_commands.cpp
                private SequenceEditor,   // src/sequencer/ui/form1_seq_edit.cpp
-               private SeqEditHost,      // src/sequencer/ui/form1_seq_edit.cpp
-               private FootswitchTarget { // src/link/ui/form1_commands.cpp
+               private SeqEditHost {     // src/sequencer/ui/form1_seq_edit.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -91,8 +91,8 @@ public:
     ParamState &params() { return params_; }
     CurveState &curves() { return curves_; }
     ResultsState &results() { return results_; }
-    // The I/O box: the sequencer reads its inputs and sets its LEDs and
-    // output bits, the editor reads the arm position.
+    // The I/O box's state: the sequencer reads its inputs and holder bits
+    // and sets its LEDs and output bits.
     IoBoxState &iobox() { return iobox_link_.state; }
     // The parts built in their own files, as the wiring connected them.
     Form1Parts &parts() { return parts_; }
