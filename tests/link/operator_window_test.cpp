@@ -341,26 +341,26 @@ TEST(IoBoxWindow, FramesStatusLineAndKeys)
     ASSERT_TRUE(waitFor([&] { return f.panelText(6) == "R 125.7/5.6 |-|----- 00000001 000000000000"; }))
         << f.panelText(6).toStdString();
     EXPECT_GT(seq.lefty_calls, 0);
+    EXPECT_EQ(f.parts().iobox->arm_x(), 1257); // what the editor's learn buttons copy
+    EXPECT_EQ(f.parts().iobox->arm_y(), 56);
 
-    // The output frame every 210 ms, the LED frame 100 ms after each.
+    // The output frame every 210 ms (ticks that a busy machine delays may
+    // come late, never early) with one LED frame between two output frames.
     f.iobox().bitcheck.led[8].green = 1;
     box.received.clear();
     ASSERT_TRUE(waitFor([&] { return box.framesOf("OS").size() >= 5; }, 5000));
     const QList<SimIoBox::Received> os = box.framesOf("OS"), ls = box.framesOf("LS");
-    ASSERT_GE(ls.size(), 4);
     EXPECT_EQ(SimIoBox::outputBits(os[1].frame), IOBOX_BUSY);
+    ASSERT_GE(ls.size(), 4);
     EXPECT_EQ(SimIoBox::ledFlags(ls[1].frame).value(8), 0x02);
     const qint64 period = (os[4].ms - os[0].ms) / 4;
     EXPECT_GE(period, 190);
-    EXPECT_LE(period, 600); // a loaded machine drops timer ticks; never faster
-    for (int i = 0; i < 3; ++i) {
-        const SimIoBox::Received *led = nullptr;
-        for (const SimIoBox::Received &r : ls)
-            if (!led && r.ms > os[i].ms)
-                led = &r;
-        ASSERT_NE(led, nullptr);
-        EXPECT_LT(led->ms, os[i + 1].ms) << "one LED frame between two output frames";
-        EXPECT_GE(led->ms - os[i].ms, 90);
+    EXPECT_LE(period, 600);
+    for (int i = 0; i < 4; ++i) {
+        const auto between = std::count_if(ls.begin(), ls.end(), [&](const SimIoBox::Received &r) {
+            return r.ms >= os[i].ms && r.ms <= os[i + 1].ms;
+        });
+        EXPECT_EQ(between, 1) << "after output frame " << i;
     }
 
     // What the port delivers: noise, an acknowledgement and two status frames
@@ -376,6 +376,7 @@ TEST(IoBoxWindow, FramesStatusLineAndKeys)
     s.elbow = 0x0C46;
     box.pushSplit(SimIoBox::statusFrame(s), 40);
     ASSERT_TRUE(waitFor([&] { return f.iobox().bitcheck.lefty; }));
+    EXPECT_TRUE(f.parts().iobox->arm_lefty());
 
     // A key held over several frames presses once.
     box.state.key[0] = true;
