@@ -356,12 +356,13 @@ TEST(IoBoxWindow, FramesStatusLineAndKeys)
     const qint64 period = (os[4].ms - os[0].ms) / 4;
     EXPECT_GE(period, 190);
     EXPECT_LE(period, 1000);
-    for (int i = 0; i < 4; ++i) {
-        const auto between = std::count_if(ls.begin(), ls.end(), [&](const SimIoBox::Received &r) {
-            return r.ms >= os[i].ms && r.ms <= os[i + 1].ms;
-        });
-        EXPECT_EQ(between, 1) << "after output frame " << i;
-    }
+    // In the order they arrived: output, LED, output, LED, ...
+    QByteArray kinds;
+    for (const SimIoBox::Received &r : box.received)
+        kinds += r.frame.mid(1, 1);
+    EXPECT_TRUE(QByteArray("OLOLOLOLO").startsWith(kinds.left(9)) ||
+                QByteArray("LOLOLOLOL").startsWith(kinds.left(9)))
+        << kinds.data();
 
     // What the port delivers: noise, an acknowledgement and two status frames
     // in one write; then a frame split over two writes.
