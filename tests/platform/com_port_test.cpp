@@ -18,6 +18,10 @@ struct ScannerPort {
     {
         com.Port = path;
         com.setTerminator(terminator);
+        record();
+    }
+    void record()
+    {
         com.ReceiveCallBack = [this](const QByteArray &d) { pieces << d; };
     }
 };
@@ -194,12 +198,10 @@ TEST(ComPortReceive, APieceArrivesWhileTheCallbackOfTheLastOneWaits)
     // does; the second scan must still reach the handler inside it.
     ScannerPty pty;
     ASSERT_TRUE(pty.ok());
-    TComPort com;
-    com.Port = pty.path();
-    com.setTerminator(QStringLiteral("#13"));
+    ScannerPort s(pty.path());
     QStringList log;
     bool nestedDone = false;
-    com.ReceiveCallBack = [&](const QByteArray &d) {
+    s.com.ReceiveCallBack = [&](const QByteArray &d) {
         log << QString::fromLatin1(d);
         if (d == "FIRST\r") {
             pty.send("ENTER\r");
@@ -207,7 +209,7 @@ TEST(ComPortReceive, APieceArrivesWhileTheCallbackOfTheLastOneWaits)
             log << QStringLiteral("closed");
         }
     };
-    com.Open();
+    s.com.Open();
     pty.send("FIRST\r");
     ASSERT_TRUE(waitFor([&] { return log.size() == 3; }));
     EXPECT_TRUE(nestedDone);
@@ -243,21 +245,19 @@ TEST(ComPortReceive, NothingIsKeptWithoutACallbackOrAfterClose)
 {
     ScannerPty pty;
     ASSERT_TRUE(pty.ok());
-    TComPort com;
-    com.Port = pty.path();
-    com.setTerminator(QStringLiteral("#13"));
-    com.Open();
+    ScannerPort s(pty.path());
+    s.com.ReceiveCallBack = nullptr;
+    s.com.Open();
     pty.send("LOST");
     waitFor([] { return false; }, 50);
-    EXPECT_TRUE(com.RxBuf().isEmpty());
+    EXPECT_TRUE(s.com.RxBuf().isEmpty());
     // The port keeps its settings and what it held over a close and reopen.
-    QList<QByteArray> pieces;
-    com.ReceiveCallBack = [&](const QByteArray &d) { pieces << d; };
+    s.record();
     pty.send("AB");
-    ASSERT_TRUE(waitFor([&] { return com.RxBuf() == "AB"; }));
-    com.Close();
-    com.Open();
+    ASSERT_TRUE(waitFor([&] { return s.com.RxBuf() == "AB"; }));
+    s.com.Close();
+    s.com.Open();
     pty.send("C\r");
-    ASSERT_TRUE(waitFor([&] { return pieces.size() == 1; }));
-    EXPECT_EQ(pieces[0], "ABC\r");
+    ASSERT_TRUE(waitFor([&] { return s.pieces.size() == 1; }));
+    EXPECT_EQ(s.pieces[0], "ABC\r");
 }

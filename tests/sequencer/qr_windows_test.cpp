@@ -3,6 +3,7 @@
 #include "sequencer/scan_fields.h"
 #include "sequencer/ui/unit_bc_debug.h"
 #include "sequencer/ui/unit_qr.h"
+#include "support/qr_layouts.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -19,10 +20,7 @@ namespace {
 
 qr_config_t fixedLayout()
 {
-    qr_config_t cfg;
-    cfg.typ = 0;
-    cfg.delimiter = QStringLiteral("\\x1D");
-    cfg.fields = 3;
+    qr_config_t cfg = qr_layout(0, QStringLiteral("\\x1D"), 3);
     for (int i = 1; i <= qr_config_t::max_fields; ++i) {
         cfg.length[i] = i + 1;
         cfg.mask[i] = QStringLiteral("m%1").arg(i);

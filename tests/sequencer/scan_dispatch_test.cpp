@@ -1,6 +1,7 @@
 // What one scan does: clean-up, command words, the sequencer's answers in
 // their order, and the scan without the sequencer against real files.
 #include "sequencer/scan_dispatch.h"
+#include "support/qr_layouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-qr_config_t defaultLayout()
-{
-    qr_config_t cfg;
-    cfg.typ = 1;
-    cfg.delimiter = QStringLiteral(";");
-    cfg.fields = 1;
-    for (int i = 1; i <= qr_config_t::max_fields; ++i) {
-        cfg.length[i] = 1;
-        cfg.mask[i] = QStringLiteral("*");
-        cfg.func[i] = i == 1 ? 1 : 0;
-    }
-    return cfg;
-}
 
 void touch(const QString &path)
 {
@@ -114,7 +101,7 @@ TEST(ScanDispatch, SequencerDecisions)
 
 TEST(ScanDispatch, SequenceNamedByTheFields)
 {
-    qr_config_t cfg = defaultLayout();
+    qr_config_t cfg = default_qr_layout();
     EXPECT_EQ(plan_sequence_start("PUMP7;X", cfg).file, "PUMP7.sps");
 
     cfg.fields = 3;
@@ -127,10 +114,10 @@ TEST(ScanDispatch, SequenceNamedByTheFields)
 
     // Names that could leave the sequence folder name nothing.
     for (const char *scan : {"../x", "a/b", "a\\b", "..", "."})
-        EXPECT_TRUE(plan_sequence_start(scan, defaultLayout()).file.isEmpty()) << scan;
+        EXPECT_TRUE(plan_sequence_start(scan, default_qr_layout()).file.isEmpty()) << scan;
     // "..;" joins to "..", "x\x01" holds a control character.
-    EXPECT_TRUE(plan_sequence_start(QString("x") + QChar(1) + "y", defaultLayout()).file.isEmpty());
-    EXPECT_EQ(plan_sequence_start("..x", defaultLayout()).file, "..x.sps");
+    EXPECT_TRUE(plan_sequence_start(QString("x") + QChar(1) + "y", default_qr_layout()).file.isEmpty());
+    EXPECT_EQ(plan_sequence_start("..x", default_qr_layout()).file, "..x.sps");
 }
 
 TEST(ScanDispatch, ScanWithoutTheSequencer)
@@ -150,7 +137,7 @@ TEST(ScanDispatch, ScanWithoutTheSequencer)
     s.bc_parameter = true;
     s.bc_parameter_path = dir.path();
     s.barcode_prefix = QStringLiteral("BC-");
-    s.qr_config = defaultLayout();
+    s.qr_config = default_qr_layout();
 
     struct Case {
         const char *name;
@@ -190,7 +177,7 @@ TEST(ScanDispatch, ScanWithoutTheSequencer)
 
 TEST(ScanDispatch, HeaderFieldsFromFunctions)
 {
-    qr_config_t cfg = defaultLayout();
+    qr_config_t cfg = default_qr_layout();
     cfg.fields = 7;
     const int funcs[] = {0, 2, 4, 3, 7, 5, 6, 1};
     for (int i = 1; i <= 7; ++i)
@@ -204,7 +191,7 @@ TEST(ScanDispatch, HeaderFieldsFromFunctions)
     EXPECT_EQ(plan.header.batch, "BATCH");
 
     // The default layout (function 1 only) fills nothing outside the sequencer.
-    s.qr_config = defaultLayout();
+    s.qr_config = default_qr_layout();
     const HeaderFields none = plan_standalone("PUMP7;X", s).header;
     EXPECT_TRUE(none.partno.isEmpty() && none.partname.isEmpty() && none.batch.isEmpty() &&
                 none.comment.isEmpty());

@@ -1,28 +1,11 @@
 // QR fields: the mask language, the delimiter escapes and the splitting of a
 // scan by the layout.
 #include "sequencer/scan_fields.h"
+#include "support/qr_layouts.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-qr_config_t layout(int typ, const QString &delimiter, int fields)
-{
-    qr_config_t cfg;
-    cfg.typ = typ;
-    cfg.delimiter = delimiter;
-    cfg.fields = fields;
-    for (int i = 1; i <= qr_config_t::max_fields; ++i) {
-        cfg.length[i] = 1;
-        cfg.mask[i] = QStringLiteral("*");
-        cfg.func[i] = 0;
-    }
-    return cfg;
-}
-
-} // namespace
 
 TEST(MaskBarcode, Examples)
 {
@@ -110,32 +93,32 @@ TEST(ParseBarcode, SplitsByLayout)
         QStringList raw; // raw fields 1.. (the rest empty)
         QStringList barcode;
     };
-    qr_config_t fixed34 = layout(0, ";", 2);
+    qr_config_t fixed34 = qr_layout(0, ";", 2);
     fixed34.length[1] = 3;
     fixed34.length[2] = 4;
-    qr_config_t fixed11 = layout(0, ";", 2);
-    qr_config_t fixedZero = layout(0, ";", 3);
+    qr_config_t fixed11 = qr_layout(0, ";", 2);
+    qr_config_t fixedZero = qr_layout(0, ";", 3);
     fixedZero.length[1] = 2;
     fixedZero.length[2] = 0; // nothing is taken, nothing is consumed
     fixedZero.length[3] = -5;
     fixedZero.length[4] = 3;
-    qr_config_t masked = layout(1, ";", 2);
+    qr_config_t masked = qr_layout(1, ";", 2);
     masked.mask[1] = QStringLiteral("{P-}*");
     masked.mask[2] = QStringLiteral("??");
     const QList<Case> cases = {
         {"fixed 3+4", fixed34, "ABCDEFGHI", {"ABC", "DEFG", "H", "I"}, {"ABC", "DEFG"}},
         {"fixed 1+1", fixed11, "ABCDEFGHI", {"A", "B", "C", "D", "E", "F", "G", "H", "I"}, {"A", "B"}},
         {"fixed length 0", fixedZero, "ABCDEFG", {"AB", "", "", "CDE", "F", "G"}, {"AB", "", ""}},
-        {"delimited", layout(1, ";", 2), "X;Y;Z", {"X", "Y", "Z"}, {"X", "Y"}},
-        {"empty fields", layout(1, ";", 3), ";A;;B;", {"", "A", "", "B"}, {"", "A", ""}},
-        {"no delimiter", layout(1, "", 2), "A;B", {"A;B"}, {"A;B", ""}},
-        {"escaped", layout(1, "\\x3B", 2), "X;Y", {"X", "Y"}, {"X", "Y"}},
+        {"delimited", qr_layout(1, ";", 2), "X;Y;Z", {"X", "Y", "Z"}, {"X", "Y"}},
+        {"empty fields", qr_layout(1, ";", 3), ";A;;B;", {"", "A", "", "B"}, {"", "A", ""}},
+        {"no delimiter", qr_layout(1, "", 2), "A;B", {"A;B"}, {"A;B", ""}},
+        {"escaped", qr_layout(1, "\\x3B", 2), "X;Y", {"X", "Y"}, {"X", "Y"}},
         // Only the first character of a longer delimiter is consumed.
-        {"two-character", layout(1, "\\x3B\\x3B", 3), "A;;B", {"A", ";B"}, {"A", ";B", ""}},
-        {"line ends", layout(1, ";", 2), "A\r;B\n", {"A", "B"}, {"A", "B"}},
+        {"two-character", qr_layout(1, "\\x3B\\x3B", 3), "A;;B", {"A", ";B"}, {"A", ";B", ""}},
+        {"line ends", qr_layout(1, ";", 2), "A\r;B\n", {"A", "B"}, {"A", "B"}},
         {"masks", masked, "abc;defg", {"abc", "defg"}, {"P-abc", "de"}},
-        {"fields 0 read as 1", layout(1, ";", 0), "A;B", {"A", "B"}, {"A"}},
-        {"fields 99 read as 20", layout(1, ";", 99), "A;B", {"A", "B"}, {"A", "B"}},
+        {"fields 0 read as 1", qr_layout(1, ";", 0), "A;B", {"A", "B"}, {"A"}},
+        {"fields 99 read as 20", qr_layout(1, ";", 99), "A;B", {"A", "B"}, {"A", "B"}},
     };
     for (const Case &c : cases) {
         const ParsedScan p = parse_barcode(c.scan, c.cfg);
@@ -152,18 +135,18 @@ TEST(ParseBarcode, SurplusBeyondTwentyFieldsIsDropped)
     QString scan;
     for (int i = 1; i <= 25; ++i)
         scan += QString::number(i) + u';';
-    const ParsedScan p = parse_barcode(scan, layout(1, ";", 20));
+    const ParsedScan p = parse_barcode(scan, qr_layout(1, ";", 20));
     EXPECT_EQ(p.raw[20], "20");
     EXPECT_EQ(p.barcode[20], "20");
 
-    qr_config_t fixed = layout(0, ";", 20);
+    qr_config_t fixed = qr_layout(0, ";", 20);
     const ParsedScan f = parse_barcode(QString(30, u'x'), fixed);
     EXPECT_EQ(f.raw[20], "x");
 }
 
 TEST(ParseBarcode, JoinsFieldsByFunction)
 {
-    qr_config_t cfg = layout(1, ";", 4);
+    qr_config_t cfg = qr_layout(1, ";", 4);
     cfg.func[1] = 2;
     cfg.func[2] = 4;
     cfg.func[3] = 2;
