@@ -1,0 +1,36 @@
+#pragma once
+// What a scan asks of the sequencer: what its page and prompts show at the
+// moment, and the answers a scan gives in their place. The sequencer's
+// window part implements it; the scan dispatcher calls it.
+#include "sequencer/scan_dispatch.h"
+
+#include <QString>
+
+class SequencerScans {
+public:
+    virtual ~SequencerScans() = default;
+
+    // The N.G. and OK buttons, the remove-part acknowledgement, the
+    // identifier and quantity prompts, a waiting Scan step, and whether the
+    // load button is enabled while the stop button is not.
+    virtual SequencerView scan_view() const = 0;
+
+    // The N.G. / OK buttons of an other step.
+    virtual void bt_seq_ngClick() = 0;
+    virtual void bt_seq_okClick() = 0;
+    // OK of the remove-part acknowledgement.
+    virtual void confirm_remove_part() = 0;
+    // The scan becomes the prompt's text, then the prompt's OK runs (the
+    // quantity prompt checks the number itself and stays open on a bad one).
+    virtual void enter_id(const QString &scan) = 0;
+    virtual void enter_count(const QString &scan) = 0;
+    // A waiting Scan step takes the scan.
+    virtual void take_scan(const QString &scan) = 0;
+
+    // Loads file_name from the sequence folder as the load button would, the
+    // loader's message included; true when a sequence was read.
+    virtual bool load_sequence(const QString &file_name) = 0;
+    // The start button is enabled / pressed.
+    virtual bool play_enabled() const = 0;
+    virtual void btnSeqPlayClick() = 0;
+};
