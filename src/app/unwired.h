@@ -21,6 +21,7 @@
 #include "sequencer/scanner.h"
 #include "sequencer/sequence_editor.h"
 #include "sequencer/sequencer.h"
+#include "sequencer/sequencer_scans.h"
 
 class Unwired : public LinkPorts,
                 public LinkReports,
@@ -36,6 +37,7 @@ class Unwired : public LinkPorts,
                 public Sequencer,
                 public SequenceEditor,
                 public Scanner,
+                public SequencerScans,
                 public CursorAndValues,
                 public Exports {
 public:
@@ -138,6 +140,21 @@ public:
     void showlefty() override {}
     bool open_scanner(const QString &) override { return true; }
     void scan_line(const QString &) override {}
+    QString barcode(int) const override { return QString(); }
+    QString scan_code() const override { return QString(); }
+
+    // SequencerScans: nothing shown, nothing idle, so a scan in sequencer
+    // mode does nothing.
+    SequencerView scan_view() const override { return {}; }
+    void bt_seq_ngClick() override {}
+    void bt_seq_okClick() override {}
+    void confirm_remove_part() override {}
+    void enter_id(const QString &) override {}
+    void enter_count(const QString &) override {}
+    void take_scan(const QString &) override {}
+    bool load_sequence(const QString &) override { return false; }
+    bool play_enabled() const override { return false; }
+    void btnSeqPlayClick() override {}
 
     // CursorAndValues, Exports.
     void Chart1ClickSeries(int, int) override {}

@@ -31,7 +31,7 @@ void TForm1::wire_subsystems()
     // Parts not built yet: their seams do nothing.
     parts_.access = &unwired();      // access levels
     parts_.sequencer = &unwired();   // workpiece cycle and step execution
-    parts_.scanner = &unwired();     // scanner port and scan dispatcher
+    parts_.scanner = &scanner_;      // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
     parts_.pages = &unwired();       // parameter pages
     parts_.param_files = &unwired(); // parameter files
     parts_.cursor = &unwired();      // cursor and values windows
@@ -42,4 +42,7 @@ void TForm1::wire_subsystems()
     // (src/link/footswitch_input.cpp).
     parts_.iobox = &iobox_link_;
     parts_.footswitch = &footswitch_;
+
+    // What a scan asks of the sequencer: the sequencer's window part.
+    parts_.sequencer_scans = &unwired();
 }

@@ -56,6 +56,7 @@
 #include "results/ui/result_controls.h"
 #include "sequencer/seq_edit_host.h"
 #include "sequencer/sequence_editor.h"
+#include "sequencer/ui/scan_dispatcher.h"
 
 class QPainter;
 struct result_formats;
@@ -104,6 +105,8 @@ public:
     ResultControls &result_ui() { return result_ui_; }
     // What the sequence editor reads from the main window.
     SeqEditHost &seq_edit_host() { return *this; }
+    // The scanner's port and the scan dispatcher.
+    ScanDispatcher &scanner() { return scanner_; }
 
     // ---- Shell (src/app/ui/unit_main.cpp) -------------------------------
     void FormCreate();
@@ -320,6 +323,7 @@ private:
     ParamControls param_ui_;
     CurveControls curve_ui_;
     ResultControls result_ui_;
+    ScanDispatcher scanner_{*this};
 
     bool form_shown = false;
     bool close_started = false;       // the shut-down runs once, even when re-entered

@@ -53,6 +53,7 @@ TForm1 *createWindows(const QStringList &args)
     form_file_select = new Tform_file_select(Form1);
     form_seq_message = new Tform_seq_message(Form1);
     form_qr = new Tform_qr(Form1);
+    form_qr->qr_config = &Form1->settings().qr_config;
     form_bc_debug = new Tform_bc_debug(Form1);
     form_seq_pin = new Tform_seq_pin(Form1);
     return Form1;
