@@ -152,7 +152,7 @@ public:
     void enter_id(const QString &) override {}
     void enter_count(const QString &) override {}
     void take_scan(const QString &) override {}
-    bool load_sequence(const QString &) override { return false; }
+    bool load_sequence_by_name(const QString &) override { return false; }
     bool play_enabled() const override { return false; }
     void btnSeqPlayClick() override {}
 

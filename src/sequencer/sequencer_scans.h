@@ -27,9 +27,10 @@ public:
     // A waiting Scan step takes the scan.
     virtual void take_scan(const QString &scan) = 0;
 
-    // Loads file_name from the sequence folder as the load button would, the
-    // loader's message included; true when a sequence was read.
-    virtual bool load_sequence(const QString &file_name) = 0;
+    // Loads file_name (a plain name) from the sequence folder as the load
+    // button's loader does, "Unable to open sequencer file!" for a missing
+    // file included; true when a sequence was read.
+    virtual bool load_sequence_by_name(const QString &file_name) = 0;
     // The start button is enabled / pressed.
     virtual bool play_enabled() const = 0;
     virtual void btnSeqPlayClick() = 0;

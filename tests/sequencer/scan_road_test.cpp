@@ -53,7 +53,7 @@ struct Recorder : Unwired {
     SequencerView scan_view() const override { return view; }
     void enter_id(const QString &s) override { sequencer << "id " + s; }
     void bt_seq_okClick() override { sequencer << "ok"; }
-    bool load_sequence(const QString &file) override
+    bool load_sequence_by_name(const QString &file) override
     {
         sequencer << "load " + file;
         return load_ok;

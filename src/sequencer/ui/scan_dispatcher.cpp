@@ -116,7 +116,7 @@ void ScanDispatcher::start_named_sequence(const QString &scan)
         return;
     }
     SequencerScans &seq = *form.parts().sequencer_scans;
-    if (seq.load_sequence(plan.file) && seq.play_enabled())
+    if (seq.load_sequence_by_name(plan.file) && seq.play_enabled())
         seq.btnSeqPlayClick();
 }
 
