@@ -1,7 +1,7 @@
 // The serial-port component against a pseudo-terminal standing in for a
 // scanner, and its terminator and name conversions.
 #include "platform/com_port.h"
-#include "support/scanner_pty.h"
+#include "support/raw_pty.h"
 #include "support/wait.h"
 
 #include <QEventLoop>
@@ -99,8 +99,8 @@ TEST(ComPortNames, TokensParityAndStopBits)
 
 TEST(ComPortLine, OpensWithTheScannerLineSettings)
 {
-    ScannerPty pty;
-    ASSERT_TRUE(pty.ok());
+    RawPty pty;
+    ASSERT_TRUE(pty.open());
     ScannerPort s(pty.path());
     int opened = 0, closed = 0;
     s.com.OnPortOpen = [&](TComPort *) { ++opened; };
@@ -125,7 +125,7 @@ TEST(ComPortLine, OpensWithTheScannerLineSettings)
     EXPECT_EQ(opened, 1);
 
     s.com.Send("hello");
-    EXPECT_TRUE(waitFor([&] { return pty.received() == "hello"; }));
+    EXPECT_TRUE(waitFor([&] { return pty.readAll() == "hello"; }));
     s.com.Close();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(s.com.IsOpen());
@@ -149,8 +149,8 @@ TEST(ComPortLine, OpenFailuresLeaveThePortClosed)
     EXPECT_FALSE(com.IsOpen());
 
     // One and a half stop bits cannot be set here.
-    ScannerPty pty;
-    ASSERT_TRUE(pty.ok());
+    RawPty pty;
+    ASSERT_TRUE(pty.open());
     com.Port = pty.path();
     com.StopBits = sbONE5;
     EXPECT_THROW(com.Open(), EComError);
@@ -179,12 +179,12 @@ TEST(ComPortReceive, DeliversEveryPieceOfOneReadInOrder)
         {"#13", rmRAW, "A1\rA2\r", {"A1\rA2\r"}, ""},
     };
     for (const Case &c : cases) {
-        ScannerPty pty;
-        ASSERT_TRUE(pty.ok());
+        RawPty pty;
+        ASSERT_TRUE(pty.open());
         ScannerPort s(pty.path(), QString::fromLatin1(c.terminator));
         s.com.ReceiveMode = c.mode;
         s.com.Open();
-        pty.send(c.sent);
+        pty.write(c.sent);
         EXPECT_TRUE(waitFor([&] { return s.pieces.size() >= c.pieces.size(); })) << c.sent.constData();
         waitFor([] { return false; }, 30); // nothing further may come
         EXPECT_EQ(s.pieces, c.pieces) << c.sent.constData();
@@ -196,21 +196,21 @@ TEST(ComPortReceive, APieceArrivesWhileTheCallbackOfTheLastOneWaits)
 {
     // The first scan's handler runs a nested event loop, as a message box
     // does; the second scan must still reach the handler inside it.
-    ScannerPty pty;
-    ASSERT_TRUE(pty.ok());
+    RawPty pty;
+    ASSERT_TRUE(pty.open());
     ScannerPort s(pty.path());
     QStringList log;
     bool nestedDone = false;
     s.com.ReceiveCallBack = [&](const QByteArray &d) {
         log << QString::fromLatin1(d);
         if (d == "FIRST\r") {
-            pty.send("ENTER\r");
+            pty.write("ENTER\r");
             nestedDone = waitFor([&] { return log.size() == 2; });
             log << QStringLiteral("closed");
         }
     };
     s.com.Open();
-    pty.send("FIRST\r");
+    pty.write("FIRST\r");
     ASSERT_TRUE(waitFor([&] { return log.size() == 3; }));
     EXPECT_TRUE(nestedDone);
     EXPECT_EQ(log, QStringList({"FIRST\r", "ENTER\r", "closed"}));
@@ -218,24 +218,24 @@ TEST(ComPortReceive, APieceArrivesWhileTheCallbackOfTheLastOneWaits)
 
 TEST(ComPortReceive, TextWithoutTerminatorIsBounded)
 {
-    ScannerPty pty;
-    ASSERT_TRUE(pty.ok());
+    RawPty pty;
+    ASSERT_TRUE(pty.open());
     ScannerPort s(pty.path());
     s.com.Open();
     const QByteArray block(4096, 'x');
     qsizetype sent = 0;
     while (sent < TComPort::RxBufLimit) {
-        pty.send(block);
+        pty.write(block);
         sent += block.size();
         ASSERT_TRUE(waitFor([&] { return s.com.RxBuf().size() == sent; })) << sent;
     }
     // One block more: the oldest bytes give way.
     const QByteArray last(4096, 'y');
-    pty.send(last);
+    pty.write(last);
     ASSERT_TRUE(waitFor([&] { return s.com.RxBuf().endsWith(last); }));
     EXPECT_EQ(s.com.RxBuf().size(), TComPort::RxBufLimit);
     // The next terminator delivers what was kept.
-    pty.send("END\r");
+    pty.write("END\r");
     ASSERT_TRUE(waitFor([&] { return s.pieces.size() == 1; }));
     EXPECT_EQ(s.pieces[0], QByteArray(TComPort::RxBufLimit - last.size(), 'x') + last + "END\r");
     EXPECT_TRUE(s.com.RxBuf().isEmpty());
@@ -243,21 +243,21 @@ TEST(ComPortReceive, TextWithoutTerminatorIsBounded)
 
 TEST(ComPortReceive, NothingIsKeptWithoutACallbackOrAfterClose)
 {
-    ScannerPty pty;
-    ASSERT_TRUE(pty.ok());
+    RawPty pty;
+    ASSERT_TRUE(pty.open());
     ScannerPort s(pty.path());
     s.com.ReceiveCallBack = nullptr;
     s.com.Open();
-    pty.send("LOST");
+    pty.write("LOST");
     waitFor([] { return false; }, 50);
     EXPECT_TRUE(s.com.RxBuf().isEmpty());
     // The port keeps its settings and what it held over a close and reopen.
     s.record();
-    pty.send("AB");
+    pty.write("AB");
     ASSERT_TRUE(waitFor([&] { return s.com.RxBuf() == "AB"; }));
     s.com.Close();
     s.com.Open();
-    pty.send("C\r");
+    pty.write("C\r");
     ASSERT_TRUE(waitFor([&] { return s.pieces.size() == 1; }));
     EXPECT_EQ(s.pieces[0], "ABC\r");
 }

@@ -12,7 +12,7 @@
 #include "support/lan_settings.h"
 #include "support/modal_closer.h"
 #include "support/qr_layouts.h"
-#include "support/scanner_pty.h"
+#include "support/raw_pty.h"
 #include "support/sim_controller.h"
 #include "support/sim_params.h"
 #include "support/wait.h"
@@ -70,7 +70,7 @@ struct ScanningWindow {
     QString logs = dir.filePath("logs");
     SimController sim;
     SimParams store{3, 2};
-    ScannerPty scanner;
+    RawPty scanner;
     TForm1 *form = nullptr;
 
     ScanningWindow()
@@ -79,7 +79,7 @@ struct ScanningWindow {
         sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
         sim.controller_version = "V2.14.05"; // no firmware notice at the load's end
         EXPECT_TRUE(sim.listenTcp());
-        EXPECT_TRUE(scanner.ok());
+        EXPECT_TRUE(scanner.open());
         form = createWindows({});
         form->show();
         Settings &s = form->settings();
@@ -143,7 +143,7 @@ TEST(ScanRoad, ScanFillsTheHeaderFieldsAndReachesTheDailyLog)
     EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
     EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB), 0u);
 
-    w.scanner.send("17;Pump;B9;first\r");
+    w.scanner.write("17;Pump;B9;first\r");
     ASSERT_TRUE(waitFor([&] { return w.partno() == "P-17"; }));
     EXPECT_EQ(w.f().result_ui().ed_result_partname->text(), "Pump");
     EXPECT_EQ(w.f().result_ui().ed_result_batch->text(), "B9");
@@ -179,7 +179,7 @@ TEST(ScanRoad, ScanFillsTheHeaderFieldsAndReachesTheDailyLog)
     w.connect();
     EXPECT_TRUE(modals.texts.isEmpty());
     EXPECT_EQ(w.partno(), ""); // the connect clears the header fields
-    w.scanner.send("19;;;\r");
+    w.scanner.write("19;;;\r");
     ASSERT_TRUE(waitFor([&] { return w.partno() == "P-19"; }));
 }
 
@@ -213,7 +213,7 @@ TEST(ScanRoad, ScansChooseParameterFilesAndStartExports)
     ASSERT_TRUE(waitFor([&] { return w.f().result_ui().results_model->has_data(); }));
     w.f().shell_ui().PageControl1->setCurrentIndex(1);
 
-    w.scanner.send("P100\r");
+    w.scanner.write("P100\r");
     ASSERT_TRUE(waitFor([&] { return parts.requests.size() == 1; }));
     EXPECT_EQ(parts.requests[0], s.bc_parameter_path + "/P100.sdp");
     EXPECT_EQ(w.f().parts().scanner->scan_code(), "P100");
@@ -221,7 +221,7 @@ TEST(ScanRoad, ScansChooseParameterFilesAndStartExports)
     EXPECT_EQ(w.f().shell_ui().PageControl1->currentIndex(), 0);
 
     // A name that leaves the folder names no file.
-    w.scanner.send("../x\r");
+    w.scanner.write("../x\r");
     ASSERT_TRUE(waitFor([&] { return modals.texts.size() == 1; }));
     EXPECT_EQ(modals.texts[0], "Parameter file not found!");
     EXPECT_EQ(modals.icons[0], QMessageBox::Question);
@@ -231,16 +231,16 @@ TEST(ScanRoad, ScansChooseParameterFilesAndStartExports)
     // With the switch for missing files, the scan becomes the part number.
     s.bc_unfound = true;
     s.barcode_prefix = "BC-";
-    w.scanner.send("../x\r");
+    w.scanner.write("../x\r");
     ASSERT_TRUE(waitFor([&] { return w.partno() == "BC-../x"; }));
     EXPECT_EQ(modals.texts.size(), 1);
 
     // Command words, trimmed first: blanks and tabs around them count not.
-    w.scanner.send(" EXPORT\t\r");
+    w.scanner.write(" EXPORT\t\r");
     ASSERT_TRUE(waitFor([&] { return parts.exports == 1; }));
-    w.scanner.send("QSEXPORT\r\n");
+    w.scanner.write("QSEXPORT\r\n");
     ASSERT_TRUE(waitFor([&] { return parts.qdas == 1; }));
-    w.scanner.send("export\r");
+    w.scanner.write("export\r");
     waitFor([] { return false; }, 100);
     EXPECT_EQ(parts.exports, 1);
     EXPECT_EQ(parts.requests.size(), 1);
@@ -262,17 +262,17 @@ TEST(ScanRoad, EnterClosesTheBoxThatTheScanBeforeOpened)
         if (box && boxText.isEmpty()) {
             boxText = box->text();
             EXPECT_EQ(w.partno(), ""); // the header waits for the box
-            w.scanner.send("ENTER\r");
+            w.scanner.write("ENTER\r");
         }
     });
     answer.start(10);
-    w.scanner.send("NOPE\r");
+    w.scanner.write("NOPE\r");
     ASSERT_TRUE(waitFor([&] { return w.partno() == "NOPE"; }));
     EXPECT_EQ(boxText, "Parameter file not found!");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // ENTER with only the main window in front does nothing.
-    w.scanner.send("ENTER\r");
+    w.scanner.write("ENTER\r");
     waitFor([] { return false; }, 100);
     EXPECT_EQ(w.partno(), "NOPE");
 }
@@ -287,20 +287,20 @@ TEST(ScanRoad, SequencerModeStartsTheSequenceTheFieldsName)
     w.connect();
 
     seq.view.idle = true;
-    w.scanner.send("PUMP7;X\r");
+    w.scanner.write("PUMP7;X\r");
     ASSERT_TRUE(waitFor([&] { return seq.sequencer.size() == 2; }));
     EXPECT_EQ(seq.sequencer, QStringList({"load PUMP7.sps", "play"}));
     EXPECT_EQ(w.partno(), ""); // never a header field in this mode
 
     // A name that leaves the sequence folder loads nothing.
-    w.scanner.send("../PUMP7\r");
+    w.scanner.write("../PUMP7\r");
     ASSERT_TRUE(waitFor([&] { return modals.texts.size() == 1; }));
     EXPECT_EQ(modals.texts[0], "Unable to open sequencer file!");
     EXPECT_EQ(seq.sequencer.size(), 2);
 
     // A prompt takes the scan; OK without its button is no identifier.
     seq.view.id_input_visible = true;
-    w.scanner.send("OK\rSN-1\r");
+    w.scanner.write("OK\rSN-1\r");
     ASSERT_TRUE(waitFor([&] { return seq.sequencer.size() == 3; }));
     EXPECT_EQ(seq.sequencer.last(), "id SN-1");
 }

@@ -1,6 +1,6 @@
 // The scanner's port is opened once and then kept.
 #include "sequencer/scanner_port.h"
-#include "support/scanner_pty.h"
+#include "support/raw_pty.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +14,15 @@ TEST(ScannerPort, OpensOnceAndStaysOnItsDevice)
     EXPECT_TRUE(error.startsWith("TCOMPORT : cannot open /dev/does-not-exist-spindora\r"));
     EXPECT_FALSE(com.IsOpen());
 
-    ScannerPty pty, other;
-    ASSERT_TRUE(pty.ok() && other.ok());
+    RawPty pty, other;
+    ASSERT_TRUE(pty.open() && other.open());
     QStringList scans;
     com.ReceiveCallBack = [&](const QByteArray &d) { scans << QString::fromLatin1(d); };
     ASSERT_TRUE(open_scanner_port(com, pty.path()));
     // A later connect with another port changes nothing until a restart.
     ASSERT_TRUE(open_scanner_port(com, other.path()));
     EXPECT_EQ(com.Port, pty.path());
-    pty.send("A1\rA2\r");
+    pty.write("A1\rA2\r");
     EXPECT_TRUE(waitFor([&] { return scans.size() == 2; }));
     EXPECT_EQ(scans, QStringList({"A1\r", "A2\r"}));
 }

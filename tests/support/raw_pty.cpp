@@ -59,3 +59,11 @@ void RawPty::write(const QByteArray &bytes)
             return;
     }
 }
+
+termios RawPty::lineSettings() const
+{
+    termios t{};
+    if (slave_ >= 0)
+        ::tcgetattr(slave_, &t);
+    return t;
+}

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <termios.h>
+
 class RawPty {
 public:
     RawPty() = default;
@@ -22,6 +24,8 @@ public:
     QByteArray readAll();
     // All of bytes; a full line is given a moment to drain.
     void write(const QByteArray &bytes);
+    // The line settings the program gave the port, as they stand now.
+    termios lineSettings() const;
 
 private:
     int master_ = -1, slave_ = -1; // the slave stays open so the line stays up
