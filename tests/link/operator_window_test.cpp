@@ -330,8 +330,27 @@ TEST(IoBoxWindow, FramesStatusLineAndKeys)
     f.parts().editor = &seq;
     f.settings().sequencer_enabled = true;
     f.settings().bitbox_usb_serial = "BOX1";
+    // What a session before left behind: the connect starts the box afresh.
+    IoBoxState &left = f.iobox();
+    left.iobox_output = IOBOX_VACUUM;
+    left.iobox_input = 0x0F0;
+    left.bitcheck.x = left.bitcheck.y = left.bitcheck.z = 9;
+    left.bitcheck.bit.fill(true);
+    left.bitcheck.key.fill(true);
+    left.bitcheck.led.fill({1, 1, 1, 1});
+    left.bitcheck_inbuffer = "\x06"
+                             "A0";
     connect_and_load(f, c);
     ASSERT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
+    EXPECT_EQ(f.iobox().iobox_input, 0);
+    EXPECT_EQ(f.iobox().bitcheck.z, 0);
+    EXPECT_EQ(f.iobox().bitcheck.key, (std::array<bool, 3>{}));
+    EXPECT_TRUE(f.iobox().bitcheck_inbuffer.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !box.framesOf("OS").isEmpty() && !box.framesOf("LS").isEmpty(); }));
+    EXPECT_EQ(SimIoBox::outputBits(box.framesOf("OS").first().frame), 0);
+    EXPECT_EQ(SimIoBox::ledFlags(box.framesOf("LS").first().frame), QList<int>(12, 0));
+    EXPECT_TRUE(waitFor([&] { return f.panelText(6) == "R 0.0/0.0 -------- 00000000 000000000000"; }))
+        << f.panelText(6).toStdString();
 
     // Status panel 6 shows a known box state.
     f.iobox().iobox_output = IOBOX_BUSY;
