@@ -1,0 +1,3 @@
+#pragma once
+// Whether a debugger is attached to this process.
+bool underDebugger();
