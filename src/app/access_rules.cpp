@@ -1,7 +1,6 @@
 #include "app/access_rules.h"
 
 #include "common/str_convert.h"
-#include "platform/ini_file.h"
 
 #include <array>
 
@@ -30,15 +29,6 @@ int pinDigit(QChar c)
 }
 
 } // namespace
-
-AccessCodes readAccessCodes(const IniFile &ini)
-{
-    const QString section = QStringLiteral("Security");
-    AccessCodes codes;
-    codes.extended = ini.readString(section, QStringLiteral("extended_code"), codes.extended);
-    codes.service = ini.readString(section, QStringLiteral("service_code"), codes.service);
-    return codes;
-}
 
 AccessDecision check_password(const AccessInputs &in)
 {

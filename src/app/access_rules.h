@@ -10,17 +10,13 @@
 //     PIN derived from the connected sensor's serial number
 #include <QString>
 
-class IniFile;
-
 // The two built-in codes. Staff use them at every site, so they keep their
-// values, but they live in the settings file ([Security]) rather than in the
-// program; they are read, never written, logged or shown. An empty code
-// matches nothing.
+// values, but they come from the settings file ([Security] extended_code and
+// service_code) rather than from the program; an empty code matches nothing.
 struct AccessCodes {
     QString extended = QStringLiteral("5083"); // level 2
     QString service = QStringLiteral("7416");  // level 3 when allowed
 };
-AccessCodes readAccessCodes(const IniFile &ini);
 
 // What the level decision looks at.
 struct AccessInputs {

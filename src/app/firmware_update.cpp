@@ -69,7 +69,7 @@ private:
     Outcome fail(Outcome outcome, int message)
     {
         h.stop_live_capture();
-        h.message(message);
+        h.show_message(message);
         return outcome;
     }
 
@@ -154,7 +154,7 @@ private:
         if (!wait_on_link([&] { return !h.parameter_saves_pending(); }))
             return link_failure(Outcome::restore_failed);
         h.stop_live_capture();
-        h.message(msg_update_successful);
+        h.show_message(msg_update_successful);
         h.disconnect_link();
         return Outcome::done;
     }

@@ -21,7 +21,7 @@ public:
 
     // The user: live capture is stopped before each message.
     virtual void stop_live_capture() = 0;
-    virtual void message(int index) = 0;          // modal, OK only
+    virtual void show_message(int index) = 0;     // modal, OK only
     virtual void show_progress(int position) = 0; // range 0 to 320
     virtual void close_progress() = 0;
 
@@ -45,7 +45,7 @@ public:
 
 struct FirmwareUpdateConfig {
     QString tool_folder;    // holds sq_boot
-    QString working_folder; // the tool runs here
+    QString working_folder; // the tool runs here; empty: the current folder
     QString backup_folder;  // the documents folder; empty: not known
     int run_pause_ms = 1000;
     int sensor_wait_ms = 300000; // for the sensor to come back alone

@@ -2,9 +2,10 @@
 // The owner of the access level: it keeps the last text entered in the PIN
 // dialog and recomputes the level from it whenever asked, applying it to
 // the controls the level drives.
+#include "app/access_level.h"
 #include "app/access_rules.h"
 
-class PasswordAccess {
+class PasswordAccess : public AccessLevel {
 public:
     // The main window's side: what the decision reads, and its controls.
     class Controls {
@@ -16,12 +17,12 @@ public:
 
     explicit PasswordAccess(Controls &controls) : m_controls(controls) {}
 
-    int supervisor() const { return m_supervisor; }
+    int supervisor() const override { return m_supervisor; }
     // The PIN dialog's OK: the text is kept and the level recomputed.
     void enter_password(const QString &text);
     const QString &password() const { return m_password; }
     // Recomputes the level from the kept text and applies it.
-    void check_password();
+    void check_password() override;
 
 private:
     Controls &m_controls;

@@ -27,6 +27,10 @@ struct Settings {
     bool transmit_digital_in = true;
     // [Security]
     int allow_7416 = 0; // read, never written
+    // The built-in codes of the extended view (level 2) and of the service
+    // level: read, never written, logged or shown.
+    QString extended_code = QStringLiteral("5083");
+    QString service_code = QStringLiteral("7416");
     int disable_set_button = 0;
     // [export]: template lists of the results and the curve export; the last
     // entry is the selected one after reading.

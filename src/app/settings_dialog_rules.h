@@ -9,7 +9,6 @@
 #include <array>
 #include <optional>
 
-class MessageTable;
 struct Settings;
 
 // What the settings dialog needs from the program.
@@ -18,7 +17,7 @@ public:
     virtual ~SettingsDialogHost() = default;
     // The fields the dialog shows and, on OK, sets.
     virtual Settings &settings() = 0;
-    virtual const MessageTable &messages() const = 0;
+    virtual QString message_text(int index) const = 0;
     // Applies a language file after OK.
     virtual void loadlanguage(const QString &language) = 0;
 };

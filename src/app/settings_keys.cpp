@@ -163,6 +163,8 @@ constexpr SettingKey kKeys[] = {
     {"program", "transmit_digital_in", onOff<&S::transmit_digital_in>(true)},
 
     {"Security", "allow_supervisor", integer<&S::allow_7416>(0), kReadOnly},
+    {"Security", "extended_code", text<&S::extended_code>("5083"), kReadOnly},
+    {"Security", "service_code", text<&S::service_code>("7416"), kReadOnly},
     {"Security", "disable_set", integer<&S::disable_set_button>(0)},
 
     {"export", "template_num", templateList<&S::export_templates>("template")},

@@ -102,6 +102,8 @@ public:
     void Timer3Timer() override {}
     void read_params_request(const QString &) override {}
     bool read_params_requested() const override { return false; }
+    bool save_params(const QString &) override { return false; }
+    bool read_params(const QString &, bool, bool, bool, int) override { return false; }
 
     // IoBox: no box; the status line shows its empty state.
     void reset_iobox() override {}

@@ -1,6 +1,7 @@
 // The access level a text grants and the controls it opens, the service PIN
 // and where the built-in codes come from.
 #include "app/access_rules.h"
+#include "app/settings.h"
 #include "platform/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -171,12 +172,25 @@ TEST(AccessLevel, PinOfTheSerialNumber)
     EXPECT_NE(generate_pin("0123456789ab"), generate_pin("0123456789AB"));
 }
 
-TEST(AccessLevel, CodesReadFromSecuritySection)
+TEST(AccessLevel, CodesReadFromSecuritySectionAndNeverWritten)
 {
+    const SettingsEnvironment env{"/program", "/docs"};
+    Settings s;
+    readSettings(IniFile(), s, env);
+    EXPECT_EQ(s.extended_code, "5083");
+    EXPECT_EQ(s.service_code, "7416");
+
     IniFile ini;
-    EXPECT_EQ(readAccessCodes(ini).extended, "5083");
-    EXPECT_EQ(readAccessCodes(ini).service, "7416");
     ini.fromBytes("[security]\r\nEXTENDED_CODE=1111\r\nservice_code=2222\r\n");
-    EXPECT_EQ(readAccessCodes(ini).extended, "1111");
-    EXPECT_EQ(readAccessCodes(ini).service, "2222");
+    readSettings(ini, s, env);
+    EXPECT_EQ(s.extended_code, "1111");
+    EXPECT_EQ(s.service_code, "2222");
+    s.extended_code = "3333";
+    writeSettings(ini, s);
+    EXPECT_EQ(ini.readString("Security", "extended_code", ""), "1111");
+    IniFile fresh;
+    writeSettings(fresh, s);
+    EXPECT_FALSE(fresh.toBytes().contains("1111"));
+    EXPECT_FALSE(fresh.toBytes().contains("2222"));
+    EXPECT_FALSE(fresh.toBytes().contains("3333"));
 }

@@ -43,10 +43,11 @@ TEST(LanSearch, SendsTwoRequestsPerLocalAddress)
     const QByteArray expected[] = {first, first, second, second};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(sensor.requests[i].bytes, expected[i]) << i;
-    // The repeat follows 100 ms later; the next address comes at once.
-    EXPECT_GE(sensor.requests[1].ms - sensor.requests[0].ms, 100);
-    EXPECT_LT(sensor.requests[2].ms - sensor.requests[1].ms, 100);
-    EXPECT_GE(sensor.requests[3].ms - sensor.requests[2].ms, 100);
+    // The repeat follows 100 ms later (seen on arrival, so a little jitter
+    // is allowed); the next address comes at once.
+    EXPECT_GE(sensor.requests[1].ms - sensor.requests[0].ms, 90);
+    EXPECT_LT(sensor.requests[2].ms - sensor.requests[1].ms, 50);
+    EXPECT_GE(sensor.requests[3].ms - sensor.requests[2].ms, 90);
     EXPECT_EQ(LanSearchConfig().request_port, 9000);
     EXPECT_EQ(LanSearchConfig().reply_port, 9001);
     EXPECT_EQ(LanSearchConfig().target, QHostAddress("255.255.255.255"));

@@ -49,7 +49,7 @@ struct Host : SettingsDialogHost {
         s.program_language = "English";
     }
     Settings &settings() override { return s; }
-    const MessageTable &messages() const override { return m; }
+    QString message_text(int index) const override { return m[index]; }
     void loadlanguage(const QString &language) override { loaded_languages << language; }
 };
 

@@ -25,7 +25,7 @@ bool BootTool::write() const
                         "\n"
                         "n=$(( $(cat \"$count\" 2>/dev/null || echo 0) + 1 ))\n"
                         "echo $n > \"$count\"\n"
-                        "echo \"$PWD|$*\" >> " +
+                        "echo \"$(date +%s%3N)|$PWD|$*\" >> " +
                         quoted(log()) +
                         "\n"
                         "code=0\n"
@@ -59,12 +59,32 @@ bool BootTool::write() const
     return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QList<QByteArray> BootTool::runs() const
+namespace {
+
+QList<QByteArray> logLines(const QString &path)
 {
-    QFile f(log());
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QList<QByteArray> lines = f.readAll().split('\n');
     lines.removeAll(QByteArray());
     return lines;
+}
+
+} // namespace
+
+QList<QByteArray> BootTool::runs() const
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : logLines(log()))
+        out << line.mid(line.indexOf('|') + 1);
+    return out;
+}
+
+QList<qint64> BootTool::run_times() const
+{
+    QList<qint64> out;
+    for (const QByteArray &line : logLines(log()))
+        out << line.left(line.indexOf('|')).toLongLong();
+    return out;
 }

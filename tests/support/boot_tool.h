@@ -20,6 +20,8 @@ struct BootTool {
     bool write() const;
     // One line per run: "<working folder>|<arguments>".
     QList<QByteArray> runs() const;
+    // When each run started, in milliseconds since the epoch.
+    QList<qint64> run_times() const;
     QString path() const { return folder + "/sq_boot"; }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/ui/menus.h"
 #include "app/ui/unit_about.h"
 #include "app/ui/unit_main.h"
+#include "platform/debugger.h"
 #include "platform/host_ip.h"
 #include "platform/paths.h"
 
@@ -13,21 +14,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QUrl>
-
-namespace {
-
-bool underDebugger()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("TracerPid:"))
-            return line.mid(10).trimmed() != "0";
-    return false;
-}
-
-} // namespace
 
 void TForm1::build_settings_controls()
 {

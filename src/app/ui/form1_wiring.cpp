@@ -21,15 +21,17 @@ void TForm1::wire_subsystems()
 
     // The loader and the cyclic generator.
     params_.ports = &link_transport_;
-    params_.window = this;       // ParamReports: src/link/ui/form1_params.cpp
-    params_.pages = &unwired();  // parameter pages: not built yet
-    params_.access = &unwired(); // access levels: not built yet
+    params_.window = this;      // ParamReports: src/link/ui/form1_params.cpp
+    params_.pages = &unwired(); // parameter pages: not built yet
+    params_.access = &access_;  // access levels: src/app/ui/form1_access.cpp
+
+    // The access level: the PIN dialog's text and the controls it opens.
+    parts_.access = &access_;
 
     // The sequence editor's window: its learn buttons follow the box.
     parts_.editor = this; // SequenceEditor: src/sequencer/ui/form1_seq_edit.cpp
 
     // Parts not built yet: their seams do nothing.
-    parts_.access = &unwired();      // access levels
     parts_.sequencer = &unwired();   // workpiece cycle and step execution
     parts_.scanner = &scanner_;      // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
     parts_.pages = &unwired();       // parameter pages

@@ -192,6 +192,7 @@ void TForm1::buildWindow()
     build_results_controls(); // its value panel goes right of the chart
     parts_.sequencer->build_sequencer_controls();
     build_settings_controls();
+    build_access_controls();
     build_command_controls(); // last: it connects the tool buttons the pages created
 
     const int menuHeight = menuBar()->sizeHint().height();

@@ -32,11 +32,15 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "app/firmware_update.h"
 #include "app/form1_parts.h"
 #include "app/messages.h"
+#include "app/password_access.h"
 #include "app/settings.h"
+#include "app/settings_dialog_rules.h"
 #include "app/shell_state.h"
 #include "app/tick_timers.h"
+#include "app/ui/access_controls.h"
 #include "app/ui/shell_controls.h"
 #include "link/clock_setter.h"
 #include "link/footswitch_input.h"
@@ -65,13 +69,16 @@ struct result_outcome;
 // The window itself takes what the link and the parameter core report; the
 // methods of each interface are defined in that subsystem's form1_*.cpp.
 class TForm1 : public QMainWindow,
-               private LinkReports,      // src/link/ui/form1_link.cpp
-               private StatusAndResults, // src/link/ui/form1_status.cpp
-               private LiveCurves,       // src/results/ui/form1_curves.cpp
-               private ParamReports,     // src/link/ui/form1_params.cpp
-               private FootswitchTarget, // src/link/ui/form1_commands.cpp
-               private SequenceEditor,   // src/sequencer/ui/form1_seq_edit.cpp
-               private SeqEditHost {     // src/sequencer/ui/form1_seq_edit.cpp
+               private LinkReports,              // src/link/ui/form1_link.cpp
+               private StatusAndResults,         // src/link/ui/form1_status.cpp
+               private LiveCurves,               // src/results/ui/form1_curves.cpp
+               private ParamReports,             // src/link/ui/form1_params.cpp
+               private FootswitchTarget,         // src/link/ui/form1_commands.cpp
+               private SequenceEditor,           // src/sequencer/ui/form1_seq_edit.cpp
+               private SeqEditHost,              // src/sequencer/ui/form1_seq_edit.cpp
+               private PasswordAccess::Controls, // src/app/ui/form1_access.cpp
+               private SettingsDialogHost,       // src/app/ui/form1_settings_dialog.cpp
+               private FirmwareUpdateHost {      // src/app/ui/form1_update.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -83,7 +90,7 @@ public:
     TickTimers &ticks() { return ticks_; }
     // Every user setting (restore_ini_values fills them, store_ini_values
     // writes them back at the close).
-    Settings &settings() { return settings_; }
+    Settings &settings() override { return settings_; }
     // Run-time texts and step group captions (language files replace them).
     MessageTable &Messages() { return Messages_; }
     GbHeaders &gb_headers() { return gb_headers_; }
@@ -97,8 +104,14 @@ public:
     IoBoxState &iobox() { return iobox_link_.state; }
     // The parts built in their own files, as the wiring connected them.
     Form1Parts &parts() { return parts_; }
+    // The access level with the last text entered in the PIN dialog.
+    PasswordAccess &password_access() { return access_; }
+    SettingsDialogHost &settings_dialog_host() { return *this; }
+    // Where the firmware update finds its tool and keeps its backup.
+    FirmwareUpdateConfig &update_config() { return update_config_; }
     // Controls, by subsystem.
     const ShellControls &shell_ui() const { return shell_ui_; }
+    AccessControls &access_ui() { return access_ui_; }
     LinkControls &link_ui() { return link_ui_; }
     const ParamControls &param_ui() const { return param_ui_; }
     CurveControls &curve_ui() { return curve_ui_; }
@@ -132,9 +145,9 @@ public:
     void store_ini_values();
     void set_color(int vendor);
     void set_message_defaults(); // entries 0 to 500 emptied, English defaults set
-    void loadlanguage(const QString &language);
-    QString message_text(int index) const; // Messages[index], empty outside 0..900
-    int language_unit_type() const;        // unit_type for the marks of language lines
+    void loadlanguage(const QString &language) override;
+    QString message_text(int index) const override; // Messages[index], empty outside 0..900
+    int language_unit_type() const;                 // unit_type for the marks of language lines
     void createMasterLanguageFile(bool diff);
     void Normal1Click();
     void Differenatial1Click();
@@ -142,6 +155,12 @@ public:
     void About1Click();
     void btnresetClick();         // queues "G0"
     void bt_counter_clearClick(); // requests the counter clear
+
+    // ---- Access levels, settings dialog, firmware update (src/app/ui) ----
+    void Extendedview1Click(); // Extras > "Extended view": the PIN dialog
+    void bt_debugClick();      // the frame log window
+    void Settings1Click();     // File > "Settings": the SET button's work, its follow-ups again
+    void Update1Click();       // Extras > "Firmware Update"
 
     // ---- Link (src/link/ui/form1_link.cpp) -------------------------------
     void BtnConnectClick();
@@ -241,6 +260,10 @@ private:
     void build_results_controls();
     void build_settings_controls();
     void build_command_controls();
+    void build_access_controls();
+    // What follows a closed settings dialog: access level, status panel 1,
+    // value and unit items, the values window anew.
+    void settings_dialog_closed();
 
     void startTimers();
     void stopTimers();
@@ -301,6 +324,29 @@ private:
     void footswitch_stop() override;
     void footswitch_validate() override;
 
+    // PasswordAccess::Controls (src/app/ui/form1_access.cpp).
+    AccessInputs access_inputs() const override;
+    void apply_access(const AccessDecision &decision) override;
+
+    // FirmwareUpdateHost (src/app/ui/form1_update.cpp).
+    void set_auto_errorclear(bool on) override;
+    void set_window_enabled(bool on) override;
+    int sensor_count() override;
+    void stop_live_capture() override;
+    void show_message(int index) override;
+    void show_progress(int position) override;
+    void close_progress() override;
+    bool connected() const override;
+    QString sensor_serial() const override;
+    bool controller_connect() const override;
+    bool params_loading() const override;
+    void connect_link() override;
+    void disconnect_link() override;
+    bool save_params(const QString &path) override;
+    bool read_params(const QString &path) override;
+    void request_parameter_saves() override;
+    bool parameter_saves_pending() const override;
+
     // Subsystem objects (declared before what refers to them).
     ShellState shell_;
     TickTimers ticks_;
@@ -318,7 +364,10 @@ private:
     IoBoxLink iobox_link_{link_transport_.iobox(), parts_.sequencer, parts_.editor};
     FootswitchInput footswitch_{*this};
     ClockSetter clock_setter_{link_};
+    PasswordAccess access_{*this};
+    FirmwareUpdateConfig update_config_;
     ShellControls shell_ui_;
+    AccessControls access_ui_;
     LinkControls link_ui_;
     ParamControls param_ui_;
     CurveControls curve_ui_;

@@ -1,6 +1,5 @@
 #include "app/ui/unit_settings.h"
 
-#include "app/messages.h"
 #include "app/settings.h"
 #include "app/settings_dialog_rules.h"
 #include "app/ui/dialog_buttons.h"
@@ -141,7 +140,7 @@ void Tform_settings::connect_handlers()
 
 QString Tform_settings::message(int index) const
 {
-    return m_host ? m_host->messages()[index] : QString();
+    return m_host ? m_host->message_text(index) : QString();
 }
 
 void Tform_settings::showEvent(QShowEvent *e)

@@ -32,10 +32,12 @@ TForm1 *createWindows(const QStringList &args)
     // Owned by the main window, so they end with it.
     form_about = new Tform_about(Form1);
     form_settings = new Tform_settings(Form1);
+    form_settings->setHost(&Form1->settings_dialog_host());
     form_progress = new Tform_progress(Form1);
     form_error = new Tform_error(Form1);
     form_dio = new Tform_dio(Form1);
     form_pin = new Tform_pin(Form1);
+    form_pin->setAccess(&Form1->password_access());
     form_export = new Tform_export(Form1);
     form_confirm = new Tform_confirm(Form1);
     form_graph_export = new TForm_graph_export(Form1);

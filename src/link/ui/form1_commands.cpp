@@ -3,14 +3,12 @@
 // handlers around them, the SET button and View > "I/O Status".
 #include "app/ui/unit_main.h"
 
-#include "app/access_level.h"
 #include "app/ui/menus.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_settings.h"
 #include "link/operator_commands.h"
 #include "results/cursor_and_values.h"
 #include "results/ui/tool_buttons.h"
-#include "results/ui/unit_values.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -144,15 +142,7 @@ void TForm1::btnrotateClick()
 void TForm1::btn_setClick()
 {
     form_settings->exec();
-    parts_.access->check_password();
-    setPanelText(1, linkStatusText(settings_));
-    parts_.cursor->show_value_items();
-    show_unit_items();
-    // A visible values window takes the new layout when shown again.
-    if (form_values && form_values->isVisible()) {
-        form_values->close();
-        form_values->show();
-    }
+    settings_dialog_closed();
 }
 
 void TForm1::IOStatus1Click()
