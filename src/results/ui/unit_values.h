@@ -1,10 +1,14 @@
 #pragma once
-// Window Tform_values (single instance form_values), created at start-up and kept
-// until the program ends.
+// Window Tform_values (single instance form_values): a narrow column of the
+// value panels gb0..gb41 (labels rlabel0..rlabel41) chosen by a mask, which
+// can stand in for the main window on the screen. Created at start-up and
+// kept until the program ends; closing only hides it.
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 
+class QGroupBox;
 class QLabel;
 
 class Tform_values : public QDialog {
@@ -12,9 +16,30 @@ class Tform_values : public QDialog {
 public:
     explicit Tform_values(QWidget *parent = nullptr);
 
-    // Its copy of the result panel's value labels rlabel0..rlabel41, which
-    // every status answer fills; null until the window builds them.
+    // The main window it stands in for and the mask of the panels it shows.
+    void attach(QWidget *main_window, const int64_t *visible_values_values);
+
+    std::array<QGroupBox *, 42> gb{};
     std::array<QLabel *, 42> rlabel{};
+
+    void FormShow();
+    void FormClose();
+    // The right button's showing: the values window takes the main
+    // window's place until it closes.
+    void show_instead_of_main();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    QWidget *main_window = nullptr;
+    const int64_t *mask = nullptr;
+    bool main_hidden = false; // hidden by show_instead_of_main
 };
+
+// Shows the panels of `mask` stacked from the top, hides the others;
+// returns the number shown. Used by both windows that hold the panels.
+int layout_value_panels(const std::array<QGroupBox *, 42> &gb, uint64_t mask);
 
 extern Tform_values *form_values;

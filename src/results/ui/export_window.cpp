@@ -1,0 +1,118 @@
+#include "results/ui/export_window.h"
+
+#include "platform/paths.h"
+#include "results/export_host.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+ExportWindow::ExportWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(tr("Export"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    auto *grid = new QGridLayout(this);
+    auto *caption = new QLabel(tr("Template:"), this);
+    caption->setObjectName(QStringLiteral("Label1"));
+    xComboBoxTemplate = new QComboBox(this);
+    xComboBoxTemplate->setObjectName(QStringLiteral("xComboBoxTemplate"));
+    xComboBoxTemplate->setEditable(true);
+    xComboBoxTemplate->setInsertPolicy(QComboBox::NoInsert);
+    xComboBoxTemplate->setMinimumWidth(420);
+    xButton1 = new QPushButton(QStringLiteral("..."), this);
+    xButton1->setObjectName(QStringLiteral("xButton1"));
+    Button2 = new QPushButton(tr("Export"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(tr("Close"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    grid->addWidget(caption, 0, 0);
+    grid->addWidget(xComboBoxTemplate, 0, 1);
+    grid->addWidget(xButton1, 0, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    OpenDialogTemplate = new QFileDialog(this);
+    OpenDialogTemplate->setObjectName(QStringLiteral("OpenDialogTemplate"));
+    OpenDialogTemplate->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialogTemplate->setFileMode(QFileDialog::ExistingFile);
+    OpenDialogTemplate->setNameFilter(QStringLiteral("Excel Template File (*.xlsx)"));
+    SaveDialogExcel = new QFileDialog(this);
+    SaveDialogExcel->setObjectName(QStringLiteral("SaveDialogExcel"));
+    SaveDialogExcel->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialogExcel->setFileMode(QFileDialog::AnyFile);
+    SaveDialogExcel->setNameFilter(QStringLiteral("Excel Reports (*.xlsx)"));
+    SaveDialogExcel->setDefaultSuffix(QStringLiteral("xlsx"));
+
+    connect(xButton1, &QPushButton::clicked, this, &ExportWindow::xButton1Click);
+    connect(Button3, &QPushButton::clicked, this, &ExportWindow::Button3Click);
+}
+
+TemplateList ExportWindow::templates() const
+{
+    TemplateList l;
+    for (int i = 0; i < xComboBoxTemplate->count(); ++i)
+        l.entries << xComboBoxTemplate->itemText(i);
+    l.selected = xComboBoxTemplate->currentIndex();
+    return l;
+}
+
+void ExportWindow::setTemplates(const TemplateList &list)
+{
+    const QSignalBlocker block(xComboBoxTemplate);
+    xComboBoxTemplate->clear();
+    xComboBoxTemplate->addItems(list.entries);
+    xComboBoxTemplate->setCurrentIndex(list.selected);
+}
+
+QString ExportWindow::runDialog(QFileDialog *dialog)
+{
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+void ExportWindow::xButton1Click()
+{
+    const QString file = runDialog(OpenDialogTemplate);
+    if (file.isEmpty())
+        return;
+    TemplateList l = templates();
+    pick_template(l, file);
+    setTemplates(l);
+}
+
+void ExportWindow::addProgramFolderTemplates(const QString &folder)
+{
+    TemplateList l = templates();
+    add_folder_templates(l, paths::findInProgramFolder(folder));
+    setTemplates(l);
+}
+
+QString ExportWindow::message(int index) const
+{
+    return host ? host->message(index) : QString();
+}
+
+void ExportWindow::showMessage(int index)
+{
+    QMessageBox::warning(this, QString(), message(index));
+}
+
+void ExportWindow::offerToOpen(const QString &file)
+{
+    if (QMessageBox::question(this, QString(), message(11), QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes)
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        QMessageBox::warning(this, QString(), message(8));
+}
