@@ -3,6 +3,7 @@
 #include "common/str_convert.h"
 #include "common/whole_file.h"
 #include "common/win1252.h"
+#include "results/speed_power_align.h"
 
 #include <QFile>
 
@@ -310,23 +311,10 @@ QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
 {
     const CurveSeries &s1 = sets.series(1), &s2 = sets.series(2), &s5 = sets.series(5), &s9 = sets.series(9),
                       &s13 = sets.series(13);
-    // Speed and power may start later than torque; find the torque/time point
-    // where they begin (searching no further than the last one).
-    int offset = 0;
-    if (!s5.isEmpty()) {
-        const double first = s9.isEmpty() ? s5.xs[0] : s9.xs[0];
-        for (int i = 0; i < s2.count(); ++i) {
-            if (s2.xs[i] == first) {
-                offset = i;
-                break;
-            }
-        }
-    }
-    // A speed estimated from the angle is first drawn back to the rundown
-    // start, so the speed curve holds that many points more than the power
-    // curve; skip them so each line's speed belongs to its own sample, as
-    // its power does.
-    const int lead = std::max(0, s5.count() - s9.count());
+    // Speed and power may start later than torque, and an estimated speed
+    // is drawn back to the rundown start: each line takes the speed and
+    // power of its own sample.
+    const SpeedPowerAlign align = speed_power_align(s2, s5, s9);
     QByteArray out;
     out.reserve(32 + s1.count() * 160);
     out += "SPG V1.5\r\n";
@@ -347,12 +335,10 @@ QByteArray buildCurveFile(const CurveSets &sets, int unit_type)
         if (i < s2.count())
             out += formatSpgNumber(s2.xs[i]);
         out += ';';
-        const int k = i - offset;
-        const bool speed = !s5.isEmpty() && k >= 0;
-        if (speed && k + lead < s5.count())
-            out += formatSpgNumber(s5.ys[k + lead]);
+        if (const int k = align.speedIndex(i); k >= 0)
+            out += formatSpgNumber(s5.ys[k]);
         out += ';';
-        if (speed && k < s9.count())
+        if (const int k = align.powerIndex(i); k >= 0)
             out += formatSpgNumber(s9.ys[k]);
         out += ';';
         if (i < s13.count())

@@ -36,8 +36,8 @@ void TForm1::wire_subsystems()
     parts_.scanner = &scanner_;      // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
     parts_.pages = &unwired();       // parameter pages
     parts_.param_files = &unwired(); // parameter files
-    parts_.cursor = &unwired();      // cursor and values windows
-    parts_.exports = &unwired();     // workbook and Q-DAS exports
+    parts_.cursor = &result_windows_;
+    parts_.exports = &result_windows_;
 
     // The I/O box link (src/link/iobox_link.cpp; its keys and arm side reach
     // parts_.sequencer and parts_.editor) and the foot switch

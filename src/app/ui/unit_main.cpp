@@ -190,6 +190,7 @@ void TForm1::buildWindow()
     build_params_controls();
     build_curve_controls();
     build_results_controls(); // its value panel goes right of the chart
+    result_windows_.build_controls();
     parts_.sequencer->build_sequencer_controls();
     build_settings_controls();
     build_access_controls();

@@ -58,6 +58,7 @@
 #include "results/results_state.h"
 #include "results/ui/curve_controls.h"
 #include "results/ui/result_controls.h"
+#include "results/ui/result_windows.h"
 #include "sequencer/seq_edit_host.h"
 #include "sequencer/sequence_editor.h"
 #include "sequencer/ui/scan_dispatcher.h"
@@ -373,6 +374,8 @@ private:
     CurveControls curve_ui_;
     ResultControls result_ui_;
     ScanDispatcher scanner_{*this};
+    // The cursor and values windows and the exports (src/results/ui/result_windows.cpp).
+    ResultWindows result_windows_{*this};
 
     bool form_shown = false;
     bool close_started = false;       // the shut-down runs once, even when re-entered

@@ -41,18 +41,6 @@ ExportWindow::ExportWindow(QWidget *parent) : QDialog(parent)
     grid->addLayout(buttons, 2, 0, 1, 3);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    OpenDialogTemplate = new QFileDialog(this);
-    OpenDialogTemplate->setObjectName(QStringLiteral("OpenDialogTemplate"));
-    OpenDialogTemplate->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialogTemplate->setFileMode(QFileDialog::ExistingFile);
-    OpenDialogTemplate->setNameFilter(QStringLiteral("Excel Template File (*.xlsx)"));
-    SaveDialogExcel = new QFileDialog(this);
-    SaveDialogExcel->setObjectName(QStringLiteral("SaveDialogExcel"));
-    SaveDialogExcel->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialogExcel->setFileMode(QFileDialog::AnyFile);
-    SaveDialogExcel->setNameFilter(QStringLiteral("Excel Reports (*.xlsx)"));
-    SaveDialogExcel->setDefaultSuffix(QStringLiteral("xlsx"));
-
     connect(xButton1, &QPushButton::clicked, this, &ExportWindow::xButton1Click);
     connect(Button3, &QPushButton::clicked, this, &ExportWindow::Button3Click);
 }
@@ -74,16 +62,42 @@ void ExportWindow::setTemplates(const TemplateList &list)
     xComboBoxTemplate->setCurrentIndex(list.selected);
 }
 
-QString ExportWindow::runDialog(QFileDialog *dialog)
+namespace {
+
+QString runDialog(QFileDialog &dialog)
 {
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog->selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString ExportWindow::runSaveDialog(const QString &proposed)
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialogExcel"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Excel Reports (*.xlsx)"));
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    if (!save_folder.isEmpty())
+        dialog.setDirectory(save_folder);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    return runDialog(dialog);
 }
 
 void ExportWindow::xButton1Click()
 {
-    const QString file = runDialog(OpenDialogTemplate);
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialogTemplate"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("Excel Template File (*.xlsx)"));
+    if (!template_folder.isEmpty())
+        dialog.setDirectory(template_folder);
+    const QString file = runDialog(dialog);
     if (file.isEmpty())
         return;
     TemplateList l = templates();

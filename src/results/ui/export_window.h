@@ -8,7 +8,6 @@
 
 class ExportHost;
 class QComboBox;
-class QFileDialog;
 class QPushButton;
 
 class ExportWindow : public QDialog {
@@ -22,8 +21,10 @@ public:
     QPushButton *xButton1; // "...": the template picker
     QPushButton *Button2;  // Export
     QPushButton *Button3;  // Close
-    QFileDialog *OpenDialogTemplate;
-    QFileDialog *SaveDialogExcel;
+    // Where the template picker (OpenDialogTemplate) and the save dialog
+    // (SaveDialogExcel) start; each dialog is made when it runs, so its
+    // inner controls never stand among the window's named ones.
+    QString template_folder, save_folder;
 
     void xButton1Click();
     void Button3Click() { close(); }
@@ -32,8 +33,9 @@ public:
     void setTemplates(const TemplateList &list);
 
 protected:
-    // Runs a file dialog; the chosen file or empty when cancelled.
-    static QString runDialog(QFileDialog *dialog);
+    // Runs the save dialog in save_folder, proposing a file name; the
+    // chosen file or empty when cancelled.
+    QString runSaveDialog(const QString &proposed = {});
     // Adds the workbooks of a folder beside the program to the list.
     void addProgramFolderTemplates(const QString &folder);
     // Messages[index] in an OK box on this window.

@@ -6,38 +6,42 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel)
+QGroupBox *make_value_panel(QWidget *parent, int i, QLabel *&label)
 {
     static const char *const captions[] = {"Actual Value",  "Peak Value", "Average Value", "Angle Value",
                                            "Message",       "Speed",      "Max. Speed",    "Min. Speed",
                                            "Average Speed", "Power",      "Max. Power",    "Min. Power",
                                            "Average Power"};
+    auto *gb = new QGroupBox(i >= 0 && i < 13 ? QString::fromLatin1(captions[i]) : QString(), parent);
+    gb->setObjectName(QStringLiteral("gb%1").arg(i));
+    gb->setFixedSize(270, 50);
+    auto *gl = new QVBoxLayout(gb);
+    gl->setContentsMargins(4, 0, 4, 2);
+    label = new QLabel(gb);
+    label->setObjectName(QStringLiteral("rlabel%1").arg(i));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont value_font(QStringLiteral("DejaVu Sans Mono"));
+    value_font.setPixelSize(27);
+    label->setFont(value_font);
+    label->setAutoFillBackground(true);
+    gl->addWidget(label);
+    return gb;
+}
+
+QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel)
+{
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("ScrollBox_results"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("Panel_results"));
+    // The shown panels stand 50 pixels apart from top 1.
     auto *lay = new QVBoxLayout(column);
-    lay->setContentsMargins(2, 2, 2, 2);
-    lay->setSpacing(2);
-    QFont value_font(QStringLiteral("DejaVu Sans Mono"));
-    value_font.setPixelSize(27);
-    for (int i = 0; i < 42; ++i) {
-        auto *gb = new QGroupBox(i < 13 ? QString::fromLatin1(captions[i]) : QString(), column);
-        gb->setObjectName(QStringLiteral("gb%1").arg(i));
-        gb->setFixedSize(270, 50);
-        auto *gl = new QVBoxLayout(gb);
-        gl->setContentsMargins(4, 0, 4, 2);
-        auto *label = new QLabel(gb);
-        label->setObjectName(QStringLiteral("rlabel%1").arg(i));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFont(value_font);
-        label->setAutoFillBackground(true);
-        gl->addWidget(label);
-        rlabel[size_t(i)] = label;
-        lay->addWidget(gb);
-    }
+    lay->setContentsMargins(2, 1, 2, 2);
+    lay->setSpacing(0);
+    for (int i = 0; i < 42; ++i)
+        lay->addWidget(make_value_panel(column, i, rlabel[size_t(i)]));
     lay->addStretch(1);
     scroll->setWidget(column);
     scroll->setFixedWidth(270 + 4 + 20);

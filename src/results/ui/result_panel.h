@@ -11,6 +11,10 @@ class QGroupBox;
 class QLabel;
 class QWidget;
 
+// Value panel gb<i> (270 x 50, its design caption for panels 0 to 12) with
+// its label rlabel<i>; the main window and the values window hold the same.
+QGroupBox *make_value_panel(QWidget *parent, int i, QLabel *&label);
+
 // Builds the 42 panels into a scrolling column and returns it; rlabel gets
 // the value labels.
 QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel);

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,9 +23,9 @@ Tform_export::Tform_export(QWidget *parent) : ExportWindow(parent)
 
 void Tform_export::init_dialogs(const QString &templates_folder, const QString &documents_folder)
 {
-    OpenDialogTemplate->setDirectory(templates_folder);
+    template_folder = templates_folder;
     if (!documents_folder.isEmpty())
-        SaveDialogExcel->setDirectory(documents_folder);
+        save_folder = documents_folder;
 }
 
 void Tform_export::showEvent(QShowEvent *e)
@@ -55,7 +54,7 @@ bool Tform_export::exportTo(const QString &templateFile, const QString &file)
 
 void Tform_export::Button2Click()
 {
-    const QString file = runDialog(SaveDialogExcel);
+    const QString file = runSaveDialog();
     if (file.isEmpty())
         return;
     if (exportTo(xComboBoxTemplate->currentText(), file))
@@ -75,10 +74,10 @@ void Tform_export::barcode_export()
         QMessageBox::question(this, QString(), message(17), QMessageBox::StandardButtons(QMessageBox::Ok));
         return;
     }
-    SaveDialogExcel->setDirectory(b.bc_excel_path);
-    SaveDialogExcel->selectFile(
-        barcode_output_name(b.scan_code, b.date_time_format, host->export_sources().now));
-    const QString file = runDialog(SaveDialogExcel);
+    // The folder stays the save dialog's for the rest of the run.
+    save_folder = b.bc_excel_path;
+    const QString file =
+        runSaveDialog(barcode_output_name(b.scan_code, b.date_time_format, host->export_sources().now));
     if (!file.isEmpty() && exportTo(templateFile, file))
         offerToOpen(file);
     // Confirmed or not, the window closes by itself.

@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -70,8 +69,8 @@ void TForm_graph_export::Button2Click()
 {
     if (!host)
         return;
-    SaveDialogExcel->setDirectory(host->barcode_export().bc_excel_path);
-    const QString file = runDialog(SaveDialogExcel);
+    save_folder = host->barcode_export().bc_excel_path;
+    const QString file = runSaveDialog();
     if (file.isEmpty())
         return;
     showBusyNotice();

@@ -1,11 +1,11 @@
 #include "results/ui/unit_values.h"
 
+#include "results/ui/result_panel.h"
 #include "results/value_panels.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 Tform_values *form_values = nullptr;
 
@@ -16,26 +16,9 @@ Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setModal(false);
-    static const char *const captions[] = {"Actual Value",  "Peak Value", "Average Value", "Angle Value",
-                                           "Message",       "Speed",      "Max. Speed",    "Min. Speed",
-                                           "Average Speed", "Power",      "Max. Power",    "Min. Power",
-                                           "Average Power"};
-    QFont value_font(QStringLiteral("DejaVu Sans Mono"));
-    value_font.setPixelSize(27);
     for (int i = 0; i < kValuePanels; ++i) {
-        auto *box = new QGroupBox(i < 13 ? tr(captions[i]) : QString(), this);
-        box->setObjectName(QStringLiteral("gb%1").arg(i));
-        box->setGeometry(0, 1 + 50 * i, 270, 50);
-        auto *lay = new QVBoxLayout(box);
-        lay->setContentsMargins(4, 0, 4, 2);
-        auto *label = new QLabel(box);
-        label->setObjectName(QStringLiteral("rlabel%1").arg(i));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFont(value_font);
-        label->setAutoFillBackground(true);
-        lay->addWidget(label);
-        gb[size_t(i)] = box;
-        rlabel[size_t(i)] = label;
+        gb[size_t(i)] = make_value_panel(this, i, rlabel[size_t(i)]);
+        gb[size_t(i)]->move(0, 1 + 50 * i);
     }
     setFixedSize(270, value_panel_layout(0x3FE0).client_height());
 }
