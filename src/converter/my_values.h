@@ -1,10 +1,10 @@
 #pragma once
 // One row of the converter's report table "ExportValues": the values of one
 // line of the daily result log. The column names are what templates use.
+#include "platform/report_engine.h"
+
 #include <QStringList>
 #include <QVariant>
-
-#include <array>
 
 namespace logconv {
 
@@ -14,15 +14,9 @@ constexpr int kValueCount = 41;
 // 3 text, 4 real.
 extern const int log_field_types[kValueCount];
 
-class TMyValues {
+class TMyValues : public ReportRowValues<kValueCount> {
 public:
-    std::array<QVariant, kValueCount> values;
-
     static const QStringList &columnNames();
-    QVariant value(int index) const
-    {
-        return index >= 0 && index < kValueCount ? values[size_t(index)] : QVariant();
-    }
 };
 
 } // namespace logconv

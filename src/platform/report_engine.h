@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <memory>
 
 // The rows of one report table, as the engine reads them. The rows stay the
@@ -40,6 +41,14 @@ public:
 
 private:
     const QList<Row> &rows_;
+};
+
+// One row of N values for a row list; the row class adds its static
+// columnNames(), whose names are the template's column tags.
+template <int N> class ReportRowValues {
+public:
+    std::array<QVariant, N> values;
+    QVariant value(int index) const { return index >= 0 && index < N ? values[size_t(index)] : QVariant(); }
 };
 
 class ReportEngine {

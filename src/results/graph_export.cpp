@@ -66,15 +66,9 @@ bool GraphExport::exportTo(const ExportSources &s, const QString &templateFile, 
     }
     report1->AddTable(QStringLiteral("ExportValues"), list);
     report1->AllowOverwritingFiles = true;
-    report1->SetValue(QStringLiteral("ExportDate"), s.now);
-    report1->SetValue(QStringLiteral("SerialNumber"), s.serial);
+    set_header_variables(*report1, s);
     report1->SetValue(QStringLiteral("Unit"), s.unit_string);
     report1->SetValue(QStringLiteral("unit2ndtorque"), s.ext_unit_string);
-    report1->SetValue(QStringLiteral("SensorType"), s.sensor_type);
-    report1->SetValue(QStringLiteral("Comment"), s.comment);
-    report1->SetValue(QStringLiteral("Batch"), s.batch);
-    report1->SetValue(QStringLiteral("Partno"), s.partno);
-    report1->SetValue(QStringLiteral("Partname"), s.partname);
     if (!report1->Run(templateFile, outputFile)) {
         errorString = report1->errorString();
         return false;

@@ -16,15 +16,9 @@ namespace graph_export {
 
 constexpr int kValueCount = 7;
 
-class TMyValues {
+class TMyValues : public ReportRowValues<kValueCount> {
 public:
-    std::array<QVariant, kValueCount> values;
-
     static const QStringList &columnNames();
-    QVariant value(int index) const
-    {
-        return index >= 0 && index < kValueCount ? values[size_t(index)] : QVariant();
-    }
 };
 
 // Step column: the point's label read as a whole number, plus 1; 0 for a

@@ -10,6 +10,17 @@
 #include <charconv>
 #include <cmath>
 
+void set_header_variables(ReportEngine &report, const ExportSources &s)
+{
+    report.SetValue(QStringLiteral("ExportDate"), s.now);
+    report.SetValue(QStringLiteral("SerialNumber"), s.serial);
+    report.SetValue(QStringLiteral("SensorType"), s.sensor_type);
+    report.SetValue(QStringLiteral("Comment"), s.comment);
+    report.SetValue(QStringLiteral("Batch"), s.batch);
+    report.SetValue(QStringLiteral("Partno"), s.partno);
+    report.SetValue(QStringLiteral("Partname"), s.partname);
+}
+
 namespace results_export {
 
 using T = column_type;
@@ -151,13 +162,7 @@ bool ResultsExport::PrepareValues(const ExportSources &s)
     report1->AddTable(QStringLiteral("ExportValues"), list);
     report1->AllowOverwritingFiles = true;
     report1->SetValue(QStringLiteral("Language"), s.language);
-    report1->SetValue(QStringLiteral("ExportDate"), s.now);
-    report1->SetValue(QStringLiteral("SerialNumber"), s.serial);
-    report1->SetValue(QStringLiteral("SensorType"), s.sensor_type);
-    report1->SetValue(QStringLiteral("Comment"), s.comment);
-    report1->SetValue(QStringLiteral("Batch"), s.batch);
-    report1->SetValue(QStringLiteral("Partno"), s.partno);
-    report1->SetValue(QStringLiteral("Partname"), s.partname);
+    set_header_variables(*report1, s);
     // Kept for templates that address them; nothing sets them.
     for (const char *name : {"deviation1", "target1", "deviation2", "target2"})
         report1->SetValue(QLatin1String(name), 0.0);

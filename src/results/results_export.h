@@ -25,6 +25,10 @@ struct ExportSources {
     QString ext_unit_string; // curve export only
 };
 
+// Sets the variables both exports give their templates: "ExportDate",
+// "SerialNumber", "SensorType", "Comment", "Batch", "Partno", "Partname".
+void set_header_variables(ReportEngine &report, const ExportSources &sources);
+
 namespace results_export {
 
 constexpr int kValueCount = 43;
@@ -38,15 +42,9 @@ extern const std::array<column_type, kValueCount> export_column_types;
 // with '.' as separator. A text that does not convert gives the empty text.
 QVariant convert_cell(column_type type, const QString &text);
 
-class TMyValues {
+class TMyValues : public ReportRowValues<kValueCount> {
 public:
-    std::array<QVariant, kValueCount> values;
-
     static const QStringList &columnNames();
-    QVariant value(int index) const
-    {
-        return index >= 0 && index < kValueCount ? values[size_t(index)] : QVariant();
-    }
 };
 
 // The export window's list and report engine, without the window.

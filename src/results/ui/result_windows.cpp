@@ -169,30 +169,24 @@ void ResultWindows::init_export_dialogs()
                                   paths::documentsFolder());
 }
 
-void ResultWindows::no_data_message()
+bool ResultWindows::table_has_rows()
 {
+    attach_windows();
+    if (!form.result_ui().results_model->cell(0, 0).isEmpty())
+        return true;
     QMessageBox::warning(&form, QString(), message(6));
+    return false;
 }
 
 void ResultWindows::btnexportClick()
 {
-    attach_windows();
-    if (form.result_ui().results_model->cell(0, 0).isEmpty()) {
-        no_data_message();
-        return;
-    }
-    if (form_export)
+    if (table_has_rows() && form_export)
         form_export->exec();
 }
 
 void ResultWindows::btnqdasClick()
 {
-    attach_windows();
-    if (form.result_ui().results_model->cell(0, 0).isEmpty()) {
-        no_data_message();
-        return;
-    }
-    if (form_qs)
+    if (table_has_rows() && form_qs)
         form_qs->export_values();
 }
 
@@ -200,7 +194,7 @@ void ResultWindows::btnsaveExcelClick()
 {
     attach_windows();
     if (form.curves().sets.series(1).isEmpty()) {
-        no_data_message();
+        QMessageBox::warning(&form, QString(), message(6));
         return;
     }
     if (form_graph_export)

@@ -37,7 +37,9 @@ public:
 private:
     // Points the windows (created after the main window) at their sources.
     void attach_windows();
-    void no_data_message();
+    // The first row of the result table holds a result; else "No data to
+    // export!".
+    bool table_has_rows();
 
     // ExportHost.
     const result_table_model &result_table() const override;
