@@ -12,7 +12,7 @@
 #include "results/ui/unit_export.h"
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_values.h"
-#include "support/dialog_answerer.h"
+#include "support/dialog_answers.h"
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/sim_controller.h"
@@ -39,13 +39,16 @@ namespace {
 struct Program {
     QTemporaryDir dir;
     SimController sim;
-    DialogAnswerer answers;
+    DialogAnswers answers;
 
     Program()
     {
+        answers.yes_in_boxes = false;        // never open an exported file
         sim.controller_version = "V2.14.05"; // no firmware notice
         EXPECT_TRUE(sim.listenTcp());
         createWindows({});
+        // The export windows are driven by the tests themselves.
+        answers.keep_open = {form_export, form_graph_export};
         TForm1 &f = *Form1;
         f.show();
         connectOverLan(f.settings(), sim.tcpPort());
@@ -60,7 +63,7 @@ struct Program {
             },
             10000));
         EXPECT_TRUE(f.results().results_on);
-        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(", ").toStdString();
+        EXPECT_TRUE(answers.message_boxes.isEmpty()) << answers.message_boxes.join(", ").toStdString();
     }
     ~Program()
     {
@@ -124,8 +127,8 @@ TEST(ExportProgram, QdasByPostedMessageAndByButton)
     EXPECT_TRUE(f.result_ui().btnqdas->isEnabled());
 
     postWindowMessage(&f, WM_QSEXPORT);
-    ASSERT_TRUE(waitFor([&] { return !p.answers.texts.isEmpty(); }));
-    EXPECT_EQ(p.answers.texts, QStringList{"00000001.DFD " + f.message_text(35)});
+    ASSERT_TRUE(waitFor([&] { return !p.answers.message_boxes.isEmpty(); }));
+    EXPECT_EQ(p.answers.message_boxes, QStringList{"00000001.DFD " + f.message_text(35)});
     const QByteArray header = readFileBytes(p.path("qs/P-100/00000001.DFD"));
     EXPECT_TRUE(header.startsWith("K0100 29\r\nK1001 P-100\r\nK1002 \r\nK1900 \r\nK1021 \r\nK1022 "));
     EXPECT_TRUE(header.contains(" SENSOR000001\r\n"));
@@ -145,22 +148,22 @@ TEST(ExportProgram, QdasByPostedMessageAndByButton)
     EXPECT_EQ(m.cell(2, 8), "7.500");
 
     // A part number that is a path writes nothing.
-    p.answers.texts.clear();
+    p.answers.message_boxes.clear();
     f.result_ui().ed_result_partno->setText("../x");
     static_cast<QPushButton *>(f.result_ui().btnqdas)->click();
-    EXPECT_EQ(p.answers.texts, QStringList{f.message_text(36)});
+    EXPECT_EQ(p.answers.message_boxes, QStringList{f.message_text(36)});
     EXPECT_EQ(QDir(p.path("qs")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"P-100"});
 
     f.result_ui().ed_result_partno->setText("P-100");
-    p.answers.texts.clear();
+    p.answers.message_boxes.clear();
     static_cast<QPushButton *>(f.result_ui().btnqdas)->click();
-    EXPECT_EQ(p.answers.texts.value(0), "00000002.DFD " + f.message_text(35));
+    EXPECT_EQ(p.answers.message_boxes.value(0), "00000002.DFD " + f.message_text(35));
 
     // An empty table: "No data to export!".
     f.clear_results();
-    p.answers.texts.clear();
+    p.answers.message_boxes.clear();
     static_cast<QPushButton *>(f.result_ui().btnqdas)->click();
-    EXPECT_EQ(p.answers.texts, QStringList{f.message_text(6)});
+    EXPECT_EQ(p.answers.message_boxes, QStringList{f.message_text(6)});
 }
 
 TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
@@ -168,7 +171,7 @@ TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
     Program p;
     TForm1 &f = p.f();
     p.results({1, 22});
-    p.answers.file = p.path("results.xlsx");
+    p.answers.files.push_back(p.path("results.xlsx"));
     bool offered = false;
     Program::whileOpen(form_export, [&] {
         offered = QFileInfo(form_export->xComboBoxTemplate->currentText()).fileName() == "Export.xlsx";
@@ -178,7 +181,7 @@ TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
     ASSERT_TRUE(
         waitFor([&] { return QFileInfo::exists(p.path("results.xlsx")) && !form_export->isVisible(); }));
     EXPECT_TRUE(offered) << "the template beside the program is selected";
-    EXPECT_EQ(p.answers.texts, QStringList{f.message_text(11)});
+    EXPECT_EQ(p.answers.message_boxes, QStringList{f.message_text(11)});
     if (!testing_support::openpyxlPython().isEmpty()) {
         QString error;
         const QJsonObject wb = testing_support::readWithOpenpyxl(p.path("results.xlsx"), &error);
@@ -201,13 +204,15 @@ TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
     s.date_time_format = "YYYY-MM-DD";
     f.results().scan_code = "A17";
     const QString name = "A17_" + QDate::currentDate().toString("yyyy-MM-dd") + ".XLSX";
-    p.answers.file = p.path("xl/" + name);
-    p.answers.texts.clear();
+    p.answers.files.push_back(p.path("xl/" + name));
+    p.answers.message_boxes.clear();
     static_cast<QPushButton *>(f.result_ui().btnexport)->click();
     EXPECT_FALSE(form_export->isVisible());
-    EXPECT_EQ(p.answers.proposed.last(), p.path("xl/" + name));
+    ASSERT_FALSE(p.answers.file_dialogs.empty());
+    EXPECT_EQ(p.answers.file_dialogs.back().folder, p.path("xl"));
+    EXPECT_EQ(p.answers.file_dialogs.back().proposed, name);
     EXPECT_TRUE(QFileInfo::exists(p.path("xl/" + name)));
-    EXPECT_EQ(p.answers.texts, QStringList{f.message_text(11)});
+    EXPECT_EQ(p.answers.message_boxes, QStringList{f.message_text(11)});
 }
 
 TEST(ExportProgram, CurveExportCursorAndValuesWindowOnARundown)
@@ -224,11 +229,12 @@ TEST(ExportProgram, CurveExportCursorAndValuesWindowOnARundown)
     auto *excel = static_cast<QPushButton *>(f.curve_ui().btnsaveExcel);
     ASSERT_TRUE(excel->isEnabled());
     f.settings().bc_excel_path = p.dir.path();
-    p.answers.file = p.path("curve.xlsx");
+    p.answers.files.push_back(p.path("curve.xlsx"));
     Program::whileOpen(form_graph_export, [&] { form_graph_export->Button2->click(); });
     excel->click();
     ASSERT_TRUE(QFileInfo::exists(p.path("curve.xlsx")));
-    EXPECT_EQ(p.answers.folders.value(0), p.dir.path());
+    ASSERT_FALSE(p.answers.file_dialogs.empty());
+    EXPECT_EQ(p.answers.file_dialogs[0].folder, p.dir.path());
     if (!testing_support::openpyxlPython().isEmpty()) {
         QString error;
         const QJsonObject wb = testing_support::readWithOpenpyxl(p.path("curve.xlsx"), &error);

@@ -9,7 +9,7 @@
 #include "results/ui/unit_export.h"
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_values.h"
-#include "support/dialog_answerer.h"
+#include "support/dialog_answers.h"
 #include "support/result_rows.h"
 #include "support/wait.h"
 #include "support/workbook_files.h"
@@ -94,31 +94,33 @@ TEST_F(ExportWindows, ResultsExportWritesTheChosenFileAndOffersToOpenIt)
     EXPECT_EQ(w.xComboBoxTemplate->currentIndex(), 0);
     EXPECT_FALSE(w.cb_invalidated->isVisible());
 
-    DialogAnswerer answers;
-    answers.file = path("results.xlsx");
+    DialogAnswers answers;
+    answers.yes_in_boxes = false; // never open an exported file
+    answers.keep_open = {&w};
+    answers.files.push_back(path("results.xlsx"));
     w.xButton1->click(); // the picker adds and selects the template
     EXPECT_EQ(w.xComboBoxTemplate->currentText(), path("results.xlsx"));
 
-    answers.file = path("out.xlsx");
+    answers.files.push_back(path("out.xlsx"));
     w.Button2->click();
     EXPECT_TRUE(QFileInfo::exists(path("out.xlsx")));
-    EXPECT_EQ(answers.texts, QStringList{host.messages[11]}) << "asked whether to open it (answered No)";
+    EXPECT_EQ(answers.message_boxes, QStringList{host.messages[11]})
+        << "asked whether to open it (answered No)";
     EXPECT_EQ(w.exporter.list.size(), 2);
     EXPECT_TRUE(w.isVisible()) << "the window stays open";
 
     // Nothing valid: Messages[9] and no workbook.
     host.table.invalidate_rows(0, 3);
-    answers.texts.clear();
-    answers.file = path("none.xlsx");
+    answers.message_boxes.clear();
+    answers.files.push_back(path("none.xlsx"));
     w.Button2->click();
-    EXPECT_EQ(answers.texts, QStringList{host.messages[9]});
+    EXPECT_EQ(answers.message_boxes, QStringList{host.messages[9]});
     EXPECT_FALSE(QFileInfo::exists(path("none.xlsx")));
 
     // A cancelled save dialog does nothing.
-    answers.texts.clear();
-    answers.file.clear();
+    answers.message_boxes.clear();
     w.Button2->click();
-    EXPECT_TRUE(answers.texts.isEmpty());
+    EXPECT_TRUE(answers.message_boxes.isEmpty());
 }
 
 TEST_F(ExportWindows, BarcodeModeExportsThroughTheScannedTemplateAndCloses)
@@ -129,29 +131,33 @@ TEST_F(ExportWindows, BarcodeModeExportsThroughTheScannedTemplateAndCloses)
     host.barcode = {true, true, path("bc"), path("xl"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("A17")};
     Tform_export w;
     w.attach(&host);
-    DialogAnswerer answers;
-    answers.file = path("xl/A17_2024-05-17.XLSX");
+    DialogAnswers answers;
+    answers.yes_in_boxes = false; // never open an exported file
+    answers.keep_open = {&w};
+    answers.files.push_back(path("xl/A17_2024-05-17.XLSX"));
     w.show();
     ASSERT_TRUE(waitFor([&] { return !w.isVisible(); })) << "the window closes by itself";
-    EXPECT_EQ(answers.proposed.value(0), path("xl/A17_2024-05-17.XLSX"));
+    ASSERT_FALSE(answers.file_dialogs.empty());
+    EXPECT_EQ(answers.file_dialogs[0].folder, path("xl"));
+    EXPECT_EQ(answers.file_dialogs[0].proposed, "A17_2024-05-17.XLSX");
     EXPECT_TRUE(QFileInfo::exists(path("xl/A17_2024-05-17.XLSX")));
-    EXPECT_EQ(answers.texts, QStringList{host.messages[11]});
+    EXPECT_EQ(answers.message_boxes, QStringList{host.messages[11]});
 
     // A template that cannot be read: the failure is reported, then the window closes.
     QFile::resize(path("bc/A17.xlsx"), 0);
-    answers.texts.clear();
-    answers.file = path("xl/broken.xlsx");
+    answers.message_boxes.clear();
+    answers.files.push_back(path("xl/broken.xlsx"));
     w.show();
     ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));
-    EXPECT_EQ(answers.texts, QStringList{host.messages[9]});
+    EXPECT_EQ(answers.message_boxes, QStringList{host.messages[9]});
 
     // No template for the code (or a code that is a path): the window stays for a normal export.
     for (const char *code : {"A18", "../bc/A17"}) {
         host.barcode.scan_code = QLatin1String(code);
-        answers.texts.clear();
+        answers.message_boxes.clear();
         w.show();
-        ASSERT_TRUE(waitFor([&] { return !answers.texts.isEmpty(); })) << code;
-        EXPECT_EQ(answers.texts, QStringList{host.messages[17]}) << code;
+        ASSERT_TRUE(waitFor([&] { return !answers.message_boxes.isEmpty(); })) << code;
+        EXPECT_EQ(answers.message_boxes, QStringList{host.messages[17]}) << code;
         QApplication::processEvents();
         EXPECT_TRUE(w.isVisible()) << code;
         w.close();
@@ -173,11 +179,14 @@ TEST_F(ExportWindows, CurveExportTakesTheCurveOfItsShowing)
     TemplateList l = w.templates();
     pick_template(l, path("curve.xlsx"));
     w.setTemplates(l);
-    DialogAnswerer answers;
-    answers.file = path("curve_out.xlsx");
+    DialogAnswers answers;
+    answers.yes_in_boxes = false; // never open an exported file
+    answers.keep_open = {&w};
+    answers.files.push_back(path("curve_out.xlsx"));
     w.Button2->click();
     ASSERT_TRUE(QFileInfo::exists(path("curve_out.xlsx")));
-    EXPECT_EQ(answers.folders.value(0), dir.path()) << "starts in the workbook folder";
+    ASSERT_FALSE(answers.file_dialogs.empty());
+    EXPECT_EQ(answers.file_dialogs[0].folder, dir.path()) << "starts in the workbook folder";
     EXPECT_EQ(w.exporter.list.size(), 3);
     if (!testing_support::openpyxlPython().isEmpty()) {
         QString error;
@@ -191,10 +200,10 @@ TEST_F(ExportWindows, CurveExportTakesTheCurveOfItsShowing)
     }
     // A template that cannot be read: Messages[9].
     w.xComboBoxTemplate->setEditText(path("missing.xlsx"));
-    answers.texts.clear();
-    answers.file = path("curve_2.xlsx");
+    answers.message_boxes.clear();
+    answers.files.push_back(path("curve_2.xlsx"));
     w.Button2->click();
-    EXPECT_EQ(answers.texts, QStringList{host.messages[9]});
+    EXPECT_EQ(answers.message_boxes, QStringList{host.messages[9]});
     w.close();
     EXPECT_TRUE(w.exporter.list.isEmpty()) << "the rows go with the window";
 }

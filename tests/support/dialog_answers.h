@@ -35,6 +35,11 @@ public:
     std::deque<QString> files;
     // The answers of the next Yes/No dialogs; with none left, "No".
     std::deque<bool> confirmations;
+    // Message boxes that ask Yes or No get Yes (overwrite a file chosen on
+    // purpose); false answers No (do not open the exported file).
+    bool yes_in_boxes = true;
+    // Windows the test drives itself: left open.
+    QList<QPointer<QWidget>> keep_open;
 
     std::vector<FileDialogSeen> file_dialogs;
     QStringList questions;     // Label1 + " / " + Label2 of each Yes/No dialog
@@ -51,7 +56,7 @@ private:
     void answer()
     {
         QWidget *w = QApplication::activeModalWidget();
-        if (!w)
+        if (!w || keep_open.contains(QPointer<QWidget>(w)))
             return;
         if (w == answered) {
             // The answer did not close it (a file it refused): give up on it.
@@ -103,8 +108,9 @@ private:
         }
         if (auto *box = qobject_cast<QMessageBox *>(w)) {
             message_boxes << box->text();
-            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
-                yes->click(); // overwrite a file chosen on purpose
+            QAbstractButton *yes = box->button(QMessageBox::Yes), *no = box->button(QMessageBox::No);
+            if (yes && no)
+                (yes_in_boxes ? yes : no)->click();
             else if (QAbstractButton *ok = box->button(QMessageBox::Ok))
                 ok->click();
             else

@@ -31,13 +31,15 @@ void TForm1::wire_subsystems()
     // The sequence editor's window: its learn buttons follow the box.
     parts_.editor = this; // SequenceEditor: src/sequencer/ui/form1_seq_edit.cpp
 
+    // The cursor and values windows and the workbook and Q-DAS exports.
+    parts_.cursor = &result_windows_;  // CursorAndValues: src/results/ui/result_windows.cpp
+    parts_.exports = &result_windows_; // Exports: the same object
+
     // Parts not built yet: their seams do nothing.
     parts_.sequencer = &unwired();   // workpiece cycle and step execution
     parts_.scanner = &scanner_;      // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
     parts_.pages = &unwired();       // parameter pages
     parts_.param_files = &unwired(); // parameter files
-    parts_.cursor = &result_windows_;
-    parts_.exports = &result_windows_;
 
     // The I/O box link (src/link/iobox_link.cpp; its keys and arm side reach
     // parts_.sequencer and parts_.editor) and the foot switch
