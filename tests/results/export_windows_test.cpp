@@ -291,6 +291,33 @@ TEST(CursorWindow, AShorterNewCurveNeverLeavesTheIndexOutside)
     EXPECT_EQ(r.cursor.index(), 2);
 }
 
+TEST(CursorWindow, WipingTheStoredCurveLeavesItOrClosesTheWindow)
+{
+    CursorRig r;
+    r.fill(false, 5);
+    r.fill(true, 5);
+    r.cursor.show();
+    r.cursor.cb_stored->click();
+    ASSERT_TRUE(r.cursor.cb_stored->isChecked());
+    r.cursor.reference_wiped(); // as the wipe button does, then the set is cleared
+    r.sets.clearReference();
+    QApplication::processEvents();
+    EXPECT_FALSE(r.cursor.cb_stored->isChecked());
+    EXPECT_TRUE(r.cursor.isVisible()) << "the actual curve is left to follow";
+
+    // Only a stored curve: after the wipe nothing is left and the window closes.
+    r.cursor.close();
+    r.sets.clearActual();
+    r.fill(true, 5);
+    r.cursor.show();
+    ASSERT_TRUE(r.cursor.cb_stored->isChecked());
+    r.cursor.reference_wiped();
+    r.sets.clearReference();
+    QApplication::processEvents();
+    EXPECT_FALSE(r.cursor.isVisible());
+    EXPECT_FALSE(r.view->show_cursor);
+}
+
 TEST(ValuesWindow, HeightByTheMaskAndTheMainWindowComesBack)
 {
     QMainWindow main;

@@ -143,6 +143,12 @@ void ResultWindows::show_value_items()
     layout_value_panels(panels, uint64_t(form.settings().visible_values_main));
 }
 
+void ResultWindows::reference_wiped()
+{
+    if (form_cursor)
+        form_cursor->reference_wiped();
+}
+
 void ResultWindows::btn_valuesClick()
 {
     if (!form_values)

@@ -25,6 +25,7 @@ public:
     void view_changed() override;
     void unit_changed() override;
     void show_value_items() override;
+    void reference_wiped() override;
     // Exports.
     void init_export_dialogs() override;
     void btnexportClick() override;

@@ -195,6 +195,15 @@ void Tform_cursor::refresh()
         readAndShow();
 }
 
+void Tform_cursor::reference_wiped()
+{
+    if (!isVisible())
+        return;
+    if (cb_stored->isChecked())
+        cb_stored->setChecked(false);
+    QMetaObject::invokeMethod(this, &Tform_cursor::refresh, Qt::QueuedConnection);
+}
+
 void Tform_cursor::Chart1ClickSeries(int series, int index)
 {
     if (!isVisible() || !cursor || !cursor->clickSeries(series, index))

@@ -45,6 +45,10 @@ public:
     // From outside: a view button or a unit change refreshes an open
     // window; a click on a point of the followed curve moves the cursor.
     void refresh();
+    // The stored curves are about to be wiped: an open window leaves them
+    // (unchecking its box) and reads again once they are gone, closing when
+    // no curve is left.
+    void reference_wiped();
     void Chart1ClickSeries(int series, int index);
 
 protected:
