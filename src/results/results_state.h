@@ -19,8 +19,4 @@ struct ResultsState {
     QString log_error;
     // The temperature log, once "Temp log" was ticked.
     QString temp_log_filename;
-    // The last scan that named an existing parameter file (set by the scan
-    // dispatcher, never cleared): the barcode mode of the results export
-    // names its template and its workbook after it.
-    QString scan_code;
 };

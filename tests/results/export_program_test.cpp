@@ -12,6 +12,7 @@
 #include "results/ui/unit_export.h"
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_values.h"
+#include "sequencer/scanner.h"
 #include "support/dialog_answers.h"
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
@@ -192,22 +193,29 @@ TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
         EXPECT_EQ(serials, 3) << "two rows and the SerialNumber variable " << error.toStdString();
     }
 
-    // A scanned code names the template and the workbook; the window closes by itself.
-    QDir().mkpath(p.path("bc"));
-    QDir().mkpath(p.path("xl"));
+    // A scan naming a parameter file names the template and the workbook
+    // too; a scanned "EXPORT" then exports and the window closes by itself.
+    for (const char *folder : {"bc", "xl", "sdp"})
+        QDir().mkpath(p.path(folder));
     ASSERT_TRUE(QFile::copy(paths::findInProgramFolder("templates/Export.xlsx"), p.path("bc/A17.xlsx")));
+    QFile(p.path("sdp/A17.sdp")).open(QIODevice::WriteOnly);
     Settings &s = f.settings();
     s.barcode_enable = true;
     s.bc_template = true;
+    s.bc_parameter = true;
+    s.bc_clear = false;
+    s.bc_parameter_path = p.path("sdp");
     s.bc_template_path = p.path("bc");
     s.bc_excel_path = p.path("xl");
     s.date_time_format = "YYYY-MM-DD";
-    f.results().scan_code = "A17";
+    f.parts().scanner->scan_line("A17");
+    ASSERT_TRUE(waitFor([&] { return f.parts().scanner->scan_code() == "A17"; }));
     const QString name = "A17_" + QDate::currentDate().toString("yyyy-MM-dd") + ".XLSX";
     p.answers.files.push_back(p.path("xl/" + name));
     p.answers.message_boxes.clear();
-    static_cast<QPushButton *>(f.result_ui().btnexport)->click();
-    EXPECT_FALSE(form_export->isVisible());
+    f.parts().scanner->scan_line("EXPORT");
+    ASSERT_TRUE(
+        waitFor([&] { return QFileInfo::exists(p.path("xl/" + name)) && !form_export->isVisible(); }));
     ASSERT_FALSE(p.answers.file_dialogs.empty());
     EXPECT_EQ(p.answers.file_dialogs.back().folder, p.path("xl"));
     EXPECT_EQ(p.answers.file_dialogs.back().proposed, name);

@@ -9,6 +9,7 @@
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_qs.h"
 #include "results/ui/unit_values.h"
+#include "sequencer/scanner.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -250,7 +251,7 @@ BarcodeExport ResultWindows::barcode_export() const
 {
     const Settings &s = form.settings();
     return {s.barcode_enable, s.bc_template,      s.bc_template_path,
-            s.bc_excel_path,  s.date_time_format, form.results().scan_code};
+            s.bc_excel_path,  s.date_time_format, form.parts().scanner->scan_code()};
 }
 
 qdas_settings ResultWindows::qdas() const
