@@ -108,6 +108,28 @@ QByteArray SimParams::table_get(const QByteArray &cmd, Table &t)
     return n >= 0xF0 ? head + q.text.leftJustified(16, ' ', true) : head + values(q);
 }
 
+// A bulk write: records of a number (H4) and a value (H8) or, for a text
+// parameter of a program, its 24 characters. Numbers the controller does
+// not know are skipped.
+void SimParams::bulk(const QByteArray &records, Table &t, bool texts)
+{
+    int at = 0;
+    while (at + 4 <= records.size()) {
+        const int n = field(records, at, 4);
+        const bool text = texts && n >= 0xF0;
+        const int len = text ? 24 : 8;
+        if (n < 0 || at + 4 + len > records.size())
+            return;
+        if (t.contains(n)) {
+            if (text)
+                t[n].text = records.mid(at + 4, len);
+            else
+                t[n].value = qint32(records.mid(at + 4, len).toUInt(nullptr, 16));
+        }
+        at += 4 + len;
+    }
+}
+
 std::optional<QByteArray> SimParams::ps(const QByteArray &cmd)
 {
     const QByteArray kind = cmd.left(2);
@@ -116,7 +138,9 @@ std::optional<QByteArray> SimParams::ps(const QByteArray &cmd)
         if (p < 0 || p >= program.size())
             return QByteArray("a");
         Table *t = s == 0xFFFF ? &program[p] : (s >= 0 && s < step[p].size() ? &step[p][s] : nullptr);
-        if (t && n >= 0xF0)
+        if (t && n == 0xFFFF)
+            bulk(cmd.mid(14), *t, s == 0xFFFF);
+        else if (t && n >= 0xF0)
             (*t)[n].text = cmd.mid(14);
         else if (t)
             (*t)[n].value = qint32(cmd.mid(14, 8).toUInt(nullptr, 16));
@@ -124,7 +148,9 @@ std::optional<QByteArray> SimParams::ps(const QByteArray &cmd)
     }
     Table &t = kind == "BS" ? basic : calib;
     const int n = field(cmd, 2, 4);
-    if (n >= 0xF0)
+    if (n == 0xFFFF)
+        bulk(cmd.mid(6), t, false);
+    else if (n >= 0xF0)
         t[n].text = cmd.mid(6);
     else
         t[n].value = qint32(cmd.mid(6, 8).toUInt(nullptr, 16));

@@ -2,7 +2,8 @@
 // The parameter store of the simulated controller: programs with their
 // steps, calibration and basic parameters, answering the parameter requests
 // "PG", "CG", "BG" and taking the writes "PS", "BS", "CS" as the controller
-// does. answer() takes a command text (no framing) and gives the answer text
+// does, single values and bulk writes ("PS" pppp FFFF FFFF, "PS" pppp ssss
+// FFFF, "BSFFFF" followed by records). answer() takes a command text (no framing) and gives the answer text
 // (no framing), or nothing for commands it does not handle.
 #include <QByteArray>
 #include <QList>
@@ -34,4 +35,5 @@ private:
     QByteArray pg(const QByteArray &cmd);
     QByteArray table_get(const QByteArray &cmd, Table &t);
     std::optional<QByteArray> ps(const QByteArray &cmd);
+    static void bulk(const QByteArray &records, Table &t, bool texts);
 };
