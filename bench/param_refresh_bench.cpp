@@ -72,8 +72,8 @@ int main(int argc, char **argv)
     messages.setDefaults();
     GbHeaders headers;
     NoWindow window;
-    ParamPages p({programs, controller, controller_pages, general, network, calibration, header, 0}, params,
-                 link, messages, headers, window);
+    ParamPages p(params, link, messages, headers, window);
+    p.build({programs, controller, controller_pages, general, network, calibration, header, 0});
     p.create_step_sheets();
     root.resize(1352, 800);
     root.show();

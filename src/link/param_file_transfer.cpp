@@ -1,5 +1,6 @@
 #include "link/param_file_transfer.h"
 
+#include "app/settings.h"
 #include "common/scope_guard.h"
 #include "link/param_loader.h"
 
@@ -215,6 +216,17 @@ bool send_calibration(LinkState &link, const ParamState &p, ParamFileHost &host,
 }
 
 } // namespace
+
+ParamLoadSettings param_load_settings(const Settings &cfg)
+{
+    ParamLoadSettings s;
+    s.config_read_partno = cfg.config_read_partno;
+    s.config_read_partname = cfg.config_read_partname;
+    s.config_read_batch = cfg.config_read_batch;
+    s.config_read_comment = cfg.config_read_comment;
+    s.config_clear_values = cfg.config_clear_values;
+    return s;
+}
 
 FileOutcome save_params(LinkState &link, ParamState &p, ParamFileState &files, ParamFileHost &host,
                         const MessageTable &messages, const QString &filename)

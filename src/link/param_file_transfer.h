@@ -54,6 +54,10 @@ struct ParamLoadSettings {
     int config_clear_values = 1;
 };
 
+struct Settings;
+// The load's settings as the settings file gives them.
+ParamLoadSettings param_load_settings(const Settings &cfg);
+
 // How a load was asked for: with the calibration parameters (and, without
 // the dialog, the basic parameters), with the questions, with the option
 // dialog, and without the dialog all programs (0) or file program n - 1

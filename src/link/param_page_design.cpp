@@ -75,7 +75,7 @@ std::vector<ParamBoxDesign> build()
     add(d, K::step, P::step, PC_CHOICE, {{0x09, "Graph Output"}}, triggers);
     add(d, K::step, P::step, PC_ALL, {{0x0A, "Max. Time"}, {0x0B, "Min. Time"}});
     add(d, K::step, P::step, PC_CHOICE, {{0x0C, "Depth Control"}, {0x0D, "Stop Input"}}, triggers);
-    add(d, K::step, P::step, PC_ALL, {{0x0E, "Min. Depth Angle "}, {0x0F, "Max. Depth Angle"}});
+    add(d, K::step, P::step, PC_ALL, {{0x0E, "Min. Depth Angle"}, {0x0F, "Max. Depth Angle"}});
     add(d, K::step, P::step, PC_CHOICE,
         {{0x10, "Direction"}, {0x11, "Hard Stop"}, {0x12, "Filter"}, {0x13, "Pump Output"}}, triggers);
     add(d, K::step, P::step, PC_ALL, {{0x14, "Min. Torque"}});

@@ -118,19 +118,16 @@ TEST(SmallDialogs, ConfirmAndProgress)
 TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
 {
     createWindows({});
-    // A parameter page's buttons and a step page's buttons as built at run time.
-    auto *page = new QWidget(Form1->shell_ui().TabSheet3);
-    for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
-        (new QPushButton(page))->setObjectName(name);
-    auto *wheel = new QWidget(page);
-    wheel->setObjectName("jw_sp_0905");
+    // A parameter page's buttons and a step page's buttons, those built at run time included.
     Form1->show();
+    QWidget *wheel = Form1->findChild<QWidget *>("jw_sp_0905");
+    ASSERT_NE(wheel, nullptr);
 
     EXPECT_TRUE(Form1->windowTitle().startsWith("spindora QX Advanced "));
     EXPECT_EQ(Form1->shell().cellcolor, 0x065BBAu);
     EXPECT_EQ(Form1->shell().bd_resource, "bd_sq");
     for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
-        EXPECT_FALSE(Form1->findChild<QPushButton *>(name)->icon().isNull()) << name;
+        EXPECT_FALSE(Form1->findChild<QAbstractButton *>(name)->icon().isNull()) << name;
     EXPECT_EQ(wheel->property("continuousColor").value<QColor>(), QColor(0xBA, 0x5B, 0x06));
     EXPECT_FALSE(Form1->shell_ui().Image1->pixmap().isNull());
 

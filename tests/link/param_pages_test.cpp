@@ -69,11 +69,12 @@ struct Pages {
     GbHeaders headers;
     RecordingWindow window;
     Shell shell;
-    ParamPages pages{shell.parents(), b.params, b.link, messages, headers, window};
+    ParamPages pages{b.params, b.link, messages, headers, window};
 
     Pages()
     {
         messages.setDefaults();
+        pages.build(shell.parents());
         pages.create_step_sheets();
     }
     void load()
@@ -140,10 +141,10 @@ TEST(ParamPages, EveryControlByItsNameAndTheStepClones)
         for (int k = 0; k < steps; ++k) {
             const QString gb = param_control_name("gb", d.kind, k, d.number);
             ASSERT_EQ(p.shell.root.findChildren<QGroupBox *>(gb).size(), 1) << gb.toStdString();
-            const ParamControls &c = d.kind == ParamKind::step ? p.pages.step[size_t(k)][size_t(d.number)]
-                                     : d.kind == ParamKind::program ? p.pages.program[size_t(d.number)]
-                                     : d.kind == ParamKind::calib   ? p.pages.calib[size_t(d.number)]
-                                                                    : p.pages.basic[size_t(d.number)];
+            const ParamBox &c = d.kind == ParamKind::step      ? p.pages.step[size_t(k)][size_t(d.number)]
+                                : d.kind == ParamKind::program ? p.pages.program[size_t(d.number)]
+                                : d.kind == ParamKind::calib   ? p.pages.calib[size_t(d.number)]
+                                                               : p.pages.basic[size_t(d.number)];
             EXPECT_EQ(c.gb->objectName(), gb);
             EXPECT_EQ(c.cb != nullptr, bool(d.controls & PC_COMBO)) << gb.toStdString();
             EXPECT_EQ(c.jw != nullptr, bool(d.controls & PC_JOG)) << gb.toStdString();
@@ -365,4 +366,20 @@ TEST(ParamPages, HoldingUpStepsOnTheScheduleAndStopsAtMax)
     EXPECT_EQ(up->steps(), made);
     p.settle();
     EXPECT_EQ(p.writes().last(), QByteArray("PS00000000000300007D00"));
+}
+
+TEST(ParamPages, StepCorrectionsGoToTheControllerAsWrites)
+{
+    Pages p;
+    p.load();
+    ParamState &s = p.b.params;
+    auto set = [](Param_t &q, int32_t v) { q.Value = q.original_value = v; };
+    set(s.calib_params[0x13], 1200); // minimum torque
+    set(s.step_params[0][0], 2);     // below the minimum torque: raised
+    set(s.step_params[0][3], 1000);
+    set(s.step_params[1][0], 0); // above a fifth of its maximum (32000): lowered
+    set(s.step_params[1][3], 9000);
+    p.pages.refresh_values();
+    p.settle();
+    EXPECT_EQ(p.writes(), QList<QByteArray>({"PS000000000003000004B0", "PS00000001000300001900"}));
 }

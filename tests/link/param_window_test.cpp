@@ -1,58 +1,24 @@
 // The connect-time load, the write-back, a program change and the offset
 // calibration through the running main window against the simulated
 // controller.
-#include "app/ui/unit_main.h"
-#include "app/ui/windows.h"
+#include "support/connected_window.h"
 #include "support/modal_closer.h"
-#include "support/sim_controller.h"
-#include "support/sim_params.h"
-#include "support/wait.h"
 
-#include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The program's windows connected over LAN to a controller with three
-// programs of two steps; the full load has run.
+// Three programs of two steps; every modal box is closed.
 struct Connected {
-    SimController sim;
-    SimParams store{3, 2};
-    QTemporaryDir dir;
     ModalCloser modals;
-    TForm1 *form = nullptr;
+    ConnectedWindow w;
+    SimController &sim = w.sim;
+    SimParams &store = w.store;
+    TForm1 *form = w.form;
 
-    // A recent firmware by default: no update notice.
-    explicit Connected(const QByteArray &firmware = "V2.14.05")
-    {
-        sim.programs = 3;
-        sim.steps = 2;
-        sim.controller_version = firmware;
-        sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
-        sim.listenTcp();
-        qputenv("SPINDORA_DEVICES", dir.filePath("devices").toLocal8Bit());
-        form = createWindows({});
-        form->show();
-        Settings &s = form->settings();
-        s.connect_type = 1;
-        s.ip1 = 127, s.ip2 = 0, s.ip3 = 0, s.ip4 = 1;
-        s.port = sim.tcpPort();
-        s.footswitch = "-";
-        form->shell_ui().BtnConnect->click();
-    }
-    ~Connected()
-    {
-        if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
-            Form1->BtnDisconnectClick();
-        destroyWindows();
-        qunsetenv("SPINDORA_DEVICES");
-    }
-    bool loaded()
-    {
-        return waitFor([this] { return form->params().loader.get_params_status == 255; }, 15000);
-    }
+    explicit Connected(const QByteArray &firmware = "V2.14.05") : w(3, 2, firmware) {}
+    bool loaded() { return w.loaded(); }
 };
 
 } // namespace

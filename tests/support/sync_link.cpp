@@ -13,15 +13,19 @@ SyncLink::SyncLink(int programs, int steps) : store(programs, steps)
     controller.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
     link.monotonic_ms = [this] { return now; };
     link.timer1_enabled = true;
-    link.hooks.send = [this](const QByteArray &framed) {
-        const QByteArray cmd = framed.mid(1, framed.size() - 4);
-        sent << cmd;
-        if (answering)
-            link.inbuffer += frames::frame_command(controller.answerTo(cmd));
-        return true;
-    };
-    link.hooks.give_up = [this] { drop(); };
-    attach_param_answers(link, params);
+    link.ports = this;
+    link.reports = this;
+    link.param_answers = &params;
+    params.ports = this;
+}
+
+bool SyncLink::send(const QByteArray &framed)
+{
+    const QByteArray cmd = framed.mid(1, framed.size() - 4);
+    sent << cmd;
+    if (answering)
+        link.inbuffer += frames::frame_command(controller.answerTo(cmd));
+    return true;
 }
 
 void SyncLink::tick()

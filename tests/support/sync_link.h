@@ -2,7 +2,8 @@
 // The link core and the parameter state driven tick by tick, as the 5 ms
 // tick runs them, against the simulated controller's answers and parameter
 // store: each answer arrives in the tick after its command. No event loop,
-// no window.
+// no window: the link's ports and reports are this object's.
+#include "app/unwired.h"
 #include "link/link_state.h"
 #include "link/param_state.h"
 #include "link/transmitter.h"
@@ -11,7 +12,7 @@
 
 #include <QList>
 
-struct SyncLink {
+struct SyncLink : Unwired {
     LinkState link;
     ParamState params;
     Transmitter tx{link};
@@ -33,4 +34,9 @@ struct SyncLink {
 
     // Commands sent from position `from`, without the poll commands.
     QList<QByteArray> sent_without_poll(qsizetype from = 0) const;
+
+    // LinkPorts and LinkReports: the controller answers every send; six
+    // unanswered sends drop the link.
+    bool send(const QByteArray &framed) override;
+    void give_up() override { drop(); }
 };

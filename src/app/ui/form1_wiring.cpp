@@ -21,9 +21,9 @@ void TForm1::wire_subsystems()
 
     // The loader and the cyclic generator.
     params_.ports = &link_transport_;
-    params_.window = this;      // ParamReports: src/link/ui/form1_params.cpp
-    params_.pages = &unwired(); // parameter pages: not built yet
-    params_.access = &access_;  // access levels: src/app/ui/form1_access.cpp
+    params_.window = this;     // ParamReports: src/link/ui/form1_params.cpp
+    params_.pages = &pages_;   // ParameterPages: src/link/ui/param_pages*.cpp
+    params_.access = &access_; // access levels: src/app/ui/form1_access.cpp
 
     // The access level: the PIN dialog's text and the controls it opens.
     parts_.access = &access_;
@@ -36,10 +36,13 @@ void TForm1::wire_subsystems()
     parts_.exports = &result_windows_; // Exports: the same object
 
     // Parts not built yet: their seams do nothing.
-    parts_.sequencer = &unwired();   // workpiece cycle and step execution
-    parts_.scanner = &scanner_;      // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
-    parts_.pages = &unwired();       // parameter pages
-    parts_.param_files = &unwired(); // parameter files
+    parts_.sequencer = &unwired(); // workpiece cycle and step execution
+    parts_.scanner = &scanner_;    // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
+
+    // The parameter pages (src/link/ui/param_pages*.cpp) and files
+    // (src/link/ui/form1_param_files.cpp).
+    parts_.pages = &pages_;
+    parts_.param_files = &param_files_part_;
 
     // The I/O box link (src/link/iobox_link.cpp; its keys and arm side reach
     // parts_.sequencer and parts_.editor) and the foot switch

@@ -48,11 +48,14 @@
 #include "link/link_reports.h"
 #include "link/link_state.h"
 #include "link/link_transport.h"
+#include "link/param_file_transfer.h"
 #include "link/param_reports.h"
 #include "link/param_state.h"
+#include "link/parameter_files.h"
 #include "link/transmitter.h"
 #include "link/ui/link_controls.h"
 #include "link/ui/param_controls.h"
+#include "link/ui/param_pages.h"
 #include "platform/midi_input.h"
 #include "results/curve_state.h"
 #include "results/results_state.h"
@@ -79,7 +82,9 @@ class TForm1 : public QMainWindow,
                private SeqEditHost,              // src/sequencer/ui/form1_seq_edit.cpp
                private PasswordAccess::Controls, // src/app/ui/form1_access.cpp
                private SettingsDialogHost,       // src/app/ui/form1_settings_dialog.cpp
-               private FirmwareUpdateHost {      // src/app/ui/form1_update.cpp
+               private FirmwareUpdateHost,       // src/app/ui/form1_update.cpp
+               private ParamPagesWindow,         // src/link/ui/form1_params.cpp
+               private ParamFileHost {           // src/link/ui/form1_param_files.cpp
     Q_OBJECT
 public:
     // args: the command-line arguments after the program name.
@@ -115,6 +120,7 @@ public:
     AccessControls &access_ui() { return access_ui_; }
     LinkControls &link_ui() { return link_ui_; }
     const ParamControls &param_ui() const { return param_ui_; }
+    ParamPages &pages() { return pages_; }
     CurveControls &curve_ui() { return curve_ui_; }
     ResultControls &result_ui() { return result_ui_; }
     // What the sequence editor reads from the main window.
@@ -200,6 +206,17 @@ public:
     void btnParamSaveClick();
     void btncalibsaveClick();
     void btnsetoffsetClick();
+
+    // ---- Parameter files (src/link/ui/form1_param_files.cpp) -------------
+    // The open buttons: the chosen file loaded (the calibration page's with
+    // the calibration parameters), then the controller told to store it.
+    void btn_param_openClick(QObject *Sender);
+    // The save buttons: every parameter into the chosen file.
+    void btn_param_saveClick();
+    FileOutcome save_param_file(const QString &filename);
+    FileOutcome read_param_file(const QString &filename, const ParamLoadRequest &request);
+    // Timer3, every 100 ms: a load a scan or the sequencer requested.
+    void Timer3Timer();
 
     // ---- Chart (src/results/ui/form1_chart.cpp) --------------------------
     void setup_chart();
@@ -348,6 +365,24 @@ private:
     void request_parameter_saves() override;
     bool parameter_saves_pending() const override;
 
+    // ParamPagesWindow (src/link/ui/form1_params.cpp).
+    bool loaded_curve_has_angle() override;
+    void show_angle_views(bool available) override;
+    void sensor_kind_changed() override;
+
+    // ParamFileHost (src/link/ui/form1_param_files.cpp).
+    void pump() override;
+    ResultHeader result_header() const override;
+    void set_result_field(int field, const QString &text) override;
+    void select_edit_program(int p) override;
+    void refresh_values() override;
+    bool ask(const QString &question) override;
+    bool confirm(const QString &line1, const QString &line2) override;
+    LoadChoice choose_load(const QStringList &file_programs, const QStringList &controller_programs) override;
+    void clear_results_for_load() override;
+    void progress(bool visible, int max, int position) override;
+    void show_message(const QString &text) override;
+
     // Subsystem objects (declared before what refers to them).
     ShellState shell_;
     TickTimers ticks_;
@@ -359,6 +394,24 @@ private:
     Transmitter link_tx{link_};
     MidiInput MidiInput1;
     ParamState params_;
+    ParamPages pages_{params_, link_, Messages_, gb_headers_, *this};
+    ParamFileState param_files_;
+    // ParameterFiles (src/link/ui/form1_param_files.cpp): the part that the
+    // scanner, the sequencer and the firmware update reach.
+    class ParamFilesPart : public ParameterFiles {
+    public:
+        explicit ParamFilesPart(TForm1 &form) : f(form) {}
+        void Timer3Timer() override { f.Timer3Timer(); }
+        void read_params_request(const QString &filename) override;
+        bool read_params_requested() const override;
+        bool save_params(const QString &filename) override;
+        bool read_params(const QString &filename, bool read_calib, bool ask_update, bool dialog,
+                         int load_program) override;
+
+    private:
+        TForm1 &f;
+    };
+    ParamFilesPart param_files_part_{*this};
     CurveState curves_;
     ResultsState results_;
     Form1Parts parts_;

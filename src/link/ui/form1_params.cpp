@@ -25,6 +25,62 @@
 void TForm1::build_params_controls()
 {
     build_unit_buttons();
+    const ShellControls &ui = shell_ui_;
+    ParamPageParents parents;
+    parents.programs = ui.TabSheet11;
+    parents.controller = ui.TabSheet3;
+    parents.controller_pages = ui.PageControl2;
+    parents.general = ui.TabSheet6;
+    parents.network = ui.TabSheet8;
+    parents.calibration = ui.TabSheet4;
+    parents.header = qobject_cast<QBoxLayout *>(ui.Panel7->layout());
+    parents.header_at = parents.header ? parents.header->indexOf(ui.btn_set) + 1 : 0;
+    pages_.build(parents);
+
+    // What the link fills and switches.
+    const ParamPages &p = pages_;
+    LinkControls &link = link_ui_;
+    link.xlb_sensor_type = p.xlb_sensor_type;
+    link.xlb_serial = p.xlb_serial;
+    link.xlb_ctr_serial = p.xlb_ctr_serial;
+    link.xlb_torque_range = p.xlb_torque_range;
+    link.lb_counter_total = p.lb_counter_total;
+    link.lb_counter_ok = p.lb_counter_ok;
+    link.lb_counter_bad = p.lb_counter_bad;
+    link.lb_counter_unscrew = p.lb_counter_unscrew;
+    link.lb_counter_system_error = p.lb_counter_system_error;
+    link.lb_date = p.lb_date;
+    link.lb_time = p.lb_time;
+    link.lb_diffsec = p.lb_diffsec;
+    link.lb_runtime = p.lb_runtime;
+    link.lb_diffticks = p.lb_diffticks;
+    link.lb_deviation = p.lb_deviation;
+    link.lb_set_date = p.lb_set_date;
+    link.lb_set_time = p.lb_set_time;
+    link.cb_ed_program = p.cb_ed_program;
+    link.btnstart1 = p.btnstart1, link.btnreset1 = p.btnreset1, link.btnunscrew1 = p.btnunscrew1,
+    link.btnzero1 = p.btnzero1;
+    link.btnstart2 = p.btnstart2, link.btnreset2 = p.btnreset2, link.btnunscrew2 = p.btnunscrew2,
+    link.btnzero2 = p.btnzero2;
+    link.TabSheet5 = p.TabSheet5;
+    link.cb_teststand = p.cb_teststand;
+    link.ed_rundowns = p.ed_rundowns;
+    link.ed_pausetime = p.ed_pausetime;
+    link.cb_screw_unscrew = p.cb_screw_unscrew;
+    link.lb_rundowns = p.lb_rundowns;
+    link.btnsetoffset = p.btnsetoffset;
+    link.bt_setclock = p.bt_setclock;
+
+    // The handlers of these pages' buttons.
+    for (QToolButton *b : {p.btn_param_open, p.BitBtn11, p.btn_calib_open})
+        connect(b, &QToolButton::clicked, this, [this, b] { btn_param_openClick(b); });
+    for (QToolButton *b : {p.btn_param_save, p.BitBtn10, p.btn_calib_save})
+        connect(b, &QToolButton::clicked, this, &TForm1::btn_param_saveClick);
+    for (QToolButton *b : {p.btnParamSave, p.BitBtn9})
+        connect(b, &QToolButton::clicked, this, &TForm1::btnParamSaveClick);
+    connect(p.btncalibsave, &QToolButton::clicked, this, &TForm1::btncalibsaveClick);
+    connect(p.btnsetoffset, &QPushButton::clicked, this, &TForm1::btnsetoffsetClick);
+    connect(p.bt_counter_clear, &QPushButton::clicked, this, &TForm1::bt_counter_clearClick);
 }
 
 namespace {
@@ -129,6 +185,48 @@ TestStandInputs TForm1::teststand_inputs()
     if (ui.cb_programs)
         in.program_index = ui.cb_programs->currentIndex();
     return in;
+}
+
+bool TForm1::loaded_curve_has_angle()
+{
+    const CurveSeries &torque_angle = curves_.sets.series(3);
+    return !torque_angle.isEmpty() && torque_angle.maxX() != torque_angle.maxY();
+}
+
+// The force view always; the angle, speed and power views only where
+// angles exist. Withdrawn views drop their curves from the chart, once.
+void TForm1::show_angle_views(bool available)
+{
+    CurveControls &ui = curve_ui_;
+    ui.btnGraphvarenta->show();
+    ui.btnGraphvarenta->setEnabled(true);
+    QToolButton *const views[] = {ui.btngraphtime, ui.btngraphangle, ui.btngraphspeed, ui.btngraphpower};
+    if (available) {
+        for (QToolButton *b : views)
+            b->show();
+        ui.btngraphspeed->setEnabled(true);
+        ui.btngraphpower->setEnabled(true);
+        if (!ui.btngraphangle->isEnabled() && !ui.btngraphtime->isEnabled())
+            ui.btngraphangle->setEnabled(true);
+        return;
+    }
+    const bool shown =
+        !ui.btngraphspeed->isHidden() || ui.btngraphspeed->isChecked() || ui.btngraphpower->isChecked();
+    for (QToolButton *b : views)
+        b->hide();
+    for (QToolButton *b : {ui.btngraphspeed, ui.btngraphpower}) {
+        b->setEnabled(false);
+        b->setChecked(false);
+    }
+    if (shown) {
+        btngraphspeedClick();
+        btngraphpowerClick();
+    }
+}
+
+void TForm1::sensor_kind_changed()
+{
+    SelectUnit(this);
 }
 
 void TForm1::rundowns_changed(int n)

@@ -31,10 +31,9 @@ QLineEdit *make_edit(QWidget *box, const ParamAddress &a, QRect r)
 
 } // namespace
 
-ParamControls make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint pos,
-                             ParamControls more[3])
+ParamBox make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint pos, ParamBox more[3])
 {
-    ParamControls c;
+    ParamBox c;
     c.address = {d.kind, d.kind == ParamKind::step ? step : 0, d.number};
     const ParamAddress &a = c.address;
     c.gb = named(new QGroupBox(d.caption, page), "gb", a);
@@ -45,7 +44,7 @@ ParamControls make_param_box(QWidget *page, const ParamBoxDesign &d, int step, Q
         constexpr int w = 52;
         c.ed = make_edit(c.gb, a, QRect(LEFT, ROW_Y, w, ROW_H));
         for (int i = 1; i < d.address_edits && more; ++i) {
-            ParamControls &m = more[i - 1];
+            ParamBox &m = more[i - 1];
             m.address = {a.kind, 0, a.number + i};
             m.ed = make_edit(c.gb, m.address, QRect(LEFT + i * (w + 6), ROW_Y, w, ROW_H));
         }
@@ -67,10 +66,8 @@ ParamControls make_param_box(QWidget *page, const ParamBoxDesign &d, int step, Q
     if (d.controls & PC_UPDOWN) {
         c.bd = named(new ParamStepButton(c.gb), "bd", a);
         c.bd->setGeometry(x, ROW_Y, ROW_H, ROW_H);
-        c.bd->setArrowType(Qt::DownArrow);
         c.bu = named(new ParamStepButton(c.gb), "bu", a);
         c.bu->setGeometry(x + ROW_H + 2, ROW_Y, ROW_H, ROW_H);
-        c.bu->setArrowType(Qt::UpArrow);
         for (ParamStepButton *b : {c.bd, c.bu})
             b->setFocusPolicy(Qt::NoFocus);
         x += 2 * ROW_H + 8;

@@ -16,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
-struct ParamControls {
+struct ParamBox {
     ParamAddress address;
     QGroupBox *gb = nullptr;
     QLabel *lu = nullptr;
@@ -36,5 +36,5 @@ struct ParamControls {
 // The box of design d for step `step` (ignored outside steps) at pos on
 // page; an address group's three further edits go to `more` (number + 1 to
 // number + 3).
-ParamControls make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint pos,
-                             ParamControls more[3] = nullptr);
+ParamBox make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint pos,
+                        ParamBox more[3] = nullptr);

@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "link/link_state.h"
 #include "link/param_state.h"
+#include "link/parameter_pages.h"
 #include "link/ui/param_box.h"
 
 #include <QObject>
@@ -47,34 +48,35 @@ struct ParamPageParents {
     int header_at = 0;                      // ... and where its sensor captions go
 };
 
-using ParamControlTable = std::array<ParamControls, PARAM_COUNT>;
+using ParamBoxTable = std::array<ParamBox, PARAM_COUNT>;
 
-class ParamPages : public QObject {
+class ParamPages : public QObject, public ParameterPages {
     Q_OBJECT
 public:
-    ParamPages(const ParamPageParents &parents, ParamState &params, LinkState &link,
-               const MessageTable &messages, const GbHeaders &gb_headers, ParamPagesWindow &window);
+    ParamPages(ParamState &params, LinkState &link, const MessageTable &messages, const GbHeaders &gb_headers,
+               ParamPagesWindow &window);
+    // The designed pages, once, into the main window's page widgets.
+    void build(const ParamPageParents &parents);
 
     // Start-up, before any connect: the step tabs 2 to 16, cloned from the
     // first step tab's design.
-    void create_step_sheets();
+    void number_step_tab_order() override;
+    void create_step_sheets() override;
     // Every control filled from the tables; only what differs is touched.
-    void refresh_values();
+    void refresh_values() override;
     // The loader's progress range: designed boxes it counts.
-    int designed_param_boxes() const;
+    int designed_param_boxes() override;
     // A calibration or basic box shown or hidden by the loader.
-    void set_param_box_visible(ParamKind kind, int n, bool visible);
-    // Branding: the up and down glyphs and the jog wheels' colour.
-    void paint_branding(const QIcon &down, const QIcon &up, const QIcon &up_listed, const QColor &wheel);
+    void set_param_box_visible(ParamKind kind, int n, bool visible) override;
     // The program chosen for editing: the selector shows it and the
     // program's parameters are reloaded.
     void select_edit_program(int p);
 
     // Parameter controls: per number, and per step and number.
-    ParamControlTable program;
-    std::array<ParamControlTable, STEP_COUNT> step; // row 0 designed, rows 1..15 cloned
-    ParamControlTable calib;
-    ParamControlTable basic;
+    ParamBoxTable program;
+    std::array<ParamBoxTable, STEP_COUNT> step; // row 0 designed, rows 1..15 cloned
+    ParamBoxTable calib;
+    ParamBoxTable basic;
 
     // Programs page.
     QComboBox *cb_ed_program = nullptr;
@@ -116,8 +118,8 @@ private:
     void build_teststand(QWidget *page);
     void build_counters(QWidget *page);
     void build_clock(QWidget *page);
-    ParamControls *controls(const ParamAddress &a);
-    void connect_handlers(ParamControls &c);
+    ParamBox *controls(const ParamAddress &a);
+    void connect_handlers(ParamBox &c);
 
     // Refresh parts.
     void refresh_sensor_captions();
@@ -125,12 +127,12 @@ private:
     void refresh_step(int k, int n);
     void refresh_calib(int n);
     void refresh_basic(int n);
-    void refresh_controls(ParamControls &c, const QStringList *clone_items);
+    void refresh_controls(ParamBox &c, const QStringList *clone_items);
     void refresh_step_tab_order(int k, int type);
     void refresh_step_tabs();
 
     // Handlers.
-    void edit_done(ParamControls &c);
+    void edit_done(ParamBox &c);
 
     ParamState &s;
     LinkState &link;

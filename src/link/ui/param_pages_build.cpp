@@ -48,14 +48,12 @@ QLabel *value_label(QWidget *parent, QFormLayout *form, const char *name, const 
     return l;
 }
 
-// A page whose content stands at fixed positions, with a row of buttons
-// above it.
-QHBoxLayout *button_row(QWidget *page, QVBoxLayout *column)
+// The row of buttons above a page's content.
+QHBoxLayout *button_row(QVBoxLayout *column)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(4, 4, 4, 0);
-    column->addLayout(row);
-    (void)page;
+    column->insertLayout(0, row);
     return row;
 }
 
@@ -82,12 +80,17 @@ void tool_buttons(QWidget *parent, QBoxLayout *row, const char *start, const cha
 
 } // namespace
 
-ParamPages::ParamPages(const ParamPageParents &parents, ParamState &params, LinkState &link_state,
-                       const MessageTable &message_table, const GbHeaders &headers, ParamPagesWindow &w)
-    : QObject(parents.programs), s(params), link(link_state), messages(message_table), gb_headers(headers),
-      window(w)
+ParamPages::ParamPages(ParamState &params, LinkState &link_state, const MessageTable &message_table,
+                       const GbHeaders &headers, ParamPagesWindow &w)
+    : s(params), link(link_state), messages(message_table), gb_headers(headers), window(w)
 {
     ordered_type.fill(-1);
+}
+
+void ParamPages::build(const ParamPageParents &parents)
+{
+    if (pg_sp_00)
+        return; // once
     build_programs(parents.programs);
     build_controller(parents);
     build_calibration(parents.calibration);
@@ -98,7 +101,7 @@ ParamPages::ParamPages(const ParamPageParents &parents, ParamState &params, Link
 void ParamPages::build_programs(QWidget *page)
 {
     QVBoxLayout *col = column_of(page);
-    QHBoxLayout *row = button_row(page, col);
+    QHBoxLayout *row = button_row(col);
     auto *caption = named(new QLabel(tr("Program:"), page), "Label_ed_program");
     row->addWidget(caption);
     cb_ed_program = named(new QComboBox(page), "cb_ed_program");
@@ -124,10 +127,7 @@ void ParamPages::build_programs(QWidget *page)
 void ParamPages::build_controller(const ParamPageParents &parents)
 {
     if (parents.controller) {
-        QVBoxLayout *col = column_of(parents.controller);
-        auto *row = new QHBoxLayout;
-        row->setContentsMargins(4, 4, 4, 0);
-        col->insertLayout(0, row);
+        QHBoxLayout *row = button_row(column_of(parents.controller));
         BitBtn11 = tool_button(parents.controller, row, "BitBtn11", tr("Load Parameters from File"));
         BitBtn10 = tool_button(parents.controller, row, "BitBtn10", tr("Save Parameters to File"));
         BitBtn9 = tool_button(parents.controller, row, "BitBtn9", tr("Save Parameters in Sensor"));
@@ -186,7 +186,7 @@ void ParamPages::build_calibration(QWidget *page)
     if (!page)
         return;
     QVBoxLayout *col = column_of(page);
-    QHBoxLayout *row = button_row(page, col);
+    QHBoxLayout *row = button_row(col);
     btn_calib_open = tool_button(page, row, "btn_calib_open", tr("Load Calibration Parameters from File"));
     btn_calib_save = tool_button(page, row, "btn_calib_save", tr("Save Calibration Parameters to File"));
     btncalibsave = tool_button(page, row, "btncalibsave", tr("Save Calibration Parameters in Sensor"));
@@ -252,7 +252,7 @@ void ParamPages::build_header(QBoxLayout *row, int at)
     }
 }
 
-ParamControls *ParamPages::controls(const ParamAddress &a)
+ParamBox *ParamPages::controls(const ParamAddress &a)
 {
     if (a.number < 0 || a.number >= PARAM_COUNT)
         return nullptr;
@@ -277,8 +277,8 @@ void ParamPages::build_boxes(ParamPage page, QWidget *on)
         if (d.page != page)
             continue;
         const SlotPosition at = slot_position(slot++);
-        ParamControls more[3];
-        ParamControls c = make_param_box(on, d, 0, QPoint(at.left, at.top), more);
+        ParamBox more[3];
+        ParamBox c = make_param_box(on, d, 0, QPoint(at.left, at.top), more);
         *controls(c.address) = c;
         connect_handlers(*controls(c.address));
         for (int i = 0; i + 1 < d.address_edits; ++i) {
@@ -290,25 +290,30 @@ void ParamPages::build_boxes(ParamPage page, QWidget *on)
 
 void ParamPages::create_step_sheets()
 {
-    if (s_tab_set[1])
-        return; // once
+    if (!pg_sp_00 || s_tab_set[1])
+        return; // once, after the pages were built
     for (int j = 1; j < STEP_COUNT; ++j) {
         QWidget *tab = new QWidget;
         tab->setObjectName(QStringLiteral("pg_s_") + hex2(j));
         pg_sp_00->addTab(tab, tr("Step %1").arg(j + 1));
         s_tab_set[size_t(j)] = tab;
         for (int n = 0; n < PARAM_COUNT; ++n) {
-            const ParamControls &design = step[0][size_t(n)];
+            const ParamBox &design = step[0][size_t(n)];
             if (!design.gb)
                 continue;
-            ParamControls &c = step[size_t(j)][size_t(n)];
+            ParamBox &c = step[size_t(j)][size_t(n)];
             c = make_param_box(tab, *param_box_design(ParamKind::step, n), j, design.gb->pos());
             connect_handlers(c);
         }
     }
 }
 
-int ParamPages::designed_param_boxes() const
+void ParamPages::number_step_tab_order()
+{
+    step_tab_index(); // computed once, from the slot table
+}
+
+int ParamPages::designed_param_boxes()
 {
     return param_design_progress_count();
 }
@@ -317,33 +322,9 @@ void ParamPages::set_param_box_visible(ParamKind kind, int n, bool visible)
 {
     if (kind != ParamKind::calib && kind != ParamKind::basic)
         return;
-    ParamControls *c = controls({kind, 0, n});
+    ParamBox *c = controls({kind, 0, n});
     if (c && c->gb && c->gb->isHidden() == visible)
         c->gb->setVisible(visible);
-}
-
-void ParamPages::paint_branding(const QIcon &down, const QIcon &up, const QIcon &up_listed,
-                                const QColor &wheel)
-{
-    auto paint = [&](ParamControls &c, const QIcon &up_icon) {
-        if (!c.bd)
-            return;
-        for (auto [b, icon] : {std::pair{c.bd, &down}, {c.bu, &up_icon}}) {
-            if (!b || icon->isNull())
-                continue;
-            b->setArrowType(Qt::NoArrow);
-            b->setIcon(*icon);
-        }
-        if (c.jw)
-            c.jw->setContinuousColor(wheel);
-    };
-    for (int n = 0; n < PARAM_COUNT; ++n) {
-        paint(program[size_t(n)], up);
-        for (ParamControlTable &row : step)
-            paint(row[size_t(n)], up);
-        paint(calib[size_t(n)], up_listed);
-        paint(basic[size_t(n)], up_listed);
-    }
 }
 
 void ParamPages::select_edit_program(int p)

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-void ParamPages::connect_handlers(ParamControls &c)
+void ParamPages::connect_handlers(ParamBox &c)
 {
     const ParamAddress a = c.address;
     if (QLineEdit *ed = c.ed) {
@@ -42,7 +42,7 @@ void ParamPages::connect_handlers(ParamControls &c)
         connect(c.bd, &ParamStepButton::step, this, [this, a] { step_param(s, a, false); });
 }
 
-void ParamPages::edit_done(ParamControls &c)
+void ParamPages::edit_done(ParamBox &c)
 {
     const PageTexts texts = page_texts(messages);
     apply_param_edit(s, link.act_edit_program, c.address, c.ed->text(), texts.off, texts.stop);

@@ -38,7 +38,7 @@ QStringList items_of(const QComboBox *cb)
 
 // The combo box shows the first `kept` of its full items and selects
 // `index` when there is one; an unchanged list keeps its selection.
-void set_combo(ParamControls &c, const QStringList &full, int kept, std::optional<int> index)
+void set_combo(ParamBox &c, const QStringList &full, int kept, std::optional<int> index)
 {
     QComboBox *cb = c.cb;
     const QStringList wanted = full.mid(0, kept);
@@ -93,7 +93,7 @@ void ParamPages::refresh_sensor_captions()
 // Label, edit, combo box and jog wheel of one parameter. Combo boxes get
 // their full items back before the maximum trims them, so a refresh that
 // comes before the limits are known empties none for good.
-void ParamPages::refresh_controls(ParamControls &c, const QStringList *clone_items)
+void ParamPages::refresh_controls(ParamBox &c, const QStringList *clone_items)
 {
     const ParamAddress &a = c.address;
     const ParamView v = param_view(s, a.kind, a.step, a.number, page_texts(messages));
@@ -126,7 +126,7 @@ void ParamPages::refresh_controls(ParamControls &c, const QStringList *clone_ite
 
 void ParamPages::refresh_program(int n)
 {
-    ParamControls &c = program[size_t(n)];
+    ParamBox &c = program[size_t(n)];
     if (!c.gb)
         return;
     set_visible(c.gb, s.program_params[size_t(n)].implemented);
@@ -135,7 +135,7 @@ void ParamPages::refresh_program(int n)
 
 void ParamPages::refresh_step(int k, int n)
 {
-    ParamControls &c = step[size_t(k)][size_t(n)];
+    ParamBox &c = step[size_t(k)][size_t(n)];
     if (!c.gb)
         return;
     const int type = s.step_params[size_t(k)][0].Value;
@@ -159,7 +159,7 @@ void ParamPages::refresh_step_tab_order(int k, int type)
     ordered_type[size_t(k)] = type;
     std::vector<std::pair<int, QWidget *>> order;
     for (int n = 0; n < PARAM_COUNT; ++n) {
-        const ParamControls &c = step[size_t(k)][size_t(n)];
+        const ParamBox &c = step[size_t(k)][size_t(n)];
         QWidget *first = c.cb ? static_cast<QWidget *>(c.cb) : c.ed;
         if (c.gb && first && step_param_visible[type][n] > 0)
             order.emplace_back(step_tab_index()[type][n], first);
@@ -171,14 +171,14 @@ void ParamPages::refresh_step_tab_order(int k, int type)
 
 void ParamPages::refresh_calib(int n)
 {
-    ParamControls &c = calib[size_t(n)];
+    ParamBox &c = calib[size_t(n)];
     if (c.gb)
         refresh_controls(c, nullptr);
 }
 
 void ParamPages::refresh_basic(int n)
 {
-    ParamControls &c = basic[size_t(n)];
+    ParamBox &c = basic[size_t(n)];
     if (c.exists())
         refresh_controls(c, nullptr);
 }

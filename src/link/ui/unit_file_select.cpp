@@ -20,8 +20,8 @@ Tform_file_select::Tform_file_select(QWidget *parent) : QDialog(parent)
     rg_option = new RadioGroup(this);
     rg_option->setObjectName(QStringLiteral("rg_option"));
     rg_option->setTitle(tr("Load Option"));
-    rg_option->setItems({tr("Load Programs only"), tr("Load Programs and System Configuration"),
-                         tr("Load Single Program")});
+    rg_option->setItems(
+        {tr("Load Programs only"), tr("Load Programs and System Configuration"), tr("Load Single Program")});
     grid->addWidget(rg_option, 0, 0, 1, 2);
     Label1 = new QLabel(tr("File Program"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

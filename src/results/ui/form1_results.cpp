@@ -58,23 +58,11 @@ std::pair<int, int> selected_rows(const QTableView *view)
     return {top, bottom - top + 1};
 }
 
-// The "Sensor calibration" sub-page of the calibration page with the sensor
-// diagnostics the status answers fill and the "Temp log" check box.
-void build_sensor_diagnostics(QWidget *calibration, ResultControls &ui)
+// The sensor diagnostics that the status answers fill and the "Temp log"
+// check box, below the boxes of the sensor calibration page.
+void build_sensor_diagnostics(QWidget *sensor_calibration, ResultControls &ui)
 {
-    ui.PageControl3 = new QTabWidget(calibration);
-    ui.PageControl3->setObjectName(QStringLiteral("PageControl3"));
-    auto *lay = qobject_cast<QBoxLayout *>(calibration->layout());
-    if (!lay && !calibration->layout()) {
-        lay = new QVBoxLayout(calibration);
-        lay->setContentsMargins(0, 0, 0, 0);
-    }
-    if (lay)
-        lay->addWidget(ui.PageControl3);
-    ui.TabSheet9 = new QWidget;
-    ui.TabSheet9->setObjectName(QStringLiteral("TabSheet9"));
-    ui.PageControl3->addTab(ui.TabSheet9, QObject::tr("Sensor calibration"));
-
+    ui.TabSheet9 = sensor_calibration;
     auto *box = new QWidget(ui.TabSheet9);
     box->setObjectName(QStringLiteral("sensor_diagnostics"));
     auto *form = new QFormLayout(box);
@@ -99,7 +87,10 @@ void build_sensor_diagnostics(QWidget *calibration, ResultControls &ui)
     ui.CheckBox1 = new QCheckBox(QObject::tr("Temp log"), box);
     ui.CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     form->addRow(ui.CheckBox1);
-    (new QVBoxLayout(ui.TabSheet9))->addWidget(box);
+    if (auto *column = qobject_cast<QBoxLayout *>(ui.TabSheet9->layout()))
+        column->addWidget(box, 1);
+    else
+        (new QVBoxLayout(ui.TabSheet9))->addWidget(box);
 }
 
 // The result table with its pop-up menu.
@@ -194,7 +185,7 @@ void TForm1::build_results_controls()
     if (auto *graph = qobject_cast<QBoxLayout *>(shell_ui_.TabSheet1->layout()))
         graph->addWidget(panel);
 
-    build_sensor_diagnostics(shell_ui_.TabSheet4, ui);
+    build_sensor_diagnostics(pages_.TabSheet9, ui);
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
 
     params_.units.ext_unit_string = results_.status.ext_unit_string;

@@ -11,7 +11,6 @@ class QLineEdit;
 class QMessageBox;
 class QPushButton;
 class QSoundEffect;
-class QTabWidget;
 class QTableView;
 class QWidget;
 class result_table_model;
@@ -28,8 +27,8 @@ struct ResultControls {
     QLabel *xlb_result_comment = nullptr, *xlb_scancode = nullptr;
     // The result panel: value label i in group box gb<i>.
     std::array<QLabel *, 42> rlabel{};
-    // Sensor calibration sub-page of the calibration page.
-    QTabWidget *PageControl3 = nullptr;
+    // Sensor calibration sub-page of the calibration page (the parameter
+    // pages build it).
     QWidget *TabSheet9 = nullptr;
     QLabel *xLabel10 = nullptr, *xLabel5 = nullptr, *xLabel8 = nullptr, *xlb_voltage = nullptr,
            *xlb_temperature = nullptr, *xlb_magnet = nullptr, *xlb_proximity = nullptr,

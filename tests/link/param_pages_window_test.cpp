@@ -1,0 +1,272 @@
+// The parameter pages and parameter files in the running main window,
+// connected to the simulated controller over the LAN.
+#include "app/ui/radio_group.h"
+#include "app/ui/unit_confirm.h"
+#include "app/ui/unit_progress.h"
+#include "link/ui/unit_file_select.h"
+#include "platform/ini_file.h"
+#include "support/connected_window.h"
+#include "support/dialog_answers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the modal dialogs as the test says, and records their texts.
+struct Answers {
+    QStringList texts;
+    bool yes = true;      // to message-box questions
+    QList<bool> confirms; // to the confirmation window, in turn; Yes when none left
+    LoadChoice choice;    // in the load-option dialog
+    QStringList file_entries;
+    QTimer timer;
+
+    Answers()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { answer(QApplication::activeModalWidget()); });
+        timer.start(10);
+    }
+    void answer(QWidget *w)
+    {
+        if (!w || w->property("answered").toBool())
+            return;
+        w->setProperty("answered", true);
+        if (auto *d = qobject_cast<Tform_file_select *>(w)) {
+            for (int i = 0; i < d->ComboBox1->count(); ++i)
+                file_entries << d->ComboBox1->itemText(i);
+            d->rg_option->setItemIndex(choice.option);
+            d->rg_optionClick();
+            d->ComboBox1->setCurrentIndex(choice.file_entry);
+            d->ComboBox2->setCurrentIndex(choice.controller_entry);
+            d->Button1->click();
+        } else if (auto *c = qobject_cast<Tform_confirm *>(w)) {
+            texts << c->Label1->text() + " / " + c->Label2->text();
+            (confirms.isEmpty() || confirms.takeFirst() ? c->btn_yes : c->btn_no)->click();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            texts << box->text();
+            QAbstractButton *b = box->button(QMessageBox::Ok);
+            if (!b)
+                b = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+            b->click();
+        } else if (auto *d = qobject_cast<QDialog *>(w)) {
+            d->reject();
+        }
+    }
+};
+
+// Three programs of two steps, loaded.
+struct Station {
+    Answers answers;
+    ConnectedWindow w{3, 2};
+    TForm1 &f = *w.form;
+    SimParams &store = w.store;
+
+    QString path(const char *name) const { return w.dir.filePath(QLatin1String(name)); }
+    void write(const char *name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    // Parameter writes the controller received.
+    QList<QByteArray> writes() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &c : w.sim.commands())
+            if (c.startsWith("PS") || c.startsWith("BS") || c.startsWith("CS"))
+                out << c;
+        return out;
+    }
+};
+
+QByteArray crlf(const char *text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+void type_text(QWidget *w, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+}
+
+} // namespace
+
+TEST(ParamPagesWindow, PagesShowTheControllerAndTypingWritesOnce)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    ParamPages &p = st.f.pages();
+    // The 100 ms tick refreshes the pages after the load.
+    ASSERT_TRUE(waitFor([&] { return p.program[0x04].ed->text() == QStringLiteral("5.000"); }));
+    EXPECT_EQ(p.program[0x04].lu->text(), QStringLiteral("Nm"));
+    EXPECT_EQ(p.xlb_serial->text(), QStringLiteral("SENSOR000001"));
+    EXPECT_EQ(p.xlb_torque_range->text(), QStringLiteral("20.000 Nm"));
+    EXPECT_EQ(p.step[1][0x03].ed->text(), QStringLiteral("10.001"));
+    EXPECT_TRUE(p.pg_sp_00->isTabVisible(2));  // "Step 2": the programs have two steps
+    EXPECT_FALSE(p.pg_sp_00->isTabVisible(3)); // "Step 3"
+    EXPECT_EQ(p.cb_ed_program->itemText(2), QStringLiteral("3: Program 3"));
+    EXPECT_TRUE(waitFor([&] { return p.lb_counter_total->text() == QStringLiteral("10"); }));
+    EXPECT_TRUE(p.btnstart2->isEnabled()); // the connect enabled the tool buttons
+
+    // Typing gives one write; the refreshes that follow none.
+    QLineEdit *min_time = p.program[0x01].ed;
+    min_time->selectAll();
+    type_text(min_time, QStringLiteral("2.5"));
+    ASSERT_TRUE(waitFor([&] { return st.store.program[0][1].value == 25; }));
+    const qsizetype seen = st.w.sim.received.size();
+    ASSERT_TRUE(waitFor([&] { return st.w.sim.received.size() > seen + 16; }));
+    EXPECT_EQ(st.writes(), QList<QByteArray>{"PS0000FFFF000100000019"});
+    EXPECT_EQ(min_time->text(), QStringLiteral("2.5"));
+}
+
+TEST(ParamPagesWindow, SaveReadsEveryProgramAndRestoresTheEditedOne)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    st.f.pages().select_edit_program(1);
+    ASSERT_TRUE(waitFor([&] { return !st.f.params().loader.get_params_request; }, 15000));
+    st.f.result_ui().ed_result_partno->setText(QStringLiteral("A-7"));
+    ASSERT_EQ(st.f.save_param_file(st.path("all.sdp")), FileOutcome::done);
+
+    IniFile ini;
+    ASSERT_TRUE(ini.load(st.path("all.sdp")));
+    EXPECT_EQ(ini.sections(), QStringList({"PartData", "Device", "P00", "P01", "P02", "BASIC", "CALIB"}));
+    EXPECT_EQ(ini.readString("PartData", "PartNo", {}), QStringLiteral("A-7"));
+    EXPECT_EQ(ini.readString("Device", "SNR", {}), QStringLiteral("SENSOR000001"));
+    EXPECT_EQ(ini.readString("P02", "P_0xF0", {}), QStringLiteral("Program 3"));
+    EXPECT_EQ(ini.readString("P02", "S_0x0103", {}), QStringLiteral("16201"));
+    EXPECT_EQ(ini.keys("P01").size(), 4 + 2 * 3);
+    // The edited program is chosen again and reloaded.
+    EXPECT_EQ(st.f.pages().cb_ed_program->currentIndex(), 1);
+    ASSERT_TRUE(waitFor([&] { return !st.f.params().loader.get_params_request; }, 15000));
+    EXPECT_EQ(st.f.params().program_params[4].Value, 8001);
+}
+
+TEST(ParamPagesWindow, LoadOptionsQuestionsAndTheDeferredRequest)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    st.write("f.sdp", crlf("[P00]\nP_0x01=12\nP_0xF0=First\n[P05]\nP_0x01=7\nP_0xF0=Sixth\nS_0x0003=100\n"
+                           "[CALIB]\nP_0x05=50\nP_0x06=128\n"));
+
+    // One program: the file's second section (program 6) into program 3.
+    st.answers.choice = {2, 1, 2};
+    st.w.sim.clearReceived();
+    ParamLoadRequest dialog;
+    dialog.dialog = true;
+    dialog.ask_update = false;
+    ASSERT_EQ(st.f.read_param_file(st.path("f.sdp"), dialog), FileOutcome::done);
+    EXPECT_EQ(st.answers.file_entries, QStringList({"1: First", "6: Sixth"}));
+    EXPECT_EQ(st.writes(), QList<QByteArray>({"PS0002FFFFFFFF"
+                                              "000100000007"
+                                              "00F0" +
+                                                  QByteArray("Sixth").leftJustified(24, ' '),
+                                              "PS00020000FFFF"
+                                              "000300000064",
+                                              "PS00020001FFFF"}));
+    EXPECT_EQ(st.store.program[2][1].value, 7);
+    EXPECT_EQ(st.store.step[2][0][3].value, 100);
+    EXPECT_FALSE(st.f.params().generator.restore_running);
+
+    // Another sensor's file, asked and answered No: nothing is sent.
+    st.answers.yes = false;
+    st.w.sim.clearReceived();
+    dialog.ask_update = true;
+    EXPECT_EQ(st.f.read_param_file(st.path("f.sdp"), dialog), FileOutcome::declined);
+    EXPECT_EQ(st.answers.texts.last(), "Parameter file belongs to a differen Sensor type! Continue anyway?");
+    EXPECT_TRUE(st.writes().isEmpty());
+
+    // A scan's request runs on Timer3: all programs, after the same question.
+    st.answers.yes = true;
+    st.w.sim.clearReceived();
+    ParameterFiles &files = *st.f.parts().param_files;
+    files.read_params_request(st.path("f.sdp"));
+    EXPECT_TRUE(files.read_params_requested());
+    ASSERT_TRUE(waitFor([&] { return !files.read_params_requested(); }, 15000));
+    EXPECT_EQ(st.writes().first(), "PS0000FFFFFFFF"
+                                   "00010000000C"
+                                   "00F0" +
+                                       QByteArray("First").leftJustified(24, ' '));
+    EXPECT_EQ(st.store.program[0][1].value, 12);
+    EXPECT_TRUE(st.f.shell_ui().Timer3->isActive());
+}
+
+TEST(ParamPagesWindow, DisconnectMidLoadEndsItCleanly)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    st.write("f.sdp", crlf("[P00]\nP_0x01=12\n[P01]\nP_0x01=13\n[P02]\nP_0x01=14\n"));
+    // The user disconnects as soon as the first write arrives.
+    QObject::connect(&st.w.sim, &SimController::frameReceived, [&](const QByteArray &frame) {
+        if (frame.mid(1, 2) == "PS")
+            QTimer::singleShot(0, st.f.shell_ui().BtnDisconnect, &QPushButton::click);
+    });
+    ParamLoadRequest all;
+    EXPECT_EQ(st.f.read_param_file(st.path("f.sdp"), all), FileOutcome::link_lost);
+    EXPECT_FALSE(st.f.params().generator.restore_running);
+    EXPECT_FALSE(form_progress->isVisible());
+    EXPECT_TRUE(st.f.shell_ui().Timer3->isActive());
+    EXPECT_LE(st.writes().size(), 2);
+}
+
+TEST(ParamPagesWindow, TestStandTabStartsRundowns)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    ParamPages &p = st.f.pages();
+    st.w.sim.clearReceived();
+    p.ed_rundowns->setText(QStringLiteral("3 rundowns"));
+    p.cb_teststand->setChecked(true);
+    // The first rundown starts at once; the next waits for this one to run.
+    ASSERT_TRUE(waitFor([&] { return st.w.sim.commands().contains("G10000"); }));
+    EXPECT_TRUE(waitFor([&] { return p.lb_rundowns->text() == QStringLiteral("1"); }));
+    p.cb_teststand->setChecked(false);
+    EXPECT_TRUE(waitFor([&] { return p.lb_rundowns->text() == QStringLiteral("0"); }));
+    EXPECT_EQ(st.w.sim.commands().count("G10000"), 1);
+}
+
+TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
+{
+    DialogAnswers answers;
+    ConnectedWindow w{3, 2};
+    ASSERT_TRUE(w.loaded());
+    ParamPages &p = w.form->pages();
+    w.form->settings().bc_parameter_path = w.dir.path();
+
+    // Save: the dialog opens in the parameter folder; the file is written.
+    const QString file = w.dir.filePath("saved.sdp");
+    answers.files.push_back(file);
+    p.btn_calib_save->click();
+    ASSERT_EQ(answers.file_dialogs.size(), 1u);
+    EXPECT_EQ(answers.file_dialogs[0].folder, w.dir.path());
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The calibration page's open button loads the calibration too (after
+    // its question) and then has the controller store it.
+    w.store.calib[0x00].value = 1;
+    answers.files.push_back(file);
+    answers.confirmations.push_back(true);
+    w.sim.clearReceived();
+    p.btn_calib_open->click();
+    EXPECT_EQ(answers.questions,
+              QStringList{"The calibration data will be overwritten!!!!!! / Continue anyway="});
+    ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("CW"); }, 15000));
+    EXPECT_EQ(w.store.calib[0x00].value, 32768);
+    EXPECT_FALSE(w.sim.commands().contains("PW"));
+}
