@@ -204,6 +204,7 @@ TEST(ExportProgram, ResultsExportByPostedMessageAndInBarcodeMode)
     s.bc_template = true;
     s.bc_parameter = true;
     s.bc_clear = false;
+    s.config_clear_values = 0; // the parameter-file load the scan requests keeps the results
     s.bc_parameter_path = p.path("sdp");
     s.bc_template_path = p.path("bc");
     s.bc_excel_path = p.path("xl");
