@@ -86,5 +86,6 @@ TEST(RtfDocumentIo, FilesAreWrittenWholeAndAMissingFileIsReported)
 
     // A folder that cannot be written: the save fails and says why.
     EXPECT_FALSE(rtfio::save_file(dir.filePath("no/such/folder/1-2.rtf"), &doc, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith("Cannot create file \"")) << error.toStdString();
+    EXPECT_TRUE(error.contains("1-2.rtf"));
 }

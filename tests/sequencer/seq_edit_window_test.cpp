@@ -382,6 +382,22 @@ TEST_F(SeqEditWindow, NewSequenceSavedWithItsPicturesTextsAndKeys)
     EXPECT_TRUE(ed.sequencer_filename.isEmpty());
     EXPECT_TRUE(host.taken.isEmpty());
     EXPECT_EQ(ed.sequencer_file_path, folder);
+
+    // A picture that cannot be written: the message names it, and the
+    // sequence file keeps its former content.
+    const QByteArray sps = readFileBytes(file("gear.sps"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(file("gear")); // a file where the picture folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ed.xed_product_name->setText("Changed");
+    ed.fill_sequence();
+    EXPECT_FALSE(ed.Save_Sequence_File(file("gear.sps")));
+    ASSERT_FALSE(answers.message_boxes.isEmpty());
+    EXPECT_TRUE(answers.message_boxes.last().startsWith("Cannot create file \""))
+        << answers.message_boxes.last().toStdString();
+    EXPECT_TRUE(answers.message_boxes.last().contains("1-1.bmp"));
+    EXPECT_EQ(readFileBytes(file("gear.sps")), sps);
 }
 
 TEST_F(SeqEditWindow, LoadSaveClearAndDeleteAskAndName)

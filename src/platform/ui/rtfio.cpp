@@ -207,7 +207,13 @@ bool load_file(const QString &file_name, QTextDocument *doc, QString *error)
 
 bool save_file(const QString &file_name, const QTextDocument *doc, QString *error)
 {
-    return writeWholeFile(file_name, write(doc), error);
+    QString reason;
+    if (writeWholeFile(file_name, write(doc), &reason))
+        return true;
+    if (error)
+        *error =
+            QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(file_name), reason);
+    return false;
 }
 
 } // namespace rtfio

@@ -45,17 +45,19 @@ void showIndex(QComboBox *box, int index)
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-// A 24-bit bitmap, written whole.
+// A 24-bit bitmap, written whole. The message names the file, since the
+// system's reason alone ("Not a directory") does not say which one failed.
 bool saveBitmap(const QImage &bitmap, const QString &file_name, QString *error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) {
-        *error = QStringLiteral("Cannot write \"%1\".").arg(QDir::toNativeSeparators(file_name));
-        return false;
-    }
-    return writeWholeFile(file_name, bytes, error);
+    QString reason;
+    if (bitmap.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP") &&
+        writeWholeFile(file_name, bytes, &reason))
+        return true;
+    *error = QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(file_name), reason);
+    return false;
 }
 
 } // namespace
