@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
@@ -87,6 +88,7 @@ struct Case {
     bool second_sensor = false;     // another sensor attached throughout
     bool other_sensor_back = false; // another sensor comes back after the update
     bool backup_ok = true;          // the backup is written
+    bool lost_on_reload = false;    // the sensor falls silent during the reconnect's load
     // Expected.
     QStringList runs;      // "<folder>|<arguments>"
     QStringList messages;  // shown, in order
@@ -142,6 +144,12 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
                  c.runs = {w + "|-a update.sq2"};
                  c.messages = {"Error on updating Sensor!"};
              }),
+        with("link lost during the reconnect's load",
+             [&](Case &c) {
+                 c.lost_on_reload = true;
+                 c.runs = {w + "|-a update.sq2"};
+                 c.messages = {"Connection to Sensor lost!", "Error on updating Sensor!"};
+             }),
         with("backup not written",
              [&](Case &c) {
                  c.backup_ok = false;
@@ -184,14 +192,14 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
         s.connect_type = 0;
         s.connect_usb_serial = "SN 0001";
         s.footswitch = "-";
-        s.auto_graph = 0;
+        s.auto_graph = 2;
         s.auto_results = 1;
         FirmwareUpdateConfig &config = f->update_config();
         config.tool_folder = tools;
         config.working_folder = work;
         config.backup_folder = docs;
         config.sensor_wait_ms = 10000;
-        config.link_wait_ms = 20000;
+        config.link_wait_ms = 60000;
 
         // The extended-view code opens the update once the sensor is loaded.
         f->password_access().enter_password("5083");
@@ -199,7 +207,16 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
         QAction *update = f->link_ui().Update1;
         ASSERT_TRUE(waitFor([&] { return update->isEnabled(); }, 20000));
         const qsizetype frames_before = sensor.sim.received.size();
+        if (c.lost_on_reload) // the load asks for the serial number again
+            QObject::connect(&sensor.sim, &SimController::frameReceived, [&](const QByteArray &frame) {
+                if (frame.mid(1, 2) == "SG")
+                    sensor.sim.setMode(SimController::Mode::Silent);
+            });
+        QElapsedTimer took;
+        took.start();
         update->trigger();
+        // No outcome waits out the link's limit: a lost link ends the wait.
+        EXPECT_LT(took.elapsed(), config.link_wait_ms);
 
         QStringList runs;
         for (const QByteArray &r : tool.runs())
@@ -230,8 +247,9 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
 
         // Every outcome leaves the window as it was.
         EXPECT_EQ(!f->shell_ui().BtnConnect->isEnabled(), c.connected_after);
+        EXPECT_EQ(f->link_ui().Settings1->isEnabled(), !c.connected_after); // settings while disconnected
         EXPECT_EQ(s.connect_usb_serial, "SN 0001");
-        EXPECT_EQ(s.auto_graph, 0);
+        EXPECT_EQ(s.auto_graph, 2);
         EXPECT_EQ(s.auto_results, 1);
         EXPECT_FALSE(f->results().auto_errorclear);
         EXPECT_TRUE(f->centralWidget()->isEnabled());

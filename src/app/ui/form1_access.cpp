@@ -72,13 +72,13 @@ AccessInputs TForm1::access_inputs() const
     // a controller is connected.
     if (link_ui_.xlb_serial)
         in.serial = link_ui_.xlb_serial->text();
-    else if (!shell_ui_.BtnConnect->isEnabled())
+    else if (connected())
         in.serial = link_.xlb_serial;
     const QTabWidget *pages = shell_ui_.PageControl1;
     in.controller_pages_shown = pages->isTabVisible(pages->indexOf(shell_ui_.TabSheet3));
     // A load counts while the link is open: one that a lost link left
     // unfinished must not lock the settings until the next connect.
-    in.params_loading = params_.loader.get_params_request && !shell_ui_.BtnConnect->isEnabled();
+    in.params_loading = params_.loader.get_params_request && connected();
     in.under_debugger = underDebugger();
     return in;
 }
