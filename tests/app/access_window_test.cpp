@@ -234,3 +234,29 @@ TEST(AccessWindow, SettingsMenuOpensTheDialogAndFollowsUp)
     EXPECT_TRUE(modals.texts.isEmpty()) << modals.texts.join('|').toStdString();
     destroyWindows();
 }
+
+TEST(AccessWindow, LoadCutShortByALostLinkLeavesTheSettingsOpen)
+{
+    SimController sim;
+    SimParams store(2, 2);
+    sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
+    sim.sensor_version = sim.controller_version = "V2.15.00";
+    ASSERT_TRUE(sim.listenTcp());
+    ModalCloser modals;
+    TForm1 *f = createWindows({});
+    f->show();
+    connectOverLan(f->settings(), sim.tcpPort());
+    // The sensor falls silent while the load asks for its serial number.
+    QObject::connect(&sim, &SimController::frameReceived, [&](const QByteArray &frame) {
+        if (frame.mid(1, 2) == "SG")
+            sim.setMode(SimController::Mode::Silent);
+    });
+    f->shell_ui().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return f->shell_ui().BtnConnect->isEnabled(); }, 20000));
+    EXPECT_EQ(modals.texts, QStringList{"Connection to Sensor lost!"});
+    // The unfinished load no longer counts once the link is closed.
+    ASSERT_TRUE(f->params().loader.get_params_request);
+    EXPECT_TRUE(f->shell_ui().btn_set->isEnabled());
+    EXPECT_TRUE(f->link_ui().Settings1->isEnabled());
+    destroyWindows();
+}
