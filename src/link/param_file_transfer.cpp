@@ -277,6 +277,10 @@ FileOutcome read_params(LinkState &link, ParamState &p, ParamFileState &files, P
         host.show_message(messages[16]);
         return FileOutcome::no_file;
     }
+    // Without a link nothing could be sent: the load ends before it clears
+    // or asks anything.
+    if (!link_up(p))
+        return FileOutcome::link_lost;
     files.transfer_running = true;
     p.generator.restore_running = true;
     Progress progress{host};

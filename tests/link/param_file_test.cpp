@@ -346,6 +346,13 @@ TEST(ParamFileLoad, DisconnectMidLoadEndsTheWaits)
     // The unanswered step write was the last: no reload followed.
     EXPECT_EQ(st.b.sent_without_poll().last(), QByteArray("PS00000001FFFF"
                                                           "000700000000"));
+
+    // With the link down a load ends at once: nothing cleared, asked or sent.
+    st.host.events.clear();
+    st.b.sent.clear();
+    EXPECT_EQ(st.load("f.sdp", {true, true, true, 0}), FileOutcome::link_lost);
+    EXPECT_TRUE(st.host.events.isEmpty());
+    EXPECT_TRUE(st.b.sent.isEmpty());
 }
 
 TEST(ParamFileLoad, DeferredRequestIsServedOnceAndCleared)
