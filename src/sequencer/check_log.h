@@ -19,6 +19,7 @@ QDateTime parse_locale_date_time(const QString &date, const QString &time, const
                                  const QDate &today);
 
 // Reads the file's first line "serial;time;date" and compares its moment
-// with now: older or newer than max_minutes fails.
+// with now: older or newer than max_minutes fails. The default locale is the
+// system's unless the program set another.
 check_log_result check_log_test(const QString &file_name, int max_minutes, const QDateTime &now,
-                                const QLocale &locale = QLocale::system());
+                                const QLocale &locale = QLocale());
