@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -30,27 +29,6 @@ QString positionText(int value)
 }
 
 } // namespace
-
-int seq_arm_distance(int x, int y, int target_x, int target_y)
-{
-    const double dx = std::abs(double(x) - target_x);
-    const double dy = std::abs(double(y) - target_y);
-    return int(std::lround(std::sqrt(dx * dx + dy * dy)));
-}
-
-seq_circle_box seq_circle_geometry(const seq_circle &c, int width, int height)
-{
-    const double sx = width / 600.0;
-    const double sy = height / 244.0;
-    const int h = c.size / 2;
-    seq_circle_box b;
-    b.pen = int(std::lround(c.size * sx / 10));
-    b.left = int(std::lround(sx * (c.x - h)));
-    b.top = int(std::lround(sy * (c.y - h)));
-    b.right = int(std::lround(sx * (c.x + h)));
-    b.bottom = int(std::lround(sy * (c.y + h)));
-    return b;
-}
 
 SequencerMachine::SequencerMachine(const MessageTable &messages, SequencerDialogs &dialogs,
                                    SequencerPage &page, SequencerBox &box, SequencerTool &tool)

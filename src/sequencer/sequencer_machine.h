@@ -179,12 +179,3 @@ private:
     seq_page_labels shown_labels_;
     bool labels_shown_ = false;
 };
-
-// Distance of the arm from a target, rounded to whole box units.
-int seq_arm_distance(int x, int y, int target_x, int target_y);
-
-// The circle's box and pen on a picture of width x height pixels.
-struct seq_circle_box {
-    int left = 0, top = 0, right = 0, bottom = 0, pen = 1;
-};
-seq_circle_box seq_circle_geometry(const seq_circle &c, int width, int height);

@@ -96,6 +96,15 @@ struct seq_circle {
     bool operator==(const seq_circle &) const = default;
 };
 
+// The circle's box and pen on a picture of width x height pixels.
+struct seq_circle_box {
+    int left = 0, top = 0, right = 0, bottom = 0, pen = 1;
+};
+seq_circle_box seq_circle_geometry(const seq_circle &c, int width, int height);
+
+// Distance of the arm from a target, rounded to whole box units.
+int seq_arm_distance(int x, int y, int target_x, int target_y);
+
 // What a step shows: picture 1 (unless the previous one is kept) with its
 // circle, and view 2 as a picture or an RTF text. Files are full names.
 struct seq_step_view {
