@@ -3,6 +3,7 @@
 #include "common/win1252.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextEdit>
 
 namespace {
@@ -24,7 +25,7 @@ bool load_rtf_view(QTextEdit *view, const QString &file_name)
 {
     clearView(view);
     QFile f(file_name);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file_name).isFile() || !f.open(QIODevice::ReadOnly))
         return false;
     // Shown as text until the rich-text reader takes over here.
     view->setPlainText(decodeTextFile(f.readAll()));

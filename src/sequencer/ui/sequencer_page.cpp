@@ -4,6 +4,7 @@
 #include "sequencer/ui/resize_bitmap.h"
 #include "sequencer/ui/rtf_view.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,6 +78,12 @@ QPushButton *button(const QString &text, QWidget *parent, const char *name)
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+// A step names no picture when its name is empty; that is no error.
+QImage readPicture(const QString &file)
+{
+    return QFileInfo(file).isFile() ? QImage(file) : QImage();
 }
 
 void clearRtf(QTextEdit *view, const QColor &background)
@@ -313,7 +320,7 @@ bool SequencerPageWidgets::ok_ng_visible() const
 void SequencerPageWidgets::load_picture1(const QString &file)
 {
     // A missing or unreadable picture shows white; the run goes on.
-    QImage img(file);
+    QImage img = readPicture(file);
     // Fitted to the view when it is on screen, else at the designed size; the
     // view stretches it on later resizes.
     const bool shown = img_seq1->isVisible() && img_seq1->width() > 0 && img_seq1->height() > 0;
@@ -346,7 +353,7 @@ void SequencerPageWidgets::show_step(const seq_step_view &v)
     if (v.circle.on)
         draw_circle(v.circle, v.circle_colour);
     if (v.use_picture2) {
-        QImage img(v.picture2);
+        QImage img = readPicture(v.picture2);
         if (img.isNull()) {
             img = QImage(1200, 488, QImage::Format_RGB32);
             img.fill(Qt::white);

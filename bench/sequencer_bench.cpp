@@ -1,0 +1,97 @@
+// An endless run of 10,000 one-step workpieces, driving the sequencer's state
+// machine directly with the real result grid (shown in its table view) and
+// real result files. Prints the time per workpiece end (grid row and result
+// file) at the start and at the end of the run: it must not grow.
+#include "app/messages.h"
+#include "sequencer/sequence_file.h"
+#include "sequencer/sequencer_machine.h"
+#include "sequencer/ui/sequencer_page.h"
+#include "support/seq_fakes.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    MessageTable messages;
+    messages.setDefaults();
+    FakeSeqDialogs dialogs;
+    FakeSeqBox box;
+    box.in = 1; // the wait-input step passes at once
+    FakeSeqTool tool;
+    tool.log.log_path = dir.path();
+
+    // The real page, so that the grid's view takes part.
+    QWidget window, results;
+    QGroupBox gb1(&window), gb2(&window), gb3(&window);
+    QPushButton ok(&gb1), ng(&gb1);
+    seq_grid_model *grid = nullptr;
+    struct Page : SequencerPage {
+        SequencerPageWidgets *w = nullptr;
+        void show_labels(const seq_page_labels &l) override { w->show_labels(l); }
+        void mirror_result_label(bool m) override { w->mirror_result_label(m); }
+        void set_buttons_running(bool r) override { w->set_buttons_running(r); }
+        void set_ok_ng_visible(bool v) override { w->set_ok_ng_visible(v); }
+        bool ok_ng_visible() const override { return w->ok_ng_visible(); }
+        void show_first_picture(const QString &p) override { w->show_first_picture(p); }
+        void show_step(const seq_step_view &v) override { w->show_step(v); }
+        void draw_circle(const seq_circle &c, uint32_t col) override { w->draw_circle(c, col); }
+        void show_verdict(const QString &t, uint32_t col) override { w->show_verdict(t, col); }
+    } page;
+    SequencerMachine m(messages, dialogs, page, box, tool);
+    grid = &m.grid();
+    SequencerPageWidgets widgets(&gb1, &gb2, &gb3, &ok, &ng, &results, grid);
+    page.w = &widgets;
+    results.resize(1200, 600);
+    results.show();
+
+    load_default_sequence(m.sequencer);
+    m.sequencer.quantity = 2; // endless
+    m.sequencer.steps = 1;
+    m.sequencer.step[1].step_type = 3;
+    m.sequencer.step[1].step_name = "Press";
+
+    // cost[i]: the new grid row of workpiece i + 1 and its end (grid cells,
+    // counters, result file).
+    const int total = 10000, window_size = 500;
+    std::vector<double> cost(total + 1, 0.0);
+    QElapsedTimer run;
+    run.start();
+    m.btnSeqPlayClick();
+    while (m.seq_total < total) {
+        const int state = m.seq_pgm_step;
+        const int workpiece = m.seq_total;
+        QElapsedTimer t;
+        t.start();
+        m.manage_sequencer();
+        if (state == seq_state::workpiece_end || state == seq_state::next_workpiece)
+            cost[size_t(workpiece)] += t.nsecsElapsed() / 1e6;
+        if (state == seq_state::workpiece_end)
+            tool.clock = tool.clock.addSecs(1); // a file of its own per workpiece
+        app.processEvents();
+    }
+
+    auto mean = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + window_size; ++i)
+            sum += cost[i];
+        return sum / window_size;
+    };
+    std::printf("workpieces: %d, result files: %lld, run: %.1f s\n", total,
+                qlonglong(QDir(dir.path()).entryList(QDir::Files).size()), run.elapsed() / 1000.0);
+    std::printf("workpiece end (grid row, result file), first %d: %.3f ms\n", window_size, mean(0));
+    std::printf("workpiece end (grid row, result file), last %d:  %.3f ms\n", window_size,
+                mean(size_t(total - window_size)));
+    return 0;
+}
