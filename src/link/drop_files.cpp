@@ -1,5 +1,6 @@
 #include "link/drop_files.h"
 
+#include "common/file_name_part.h"
 #include "common/str_convert.h"
 #include "common/whole_file.h"
 #include "common/win1252.h"
@@ -25,18 +26,6 @@ bool readFirstLine(const QString &path, QString &line)
         end = cr;
     line = fromWin1252(end < 0 ? all : all.left(end));
     return true;
-}
-
-// A file name part from outside: no folder separators, no "." or "..".
-QString safePart(const QString &s)
-{
-    QString out = s;
-    for (QChar &c : out)
-        if (c == u'/' || c == u'\\' || c == QChar(0))
-            c = u'_';
-    if (out == u"." || out == u"..")
-        out = QString(out.size(), u'_');
-    return out;
 }
 
 } // namespace
@@ -109,7 +98,7 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
 
 QString autoCurveName(const QString &folder, const QString &serial, const QDateTime &now)
 {
-    return folder + u'/' + safePart(serial.trimmed()) + u'_' +
+    return folder + u'/' + safeFileNamePart(serial.trimmed()) + u'_' +
            now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".spg");
 }
 
@@ -119,9 +108,9 @@ QString sequenceCurveName(const QString &folder, const QString &first_id, const 
     QString base = folder;
     if (!base.endsWith(u'/'))
         base += u'/';
-    return base + safePart(first_id) + u'_' + safePart(screwdriver_serial) + QStringLiteral("_STEP") +
-           QString::number(seq_step) + u'_' + step_time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) +
-           QStringLiteral(".spg");
+    return base + safeFileNamePart(first_id) + u'_' + safeFileNamePart(screwdriver_serial) +
+           QStringLiteral("_STEP") + QString::number(seq_step) + u'_' +
+           step_time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".spg");
 }
 
 void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,

@@ -6,6 +6,7 @@
 // its line here.
 #include "app/ui/unit_main.h"
 #include "app/unwired.h"
+#include "sequencer/ui/sequencer_part.h"
 
 void TForm1::wire_subsystems()
 {
@@ -35,8 +36,10 @@ void TForm1::wire_subsystems()
     parts_.cursor = &result_windows_;  // CursorAndValues: src/results/ui/result_windows.cpp
     parts_.exports = &result_windows_; // Exports: the same object
 
+    // The sequencer: workpiece cycle and step execution, a child of the window.
+    parts_.sequencer = new SequencerPart(*this);
+
     // Parts not built yet: their seams do nothing.
-    parts_.sequencer = &unwired(); // workpiece cycle and step execution
     parts_.scanner = &scanner_;    // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
 
     // The parameter pages (src/link/ui/param_pages*.cpp) and files

@@ -1,0 +1,336 @@
+#include "sequencer/ui/sequencer_part.h"
+
+#include "app/access_level.h"
+#include "app/ui/unit_main.h"
+#include "common/win1252.h"
+#include "link/param_edit.h"
+#include "link/parameter_files.h"
+#include "sequencer/scanner.h"
+#include "sequencer/ui/sequencer_page.h"
+#include "sequencer/ui/unit_seq_confirm.h"
+#include "sequencer/ui/unit_seq_count.h"
+#include "sequencer/ui/unit_seq_edit.h"
+#include "sequencer/ui/unit_seq_error.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+SequencerPart::SequencerPart(TForm1 &form)
+    : QObject(&form), form_(form), dialogs_(&form), machine_(form.Messages(), dialogs_, page_, box_, tool_)
+{
+    page_.part = this;
+    tool_.form = &form;
+}
+
+SequencerPart::~SequencerPart() = default;
+
+// ---- Sequencer ----
+
+void SequencerPart::build_sequencer_controls()
+{
+    const ShellControls &ui = form_.shell_ui();
+    widgets_ = std::make_unique<SequencerPageWidgets>(ui.gb_seq1, ui.gb_seq2, ui.gb_seq3, ui.bt_seq_ok,
+                                                      ui.bt_seq_ng, ui.Sequencer2, &machine_.grid());
+    page_.w = widgets_.get();
+    SequencerPageWidgets &w = *widgets_;
+    connect(w.btnSeqPlay, &QPushButton::clicked, this, &SequencerPart::btnSeqPlayClick);
+    connect(w.BtnSeqStop, &QPushButton::clicked, this, &SequencerPart::btnSeqstopClick);
+    connect(w.btnSeqLoad, &QPushButton::clicked, this, &SequencerPart::btnSeqLoadClick);
+    connect(w.BtnSeqEdit, &QPushButton::clicked, this, &SequencerPart::BtnSeqEditClick);
+    connect(w.bt_seq_ok, &QPushButton::clicked, this, &SequencerPart::bt_seq_okClick);
+    connect(w.bt_seq_ng, &QPushButton::clicked, this, &SequencerPart::bt_seq_ngClick);
+    if (Form_seq_count)
+        Form_seq_count->messages = &form_.Messages();
+}
+
+void SequencerPart::manage_sequencer()
+{
+    machine_.manage_sequencer();
+}
+
+void SequencerPart::seq_stop_request()
+{
+    machine_.seq_stop_request = true;
+}
+
+bool SequencerPart::seq_started() const
+{
+    return machine_.started();
+}
+
+void SequencerPart::add_seq_screw_result(const result_record &record, const QString &result_text)
+{
+    machine_.add_seq_screw_result(record, result_text);
+}
+
+void SequencerPart::sequence_context(AutoSaveContext &context)
+{
+    machine_.sequence_context(context);
+}
+
+void SequencerPart::press_retry()
+{
+    if (form_seq_error->isVisible() && form_seq_error->bt_retry->isEnabled())
+        form_seq_error->bt_retry->click();
+}
+
+void SequencerPart::press_skip()
+{
+    if (form_seq_error->isVisible() && form_seq_error->bt_skip->isEnabled())
+        form_seq_error->bt_skip->click();
+}
+
+void SequencerPart::press_exit()
+{
+    if (form_seq_error->isVisible() && form_seq_error->bt_exit->isEnabled())
+        form_seq_error->bt_exit->click();
+}
+
+void SequencerPart::press_remove_part_ok()
+{
+    if (form_seq_confirm->isVisible() && form_seq_confirm->bt_ok->isEnabled())
+        form_seq_confirm->bt_ok->click();
+}
+
+int SequencerPart::seq_ok_result() const
+{
+    return machine_.seq_ok_result;
+}
+
+void SequencerPart::set_seq_ok_result(int result)
+{
+    machine_.seq_ok_result = result;
+}
+
+// ---- Buttons and loading ----
+
+bool SequencerPart::load_sequence(bool dialog, const QString &filename)
+{
+    QString file;
+    if (dialog) {
+        file = QFileDialog::getOpenFileName(&form_, QString(), form_.settings().sequencer_path,
+                                            QStringLiteral("Sequencer File (*.sps)"));
+        if (file.isEmpty()) {
+            machine_.reset_page();
+            return false;
+        }
+    } else {
+        file = form_.settings().sequencer_path;
+        if (!file.endsWith(u'/'))
+            file += u'/';
+        file += filename;
+    }
+    return machine_.load_sequence(file);
+}
+
+void SequencerPart::btnSeqPlayClick()
+{
+    machine_.btnSeqPlayClick();
+}
+
+void SequencerPart::btnSeqstopClick()
+{
+    machine_.btnSeqstopClick();
+}
+
+void SequencerPart::btnSeqLoadClick()
+{
+    load_sequence(true);
+}
+
+void SequencerPart::BtnSeqEditClick()
+{
+    if (form_seq_edit)
+        form_seq_edit->exec();
+}
+
+void SequencerPart::bt_seq_okClick()
+{
+    machine_.bt_seq_okClick();
+}
+
+void SequencerPart::bt_seq_ngClick()
+{
+    machine_.bt_seq_ngClick();
+}
+
+bool SequencerPart::may_edit() const
+{
+    return !(form_.parts().access->supervisor() == 0 && form_.settings().enable_param_password > 0);
+}
+
+// ---- The page ----
+
+void SequencerPart::Page::show_labels(const seq_page_labels &l)
+{
+    if (w)
+        w->show_labels(l);
+}
+
+void SequencerPart::Page::mirror_result_label(bool mirror)
+{
+    if (!w)
+        return;
+    w->rlabel1 = part->form_.result_ui().rlabel[1];
+    w->mirror_result_label(mirror);
+}
+
+void SequencerPart::Page::set_buttons_running(bool running)
+{
+    if (!w)
+        return;
+    w->may_edit = part->may_edit();
+    w->set_buttons_running(running);
+}
+
+void SequencerPart::Page::set_ok_ng_visible(bool visible)
+{
+    if (w)
+        w->set_ok_ng_visible(visible);
+}
+
+bool SequencerPart::Page::ok_ng_visible() const
+{
+    return w && w->ok_ng_visible();
+}
+
+void SequencerPart::Page::show_first_picture(const QString &picture1)
+{
+    if (w)
+        w->show_first_picture(picture1);
+}
+
+void SequencerPart::Page::show_step(const seq_step_view &view)
+{
+    if (w)
+        w->show_step(view);
+}
+
+void SequencerPart::Page::draw_circle(const seq_circle &circle, uint32_t colour)
+{
+    if (w)
+        w->draw_circle(circle, colour);
+}
+
+void SequencerPart::Page::show_verdict(const QString &text, uint32_t colour)
+{
+    if (w)
+        w->show_verdict(text, colour);
+}
+
+// ---- The tool and the program around it ----
+
+int SequencerPart::Tool::start_inhibit() const
+{
+    return form->link().start_inhibit;
+}
+
+void SequencerPart::Tool::set_start_inhibit(int value)
+{
+    // The 5 ms tick sends a changed value.
+    form->link().start_inhibit = value;
+}
+
+int SequencerPart::Tool::screw_result() const
+{
+    return form->results().status.screw_result;
+}
+
+int SequencerPart::Tool::global_program_no() const
+{
+    return form->results().status.global_program_no;
+}
+
+int SequencerPart::Tool::program_count() const
+{
+    return form->link().num_of_programs;
+}
+
+void SequencerPart::Tool::select_program(int index)
+{
+    // The controller's program choice (basic parameter 2), which the cyclic
+    // write-back sends, and the Graph page's run program.
+    apply_param_value(form->params(), {ParamKind::basic, 0, 2}, index);
+    if (QComboBox *c = form->link_ui().cb_programs)
+        c->setCurrentIndex(index);
+}
+
+void SequencerPart::Tool::start_tool()
+{
+    QComboBox *c = form->link_ui().cb_programs;
+    const int program = c ? c->currentIndex() : -1;
+    // No program to start before the controller listed its programs.
+    if (program >= 0)
+        add_cmd(form->link(), "G1" + QByteArray::number(program, 16).toUpper().rightJustified(4, '0'));
+}
+
+void SequencerPart::Tool::start_curve_capture()
+{
+    CurveControls &ui = form->curve_ui();
+    form->curves().rec.graph_on = true;
+    if (ui.btnplay && ui.btnplay->isEnabled())
+        ui.btnplay->setEnabled(false);
+    if (ui.BtnStop && !ui.BtnStop->isEnabled())
+        ui.BtnStop->setEnabled(true);
+}
+
+bool SequencerPart::Tool::graph_saved() const
+{
+    return form->curves().seq_graph_saved;
+}
+
+void SequencerPart::Tool::clear_graph_saved()
+{
+    form->curves().seq_graph_saved = false;
+}
+
+void SequencerPart::Tool::request_params(const QString &file_name)
+{
+    form->parts().param_files->read_params_request(file_name);
+}
+
+bool SequencerPart::Tool::params_request_pending() const
+{
+    return form->parts().param_files->read_params_requested();
+}
+
+QString SequencerPart::Tool::qr_field(int k) const
+{
+    return form->parts().scanner->barcode(k);
+}
+
+QString SequencerPart::Tool::sensor_serial() const
+{
+    const QLabel *l = form->link_ui().xlb_serial;
+    return l ? l->text() : QString();
+}
+
+QString SequencerPart::Tool::sensor_type() const
+{
+    const QLabel *l = form->link_ui().xlb_sensor_type;
+    return l ? l->text() : QString();
+}
+
+QString SequencerPart::Tool::user_name() const
+{
+    return form->shell().username;
+}
+
+seq_log_settings SequencerPart::Tool::log_settings() const
+{
+    const Settings &s = form->settings();
+    seq_log_settings out;
+    out.log_path = s.sequencer_log_path;
+    out.log_filename = s.sequencer_log_filename;
+    out.log_scan = {false, s.sequencer_log_scan1, s.sequencer_log_scan2, s.sequencer_log_scan3,
+                    s.sequencer_log_scan4};
+    return out;
+}
+
+bool SequencerPart::Tool::sequencer_enabled() const
+{
+    return form->settings().sequencer_enabled;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The sequencer as the main window runs it: the state machine with its
+// dialogs, the sequencer page and the partners it works with (the tool and
+// controller, the I/O box, the parameter files, the scanner's fields). The
+// main window owns it (as its Qt child) and reaches it as its Sequencer.
+#include "sequencer/sequencer.h"
+#include "sequencer/sequencer_machine.h"
+#include "sequencer/ui/sequencer_dialogs.h"
+
+#include <QObject>
+
+#include <memory>
+
+class SequencerPageWidgets;
+class TForm1;
+
+class SequencerPart : public QObject, public Sequencer {
+public:
+    explicit SequencerPart(TForm1 &form);
+    ~SequencerPart() override;
+
+    // Sequencer.
+    void build_sequencer_controls() override;
+    void manage_sequencer() override;
+    void seq_stop_request() override;
+    bool seq_started() const override;
+    void add_seq_screw_result(const result_record &record, const QString &result_text) override;
+    void sequence_context(AutoSaveContext &context) override;
+    void press_retry() override;
+    void press_skip() override;
+    void press_exit() override;
+    void press_remove_part_ok() override;
+    int seq_ok_result() const override;
+    void set_seq_ok_result(int result) override;
+
+    // The page's buttons and the loader.
+    // With dialog the user chooses the file; else it is `filename` in the
+    // sequence folder. True when a sequence was read.
+    bool load_sequence(bool dialog, const QString &filename = {});
+    void btnSeqPlayClick();
+    void btnSeqstopClick();
+    void btnSeqLoadClick();
+    void BtnSeqEditClick();
+    void bt_seq_okClick();
+    void bt_seq_ngClick();
+
+    SequencerMachine &machine() { return machine_; }
+    // Null until build_sequencer_controls.
+    SequencerPageWidgets *page() { return widgets_.get(); }
+
+    // The I/O box the machine reads and drives.
+    void set_box(SequencerBox *box) { box_.target = box; }
+
+private:
+    // The machine's partners; each forwards to the window's state.
+    struct Page : SequencerPage {
+        SequencerPageWidgets *w = nullptr;
+        SequencerPart *part = nullptr;
+        void show_labels(const seq_page_labels &l) override;
+        void mirror_result_label(bool mirror) override;
+        void set_buttons_running(bool running) override;
+        void set_ok_ng_visible(bool visible) override;
+        bool ok_ng_visible() const override;
+        void show_first_picture(const QString &picture1) override;
+        void show_step(const seq_step_view &view) override;
+        void draw_circle(const seq_circle &circle, uint32_t colour) override;
+        void show_verdict(const QString &text, uint32_t colour) override;
+    };
+    struct Tool : SequencerTool {
+        TForm1 *form = nullptr;
+        int start_inhibit() const override;
+        void set_start_inhibit(int value) override;
+        int screw_result() const override;
+        int global_program_no() const override;
+        int program_count() const override;
+        void select_program(int index) override;
+        void start_tool() override;
+        void start_curve_capture() override;
+        bool graph_saved() const override;
+        void clear_graph_saved() override;
+        void request_params(const QString &file_name) override;
+        bool params_request_pending() const override;
+        QString qr_field(int k) const override;
+        QString sensor_serial() const override;
+        QString sensor_type() const override;
+        QString user_name() const override;
+        seq_log_settings log_settings() const override;
+        bool sequencer_enabled() const override;
+    };
+    // Forwards to the box link's state once there is one; without a box the
+    // holders are full, the arm at rest and nothing is lit.
+    struct Box : SequencerBox {
+        SequencerBox *target = nullptr;
+        int outputs_ = 0;
+        bool holder_full(int holder) const override { return target ? target->holder_full(holder) : true; }
+        int arm_x() const override { return target ? target->arm_x() : 0; }
+        int arm_y() const override { return target ? target->arm_y() : 0; }
+        bool left_arm() const override { return target ? target->left_arm() : true; }
+        int inputs() const override { return target ? target->inputs() : 0; }
+        int outputs() const override { return target ? target->outputs() : outputs_; }
+        void set_outputs(int o) override { target ? target->set_outputs(o) : void(outputs_ = o); }
+        void set_led(int led, seq_led colour, bool blink) override
+        {
+            if (target)
+                target->set_led(led, colour, blink);
+        }
+    };
+
+    // The editor may be opened: not at access level 0 while parameters are
+    // protected by a password.
+    bool may_edit() const;
+
+    TForm1 &form_;
+    SequencerDialogWindows dialogs_;
+    Page page_;
+    Tool tool_;
+    Box box_;
+    SequencerMachine machine_;
+    std::unique_ptr<SequencerPageWidgets> widgets_;
+};
