@@ -304,12 +304,12 @@ QString SequencerPart::Tool::qr_field(int k) const
 
 QString SequencerPart::Tool::sensor_serial() const
 {
-    const QLabel *l = form->link_ui().xlb_serial;
-    return l ? l->text() : QString();
+    return form->link().xlb_serial; // as xlb_serial shows it
 }
 
 QString SequencerPart::Tool::sensor_type() const
 {
+    // Shown by the calibration parameters' page once it is built.
     const QLabel *l = form->link_ui().xlb_sensor_type;
     return l ? l->text() : QString();
 }

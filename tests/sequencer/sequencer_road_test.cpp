@@ -1,0 +1,262 @@
+// The sequencer in the running program: a sequence file written by the test,
+// loaded from the sequencer page and run against the simulated controller
+// over the LAN, with the operator's answers given through the real dialogs.
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "platform/ini_file.h"
+#include "sequencer/sequence_file.h"
+#include "sequencer/ui/sequencer_page.h"
+#include "sequencer/ui/sequencer_part.h"
+#include "sequencer/ui/unit_id_input.h"
+#include "sequencer/ui/unit_seq_confirm.h"
+#include "sequencer/ui/unit_seq_count.h"
+#include "sequencer/ui/unit_seq_error.h"
+#include "sequencer/ui/unit_seq_pin.h"
+#include "support/lan_settings.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// Answers the modal dialogs the sequencer opens inside its tick: the step
+// error dialog with the queued choices, the remove-part dialog with OK, and
+// message boxes with OK, recording what they showed.
+struct ModalAnswers {
+    std::deque<QPushButton *> error_choices;
+    QList<bool> retry_offered;
+    int remove_part = 0;
+    QStringList boxes;
+
+    ModalAnswers()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            // The sequencer's dialogs are shown again and again; a click
+            // hides them at once.
+            if (w == form_seq_error && !error_choices.empty()) {
+                retry_offered << form_seq_error->bt_retry->isEnabled();
+                QPushButton *b = error_choices.front();
+                error_choices.pop_front();
+                b->click();
+            } else if (w == form_seq_confirm) {
+                ++remove_part;
+                form_seq_confirm->bt_ok->click();
+            } else if (auto *box = qobject_cast<QMessageBox *>(w);
+                       box && !box->property("answered").toBool()) {
+                box->setProperty("answered", true);
+                boxes << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+};
+
+struct Program {
+    QTemporaryDir dir;
+    SimController sim;
+    ModalAnswers modals;
+
+    Program()
+    {
+        EXPECT_TRUE(sim.listenTcp());
+        sim.status.status = 1;
+        createWindows({});
+        TForm1 &f = *Form1;
+        f.show();
+        connectOverLan(f.settings(), sim.tcpPort());
+        Settings &s = f.settings();
+        s.sequencer_enabled = true;
+        s.bitbox_usb_serial = "-";
+        s.sequencer_path = dir.path();
+        s.sequencer_log_path = dir.filePath("logs");
+        QDir(dir.path()).mkdir("logs");
+        f.shell_ui().BtnConnect->click();
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return !f.params().loader.get_params_request && f.params().loader.get_params_status == 255;
+            },
+            10000));
+        // The sequencer being on, the load leaves the tool inhibited.
+        EXPECT_TRUE(waitFor([&] { return sim.commands().contains("DS0007"); }));
+    }
+    ~Program()
+    {
+        if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
+            Form1->BtnDisconnectClick();
+        destroyWindows();
+    }
+    TForm1 &f() { return *Form1; }
+    SequencerPart &part() { return *static_cast<SequencerPart *>(f().parts().sequencer); }
+    SequencerMachine &m() { return part().machine(); }
+    SequencerPageWidgets &page() { return *part().page(); }
+
+    void writeSequence(const seq_type &s, const QString &name = "body.sps")
+    {
+        ASSERT_TRUE(save_sequence_file(dir.filePath(name), s).ok);
+    }
+    // One rundown of program `program` (0-based) ending with `code`: the
+    // status shows it running, its result frame comes, the status its end.
+    void rundown(int program, int code)
+    {
+        sim.status.program = program;
+        sim.status.status = 0;
+        ASSERT_TRUE(waitFor([&] { return m().seq_pgm_step == seq_state::screw_wait_result; }));
+        sim.push(SimController::Channel::Command, sim.resultFrame(program, code, 1.5, 90, 0.26));
+        ASSERT_TRUE(waitFor([&] { return m().seq_result_received; }));
+        sim.status.status = code;
+    }
+    // Tool commands (start inhibit, program choice, start) in the order sent.
+    QList<QByteArray> toolCommands() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &c : sim.commands())
+            if (c.startsWith("DS") || c.startsWith("BS0002") || c.startsWith("G1"))
+                out << c;
+        return out;
+    }
+    QStringList logs() const { return QDir(dir.filePath("logs")).entryList(QDir::Files); }
+    IniFile onlyLog() const
+    {
+        const QStringList l = logs();
+        EXPECT_EQ(l.size(), 1) << l.join(",").toStdString();
+        return IniFile(dir.filePath("logs/" + l.value(0)));
+    }
+};
+
+seq_type sequence(int steps)
+{
+    seq_type s;
+    load_default_sequence(s);
+    s.Productname = "Body";
+    s.quantity = 1;
+    s.steps = steps;
+    return s;
+}
+
+} // namespace
+
+TEST(SequencerRoad, IdentifiersTighteningAndOtherStepOnTheRunningProgram)
+{
+    Program p;
+    seq_type s = sequence(2);
+    s.quantity = 0;
+    s.scans = 2;
+    s.scan_id[1] = "Serial";
+    s.step[1].step_name = "Screw";
+    s.step[1].pgm = 2;
+    s.step[2].step_type = 1;
+    s.step[2].step_name = "Look";
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    EXPECT_EQ(p.page().xlb_seq_productname->text(), "Body");
+
+    p.sim.clearReceived();
+    p.page().btnSeqPlay->click();
+    ASSERT_TRUE(waitFor([] { return Form_seq_count->isVisible(); }));
+    Form_seq_count->Edit1->setText("1");
+    Form_seq_count->bt_ok->click();
+    for (const char *id : {"A7781", "B1"}) {
+        ASSERT_TRUE(waitFor([] { return form_id_input->isVisible(); }));
+        form_id_input->Edit1->setText(id);
+        form_id_input->Button1->click();
+    }
+    EXPECT_EQ(form_id_input->Label1->text(), "Scan 2");
+    EXPECT_FALSE(p.page().btnSeqPlay->isEnabled());
+
+    // Released for the tightening (unscrewing stays inhibited), program 3.
+    ASSERT_TRUE(waitFor([&] { return p.sim.commands().contains("DS0002"); }));
+    EXPECT_EQ(p.page().xlb_seq_status->text(), "Running");
+    EXPECT_EQ(p.page().xlb_seq_id->text(), "A7781");
+    p.rundown(2, 1);
+    ASSERT_TRUE(waitFor([&] { return p.page().bt_seq_ok->isVisible(); }));
+    EXPECT_EQ(p.toolCommands(), QList<QByteArray>({"BS000200000002", "DS0002", "DS0007"}));
+
+    p.page().bt_seq_ok->click();
+    ASSERT_TRUE(waitFor([&] { return p.page().xlb_seq_status->text() == "Done"; }, 8000));
+    EXPECT_TRUE(p.page().btnSeqPlay->isEnabled());
+
+    const IniFile log = p.onlyLog();
+    EXPECT_TRUE(p.logs().value(0).startsWith("A7781_B1_SENSOR000001_"));
+    EXPECT_TRUE(p.logs().value(0).endsWith("_PASS.log"));
+    EXPECT_EQ(log.readString("COMMON", "RESULT", ""), "1");
+    EXPECT_EQ(log.readString("COMMON", "SCREWDRIVER_SERIAL", ""), "SENSOR000001");
+    EXPECT_EQ(log.readString("COMMON", "ID_NAME1", ""), "Serial");
+    EXPECT_EQ(log.readString("STEP1", "TYPE_STRING", ""), "SCREW");
+    EXPECT_EQ(log.readString("STEP1", "PROGRAM", ""), "3");
+    EXPECT_EQ(log.readString("STEP1", "TOTAL_TORQUE", ""), "1.5000000");
+    EXPECT_EQ(log.readString("STEP1", "TOTAL_ANGLE", ""), "90.00");
+    EXPECT_EQ(log.readString("STEP1", "TOTAL_TIME", ""), "0.3");
+    EXPECT_EQ(log.readString("STEP2", "TYPE_STRING", ""), "OTHER");
+    const seq_grid_model &g = p.m().grid();
+    EXPECT_EQ(g.cell(1, 1), "A7781");
+    EXPECT_EQ(g.cell(1, 2), "OK");
+    EXPECT_EQ(g.cell(1, 6), "OK");
+}
+
+// A failed tightening: the PIN first, then RETRY (repair program, unscrewing
+// allowed) and, when RETRY is used up, EXIT; the part is taken out.
+TEST(SequencerRoad, FailureWithPinRetryAndExit)
+{
+    Program p;
+    seq_type s = sequence(1);
+    s.supervisorunlock = true;
+    s.step[1].step_name = "Screw";
+    s.step[1].pgm = 1;
+    s.step[1].RepairPgm = 3;
+    s.step[1].RepairNo = 1;
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    p.modals.error_choices = {form_seq_error->bt_retry, form_seq_error->bt_exit};
+    p.sim.clearReceived();
+    p.page().btnSeqPlay->click();
+
+    p.rundown(1, 23);
+    for (const char *pin : {"", "6046", "6047"}) {
+        ASSERT_TRUE(waitFor([] { return form_seq_pin->isVisible(); }));
+        EXPECT_EQ(form_seq_pin->Edit1->text(), "");
+        form_seq_pin->Edit1->setText(pin);
+        form_seq_pin->bt_ok->click();
+    }
+    // RETRY: the repair program, starting and unscrewing released.
+    ASSERT_TRUE(waitFor([&] { return p.sim.commands().contains("DS0000"); }));
+    EXPECT_TRUE(p.m().seq_rep_mode);
+    EXPECT_TRUE(p.sim.commands().contains("BS000200000003"));
+    p.rundown(3, 25);
+    ASSERT_TRUE(waitFor([] { return form_seq_pin->isVisible(); }));
+    form_seq_pin->Edit1->setText("6047");
+    form_seq_pin->bt_ok->click();
+
+    ASSERT_TRUE(waitFor([&] { return !p.logs().isEmpty(); }, 8000));
+    EXPECT_EQ(p.modals.retry_offered, QList<bool>({true, false}));
+    EXPECT_EQ(p.modals.remove_part, 1);
+    EXPECT_TRUE(waitFor([&] { return p.page().xlb_seq_ng->text() == "1"; }));
+    const IniFile log = p.onlyLog();
+    EXPECT_TRUE(p.logs().value(0).endsWith("_FAIL.log"));
+    EXPECT_EQ(log.readString("COMMON", "RESULT", ""), "3");
+    EXPECT_EQ(log.readString("STEP1", "RESULT", ""), "25");
+    EXPECT_EQ(log.readString("STEP1", "RETRIES", ""), "1");
+    EXPECT_EQ(log.readString("STEP1", "PROGRAM", ""), "4");
+    EXPECT_EQ(p.m().grid().cell(1, 6), "N.G.");
+    EXPECT_EQ(p.m().grid().cell(1, 2), "N.G");
+}
+
+TEST(SequencerRoad, MissingSequenceFileIsReported)
+{
+    Program p;
+    EXPECT_FALSE(p.part().load_sequence(false, "none.sps"));
+    EXPECT_TRUE(waitFor([&] { return p.modals.boxes.contains("Unable to open sequencer file!"); }));
+}
