@@ -1,8 +1,7 @@
 #include "sequencer/ui/rtf_view.h"
 
-#include "common/win1252.h"
+#include "platform/ui/rtfio.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
 
@@ -24,10 +23,7 @@ void clearView(QTextEdit *view)
 bool load_rtf_view(QTextEdit *view, const QString &file_name)
 {
     clearView(view);
-    QFile f(file_name);
-    if (!QFileInfo(file_name).isFile() || !f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file_name).isFile())
         return false;
-    // Shown as text until the rich-text reader takes over here.
-    view->setPlainText(decodeTextFile(f.readAll()));
-    return true;
+    return rtfio::load_file(file_name, view->document());
 }

@@ -5,6 +5,6 @@
 
 class QTextEdit;
 
-// Empties the view (white, black Arial 30), then shows the file's text. A
-// file that cannot be read leaves the view empty; false then.
+// Empties the view (white, black Arial 30), then shows the file's rich
+// text. A file that cannot be read leaves the view empty; false then.
 bool load_rtf_view(QTextEdit *view, const QString &file_name);

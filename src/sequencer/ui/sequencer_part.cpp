@@ -105,6 +105,16 @@ void SequencerPart::set_seq_ok_result(int result)
     machine_.seq_ok_result = result;
 }
 
+QString SequencerPart::sequencer_filename() const
+{
+    return machine_.sequencer_filename;
+}
+
+bool SequencerPart::load_sequence(const QString &file_name)
+{
+    return machine_.load_sequence(file_name);
+}
+
 // ---- Buttons and loading ----
 
 bool SequencerPart::load_sequence(bool dialog, const QString &filename)
@@ -123,7 +133,7 @@ bool SequencerPart::load_sequence(bool dialog, const QString &filename)
             file += u'/';
         file += filename;
     }
-    return machine_.load_sequence(file);
+    return load_sequence(file);
 }
 
 void SequencerPart::btnSeqPlayClick()
@@ -144,7 +154,7 @@ void SequencerPart::btnSeqLoadClick()
 void SequencerPart::BtnSeqEditClick()
 {
     if (form_seq_edit)
-        form_seq_edit->exec();
+        form_seq_edit->open_editor();
 }
 
 void SequencerPart::bt_seq_okClick()

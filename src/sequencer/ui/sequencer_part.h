@@ -32,6 +32,8 @@ public:
     void press_remove_part_ok() override;
     int seq_ok_result() const override;
     void set_seq_ok_result(int result) override;
+    QString sequencer_filename() const override;
+    bool load_sequence(const QString &file_name) override;
 
     // The page's buttons and the loader.
     // With dialog the user chooses the file; else it is `filename` in the

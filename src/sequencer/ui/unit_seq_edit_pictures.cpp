@@ -6,6 +6,7 @@
 #include "platform/ui/rtfio.h"
 #include "sequencer/step_picture_geometry.h"
 #include "sequencer/ui/colour_picker.h"
+#include "sequencer/ui/resize_bitmap.h"
 #include "sequencer/ui/rich_text_bar.h"
 #include "sequencer/ui/step_image.h"
 
@@ -54,9 +55,9 @@ QImage letterboxed(const QImage &picture)
                        std::max(1, scaled(picture.height(), step_bitmap_height, canvas.height)));
     QImage out(step_bitmap_width, step_bitmap_height, QImage::Format_RGB888);
     out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(target.topLeft(),
-                      picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage fitted = picture;
+    ResizeBitmap(fitted, target.width(), target.height());
+    QPainter(&out).drawImage(target.topLeft(), fitted);
     return out;
 }
 
