@@ -36,23 +36,10 @@ int main(int argc, char **argv)
     QWidget window, results;
     QGroupBox gb1(&window), gb2(&window), gb3(&window);
     QPushButton ok(&gb1), ng(&gb1);
-    seq_grid_model *grid = nullptr;
-    struct Page : SequencerPage {
-        SequencerPageWidgets *w = nullptr;
-        void show_labels(const seq_page_labels &l) override { w->show_labels(l); }
-        void mirror_result_label(bool m) override { w->mirror_result_label(m); }
-        void set_buttons_running(bool r) override { w->set_buttons_running(r); }
-        void set_ok_ng_visible(bool v) override { w->set_ok_ng_visible(v); }
-        bool ok_ng_visible() const override { return w->ok_ng_visible(); }
-        void show_first_picture(const QString &p) override { w->show_first_picture(p); }
-        void show_step(const seq_step_view &v) override { w->show_step(v); }
-        void draw_circle(const seq_circle &c, uint32_t col) override { w->draw_circle(c, col); }
-        void show_verdict(const QString &t, uint32_t col) override { w->show_verdict(t, col); }
-    } page;
-    SequencerMachine m(messages, dialogs, page, box, tool);
-    grid = &m.grid();
-    SequencerPageWidgets widgets(&gb1, &gb2, &gb3, &ok, &ng, &results, grid);
-    page.w = &widgets;
+    NoSequencerPage none;
+    SequencerMachine m(messages, dialogs, none, box, tool);
+    SequencerPageWidgets widgets(&gb1, &gb2, &gb3, &ok, &ng, &results, &m.grid());
+    m.set_page(widgets);
     results.resize(1200, 600);
     results.show();
 

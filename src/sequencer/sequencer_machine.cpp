@@ -32,7 +32,7 @@ QString positionText(int value)
 
 SequencerMachine::SequencerMachine(const MessageTable &messages, SequencerDialogs &dialogs,
                                    SequencerPage &page, SequencerBox &box, SequencerTool &tool)
-    : messages_(messages), dialogs_(dialogs), page_(page), box_(box), tool_(tool)
+    : messages_(messages), dialogs_(dialogs), page_(&page), box_(box), tool_(tool)
 {
 }
 
@@ -45,7 +45,7 @@ void SequencerMachine::manage_sequencer()
         run_state();
     serve_requests();
     if (!labels_shown_ || labels_ != shown_labels_) {
-        page_.show_labels(labels_);
+        page_->show_labels(labels_);
         shown_labels_ = labels_;
         labels_shown_ = true;
     }
@@ -61,7 +61,7 @@ void SequencerMachine::frame()
         labels_.ng = QString::number(seq_ng);
         labels_.productname = s.Productname;
         labels_.productno = s.Productno;
-        page_.mirror_result_label(true);
+        page_->mirror_result_label(true);
     }
     if (seq_started) {
         labels_.status = messages_[51];
@@ -209,7 +209,7 @@ void SequencerMachine::run_state()
         break;
     case st::other_ng:
         keys_off();
-        page_.set_ok_ng_visible(false);
+        page_->set_ok_ng_visible(false);
         seq_result = 255;
         grid_step(messages_[721], seq_colours::light_red);
         ::add_seq_other_result(seq_results, seq_step, false, current_step().step_name, tool_.now());
@@ -258,7 +258,7 @@ void SequencerMachine::run_state()
         break;
     case st::run_end:
         seq_started = false;
-        page_.set_buttons_running(false);
+        page_->set_buttons_running(false);
         break;
     default:
         break;
@@ -277,7 +277,7 @@ bool SequencerMachine::load_sequence(const QString &file_name)
         read = load_sequence_file(file_name, sequencer, sequencer_file_path, &error);
         if (read) {
             sequencer_filename = file_name;
-            page_.set_buttons_running(false);
+            page_->set_buttons_running(false);
         } else {
             dialogs_.question_box(error);
         }
@@ -295,11 +295,11 @@ void SequencerMachine::reset_page()
         l->clear();
     labels_.productname = sequencer.Productname;
     labels_.productno = sequencer.Productno;
-    page_.mirror_result_label(false);
-    page_.show_labels(labels_);
+    page_->mirror_result_label(false);
+    page_->show_labels(labels_);
     shown_labels_ = labels_;
     labels_shown_ = true;
-    page_.show_first_picture(sequencer_file_path + sequencer.step[1].Picture1);
+    page_->show_first_picture(sequencer_file_path + sequencer.step[1].Picture1);
 }
 
 void SequencerMachine::btnSeqPlayClick()
@@ -311,7 +311,7 @@ void SequencerMachine::btnSeqPlayClick()
 void SequencerMachine::btnSeqstopClick()
 {
     seq_scan_required = false;
-    page_.set_buttons_running(false);
+    page_->set_buttons_running(false);
     seq_stop_request = true;
 }
 
@@ -366,7 +366,7 @@ void SequencerMachine::begin_run()
     seq_grid_texts t{messages_[700], messages_[701], messages_[702], messages_[703],
                      messages_[704], messages_[705], messages_[706], messages_[707]};
     grid_.reset(seq_grid_titles(t, sequencer.steps));
-    page_.set_buttons_running(true);
+    page_->set_buttons_running(true);
     seq_scan_required = false;
     seq_step = 1;
     seq_step_result = 0;
@@ -512,13 +512,13 @@ void SequencerMachine::workpiece_end()
         box_.set_led(8, seq_led::green);
         ++seq_good;
         grid_.set_cell(row(), 2, messages_[720], seq_colours::light_green);
-        page_.show_verdict(messages_[720], seq_colours::light_green);
+        page_->show_verdict(messages_[720], seq_colours::light_green);
         set_output_bits(seq_output::good, seq_output::not_good | seq_output::busy | seq_output::vacuum);
     } else {
         box_.set_led(8, seq_led::red);
         ++seq_ng;
         grid_.set_cell(row(), 2, messages_[721], seq_colours::light_red);
-        page_.show_verdict(messages_[721], seq_colours::light_red);
+        page_->show_verdict(messages_[721], seq_colours::light_red);
         box_.set_led(9, seq_led::green);
         box_.set_led(10, seq_led::off);
         box_.set_led(11, seq_led::off);
@@ -557,7 +557,7 @@ void SequencerMachine::show_step()
         v.picture2 = sequencer_file_path + st.picture2;
     else
         v.rtf = sequencer_file_path + st.picture2text;
-    page_.show_step(v);
+    page_->show_step(v);
 
     labels_.bit = st.check_bit ? QString::number(st.bit + 1) : QStringLiteral("-");
     labels_.xl = st.check_pos ? positionText(st.pos_xl) : QStringLiteral("-");
@@ -711,7 +711,7 @@ void SequencerMachine::other_step()
     box_.set_led(10, seq_led::red);
     box_.set_led(11, seq_led::off);
     seq_ok_result = 255;
-    page_.set_ok_ng_visible(true);
+    page_->set_ok_ng_visible(true);
     seq_rep_mode = false;
     seq_pgm_step = seq_state::wait_answer;
 }
@@ -722,7 +722,7 @@ void SequencerMachine::wait_input_step(bool scan)
     for (int led = 9; led <= 11; ++led)
         box_.set_led(led, seq_led::yellow);
     seq_ok_result = 255;
-    page_.set_ok_ng_visible(false);
+    page_->set_ok_ng_visible(false);
     seq_rep_mode = false;
     if (scan)
         seq_scan_required = true;
@@ -733,7 +733,7 @@ void SequencerMachine::wait_input_step(bool scan)
 void SequencerMachine::step_confirmed(int next)
 {
     keys_off();
-    page_.set_ok_ng_visible(false);
+    page_->set_ok_ng_visible(false);
     grid_step(messages_[720], seq_colours::light_green);
     ::add_seq_other_result(seq_results, seq_step, true, current_step().step_name, tool_.now());
     ++seq_step;
@@ -785,7 +785,7 @@ void SequencerMachine::circle(uint32_t colour)
 {
     const seq_step_type &st = current_step();
     if (st.circle)
-        page_.draw_circle({true, st.circlesize, st.circlex, st.circley}, colour);
+        page_->draw_circle({true, st.circlesize, st.circlex, st.circley}, colour);
 }
 
 void SequencerMachine::grid_step(const QString &result, uint32_t colour)

@@ -68,6 +68,10 @@ public:
     SequencerMachine(const MessageTable &messages, SequencerDialogs &dialogs, SequencerPage &page,
                      SequencerBox &box, SequencerTool &tool);
 
+    // The page the machine shows on from now on (its windows may be built
+    // after the machine).
+    void set_page(SequencerPage &page) { page_ = &page; }
+
     // One call: the page frame, then the current state, then the requests.
     void manage_sequencer();
 
@@ -171,7 +175,7 @@ private:
 
     const MessageTable &messages_;
     SequencerDialogs &dialogs_;
-    SequencerPage &page_;
+    SequencerPage *page_;
     SequencerBox &box_;
     SequencerTool &tool_;
     seq_grid_model grid_;

@@ -141,6 +141,20 @@ public:
     virtual void show_verdict(const QString &text, uint32_t colour) = 0;
 };
 
+// No page (yet): nothing is shown.
+class NoSequencerPage final : public SequencerPage {
+public:
+    void show_labels(const seq_page_labels &) override {}
+    void mirror_result_label(bool) override {}
+    void set_buttons_running(bool) override {}
+    void set_ok_ng_visible(bool) override {}
+    bool ok_ng_visible() const override { return false; }
+    void show_first_picture(const QString &) override {}
+    void show_step(const seq_step_view &) override {}
+    void draw_circle(const seq_circle &, uint32_t) override {}
+    void show_verdict(const QString &, uint32_t) override {}
+};
+
 // LED colours of the I/O box.
 enum class seq_led { off, red, green, blue, yellow };
 

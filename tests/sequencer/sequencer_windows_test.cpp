@@ -1,3 +1,4 @@
+#include "app/access_level.h"
 #include "app/messages.h"
 #include "app/ui/unit_error.h"
 #include "sequencer/seq_grid_model.h"
@@ -229,7 +230,13 @@ TEST(SeqPage, StepViewsAndLabels)
     EXPECT_EQ(page.lb_scan1->text(), "Batch");
     EXPECT_TRUE(page.lb_scan2->isHidden());
 
-    page.may_edit = false;
+    struct Level0 : AccessLevel {
+        int supervisor() const override { return 0; }
+        void check_password() override {}
+    } level0;
+    const int protected_by_password = 1;
+    page.access = &level0;
+    page.enable_param_password = &protected_by_password;
     page.set_buttons_running(true);
     EXPECT_TRUE(page.BtnSeqStop->isEnabled());
     EXPECT_FALSE(page.btnSeqPlay->isEnabled());

@@ -1,5 +1,6 @@
 #include "sequencer/ui/sequencer_page.h"
 
+#include "app/access_level.h"
 #include "sequencer/seq_grid_model.h"
 #include "sequencer/ui/resize_bitmap.h"
 #include "sequencer/ui/rtf_view.h"
@@ -302,7 +303,9 @@ void SequencerPageWidgets::set_buttons_running(bool running)
     running_ = running;
     btnSeqPlay->setEnabled(!running);
     btnSeqLoad->setEnabled(!running);
-    BtnSeqEdit->setEnabled(!running && may_edit);
+    const bool locked =
+        access && enable_param_password && access->supervisor() == 0 && *enable_param_password > 0;
+    BtnSeqEdit->setEnabled(!running && !locked);
     BtnSeqStop->setEnabled(running);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+class AccessLevel;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -34,8 +35,10 @@ public:
 
     // The main window's result label, which the screwdriver status copies.
     QLabel *rlabel1 = nullptr;
-    // The access level lets the user open the editor (idle buttons only).
-    bool may_edit = true;
+    // Who may open the editor: not access level 0 while the parameters are
+    // protected by a password (none given: everybody).
+    const AccessLevel *access = nullptr;
+    const int *enable_param_password = nullptr;
 
     // The pictures as drawn (picture 1 at the view's size).
     const QImage &picture1() const { return pic1_; }

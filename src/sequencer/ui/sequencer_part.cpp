@@ -19,9 +19,8 @@
 #include <QToolButton>
 
 SequencerPart::SequencerPart(TForm1 &form)
-    : QObject(&form), form_(form), dialogs_(&form), machine_(form.Messages(), dialogs_, page_, box_, tool_)
+    : QObject(&form), form_(form), dialogs_(&form), machine_(form.Messages(), dialogs_, no_page_, box_, tool_)
 {
-    page_.part = this;
     tool_.form = &form;
 }
 
@@ -34,8 +33,11 @@ void SequencerPart::build_sequencer_controls()
     const ShellControls &ui = form_.shell_ui();
     widgets_ = std::make_unique<SequencerPageWidgets>(ui.gb_seq1, ui.gb_seq2, ui.gb_seq3, ui.bt_seq_ok,
                                                       ui.bt_seq_ng, ui.Sequencer2, &machine_.grid());
-    page_.w = widgets_.get();
     SequencerPageWidgets &w = *widgets_;
+    w.rlabel1 = form_.result_ui().rlabel[1];
+    w.access = form_.parts().access;
+    w.enable_param_password = &form_.settings().enable_param_password;
+    machine_.set_page(w);
     connect(w.btnSeqPlay, &QPushButton::clicked, this, &SequencerPart::btnSeqPlayClick);
     connect(w.BtnSeqStop, &QPushButton::clicked, this, &SequencerPart::btnSeqstopClick);
     connect(w.btnSeqLoad, &QPushButton::clicked, this, &SequencerPart::btnSeqLoadClick);
@@ -165,70 +167,6 @@ void SequencerPart::bt_seq_okClick()
 void SequencerPart::bt_seq_ngClick()
 {
     machine_.bt_seq_ngClick();
-}
-
-bool SequencerPart::may_edit() const
-{
-    return !(form_.parts().access->supervisor() == 0 && form_.settings().enable_param_password > 0);
-}
-
-// ---- The page ----
-
-void SequencerPart::Page::show_labels(const seq_page_labels &l)
-{
-    if (w)
-        w->show_labels(l);
-}
-
-void SequencerPart::Page::mirror_result_label(bool mirror)
-{
-    if (!w)
-        return;
-    w->rlabel1 = part->form_.result_ui().rlabel[1];
-    w->mirror_result_label(mirror);
-}
-
-void SequencerPart::Page::set_buttons_running(bool running)
-{
-    if (!w)
-        return;
-    w->may_edit = part->may_edit();
-    w->set_buttons_running(running);
-}
-
-void SequencerPart::Page::set_ok_ng_visible(bool visible)
-{
-    if (w)
-        w->set_ok_ng_visible(visible);
-}
-
-bool SequencerPart::Page::ok_ng_visible() const
-{
-    return w && w->ok_ng_visible();
-}
-
-void SequencerPart::Page::show_first_picture(const QString &picture1)
-{
-    if (w)
-        w->show_first_picture(picture1);
-}
-
-void SequencerPart::Page::show_step(const seq_step_view &view)
-{
-    if (w)
-        w->show_step(view);
-}
-
-void SequencerPart::Page::draw_circle(const seq_circle &circle, uint32_t colour)
-{
-    if (w)
-        w->draw_circle(circle, colour);
-}
-
-void SequencerPart::Page::show_verdict(const QString &text, uint32_t colour)
-{
-    if (w)
-        w->show_verdict(text, colour);
 }
 
 // ---- The tool and the program around it ----

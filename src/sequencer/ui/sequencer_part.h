@@ -55,19 +55,6 @@ public:
 
 private:
     // The machine's partners; each forwards to the window's state.
-    struct Page : SequencerPage {
-        SequencerPageWidgets *w = nullptr;
-        SequencerPart *part = nullptr;
-        void show_labels(const seq_page_labels &l) override;
-        void mirror_result_label(bool mirror) override;
-        void set_buttons_running(bool running) override;
-        void set_ok_ng_visible(bool visible) override;
-        bool ok_ng_visible() const override;
-        void show_first_picture(const QString &picture1) override;
-        void show_step(const seq_step_view &view) override;
-        void draw_circle(const seq_circle &circle, uint32_t colour) override;
-        void show_verdict(const QString &text, uint32_t colour) override;
-    };
     struct Tool : SequencerTool {
         TForm1 *form = nullptr;
         int start_inhibit() const override;
@@ -108,13 +95,9 @@ private:
         }
     };
 
-    // The editor may be opened: not at access level 0 while parameters are
-    // protected by a password.
-    bool may_edit() const;
-
     TForm1 &form_;
     SequencerDialogWindows dialogs_;
-    Page page_;
+    NoSequencerPage no_page_; // until the page's controls are built
     Tool tool_;
     Box box_;
     SequencerMachine machine_;
