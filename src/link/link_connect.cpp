@@ -118,10 +118,7 @@ void link_tick(LinkState &s, LinkTransport &t, Transmitter &tx, const TickParts 
         Timer2Timer(s, *parts.params);
     tx.Timer1Timer();
     ++s.time_counter;
-    if (s.old_start_inhibit != s.start_inhibit) {
-        add_cmd(s, "DS" + frames::hex(s.start_inhibit, 4));
-        s.old_start_inhibit = s.start_inhibit;
-    }
+    queue_start_inhibit(s);
     if (s.time_counter > 10) {
         s.time_counter = 0;
         if (parts.sequencer)

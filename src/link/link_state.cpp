@@ -34,6 +34,14 @@ void add_cmd(LinkState &s, const QByteArray &text)
     s.transmit_queue_empty = false;
 }
 
+void queue_start_inhibit(LinkState &s)
+{
+    if (s.old_start_inhibit == s.start_inhibit)
+        return;
+    add_cmd(s, "DS" + frames::hex(s.start_inhibit, 4));
+    s.old_start_inhibit = s.start_inhibit;
+}
+
 QByteArray get_cmd(LinkState &s)
 {
     return s.ring.take();

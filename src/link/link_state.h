@@ -83,5 +83,8 @@ struct LinkState {
 
 // Frames the command text and queues it (callable at any time).
 void add_cmd(LinkState &s, const QByteArray &text);
+// Queues "DS" + the start inhibit when it differs from the value last
+// queued (the 5 ms tick, and a start that must not overtake a release).
+void queue_start_inhibit(LinkState &s);
 // Next framed command or the empty string; used by the transmitter only.
 QByteArray get_cmd(LinkState &s);

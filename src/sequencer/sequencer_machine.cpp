@@ -109,7 +109,7 @@ void SequencerMachine::serve_requests()
     }
     if (seq_stop_request) {
         seq_stop_request = false;
-        set_output_bits(0, seq_output::busy);
+        set_output_bits(0, IOBOX_BUSY);
         seq_started = false;
         seq_pgm_step = seq_state::start;
         // A stopped run leaves no tool released that the sequencer holds.
@@ -410,7 +410,7 @@ void SequencerMachine::begin_workpieces()
 void SequencerMachine::next_workpiece()
 {
     seq_step = 1;
-    set_output_bits(0, seq_output::busy);
+    set_output_bits(0, IOBOX_BUSY);
     if (seq_total >= seq_rated && sequencer.quantity != endless_quantity) {
         seq_pgm_step = seq_state::run_end;
         return;
@@ -467,7 +467,7 @@ void SequencerMachine::wait_identifier()
     seq_rep_mode = false;
     ::clear_seq_results(seq_results, sequencer, seq_id, seq_type::max_scans, tool_.sensor_serial(),
                         tool_.sensor_type(), tool_.now());
-    set_output_bits(seq_output::busy, seq_output::good | seq_output::not_good);
+    set_output_bits(IOBOX_BUSY, IOBOX_GOOD | IOBOX_NOT_GOOD);
     seq_pgm_step = seq_state::next_step;
 }
 
@@ -513,7 +513,7 @@ void SequencerMachine::workpiece_end()
         ++seq_good;
         grid_.set_cell(row(), 2, messages_[720], seq_colours::light_green);
         page_->show_verdict(messages_[720], seq_colours::light_green);
-        set_output_bits(seq_output::good, seq_output::not_good | seq_output::busy | seq_output::vacuum);
+        set_output_bits(IOBOX_GOOD, IOBOX_NOT_GOOD | IOBOX_BUSY | IOBOX_VACUUM);
     } else {
         box_.set_led(8, seq_led::red);
         ++seq_ng;
@@ -524,7 +524,7 @@ void SequencerMachine::workpiece_end()
         box_.set_led(11, seq_led::off);
         dialogs_.run_remove_part();
         keys_off();
-        set_output_bits(seq_output::not_good, seq_output::good | seq_output::busy | seq_output::vacuum);
+        set_output_bits(IOBOX_NOT_GOOD, IOBOX_GOOD | IOBOX_BUSY | IOBOX_VACUUM);
     }
     ++seq_total;
     // A file that cannot be written ends the workpiece all the same; the
@@ -810,5 +810,5 @@ void SequencerMachine::set_output_bits(int set, int clear)
 
 void SequencerMachine::set_vacuum(bool on)
 {
-    set_output_bits(on ? seq_output::vacuum : 0, on ? 0 : seq_output::vacuum);
+    set_output_bits(on ? IOBOX_VACUUM : 0, on ? 0 : IOBOX_VACUUM);
 }

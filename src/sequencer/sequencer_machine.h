@@ -5,6 +5,7 @@
 // 5 ms tick calls it on every 11th tick.
 #include "app/messages.h"
 #include "link/drop_files.h"
+#include "link/iobox_state.h"
 #include "link/result_frame.h"
 #include "sequencer/seq_grid_model.h"
 #include "sequencer/seq_model.h"
@@ -56,11 +57,6 @@ enum : int {
     workpiece_end = 900,
     run_end = 1000,
 };
-}
-
-// Output bits of the I/O box.
-namespace seq_output {
-constexpr int busy = 1, good = 2, not_good = 4, vacuum = 8;
 }
 
 class SequencerMachine {

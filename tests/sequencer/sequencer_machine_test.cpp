@@ -103,7 +103,7 @@ TEST_F(SeqRun, OneWorkpieceWithTwoIdentifiersEndsTheRun)
     start();
     ASSERT_TRUE(until(st::wait_answer));
     EXPECT_EQ(dialogs.id_prompts, QStringList({"Scan 1", "Scan 2"}));
-    EXPECT_EQ(box.out, seq_output::busy);
+    EXPECT_EQ(box.out, IOBOX_BUSY);
     EXPECT_EQ(box.leds[8].colour, seq_led::blue);
     EXPECT_EQ(box.leds[9].colour, seq_led::green);
     EXPECT_EQ(box.leds[10].colour, seq_led::red);
@@ -125,7 +125,7 @@ TEST_F(SeqRun, OneWorkpieceWithTwoIdentifiersEndsTheRun)
     EXPECT_EQ(page.labels.status, "Done");
     EXPECT_EQ(page.labels.count, "1");
     EXPECT_EQ(page.labels.good, "1");
-    EXPECT_EQ(box.out, seq_output::good);
+    EXPECT_EQ(box.out, IOBOX_GOOD);
     EXPECT_EQ(box.leds[8].colour, seq_led::green);
     EXPECT_EQ(page.verdicts, QStringList({"OK"}));
 
@@ -372,7 +372,7 @@ TEST_F(SeqRun, GoodTighteningWithAutostart)
     start();
     ASSERT_TRUE(until(st::screw_position));
     EXPECT_EQ(tool.selected, QList<int>({3}));
-    EXPECT_EQ(box.out & seq_output::vacuum, seq_output::vacuum);
+    EXPECT_EQ(box.out & IOBOX_VACUUM, IOBOX_VACUUM);
     EXPECT_EQ(tool.captures, 1);
     call();
     EXPECT_EQ(tool.starts, 1);
@@ -390,7 +390,7 @@ TEST_F(SeqRun, GoodTighteningWithAutostart)
     call(3);
     EXPECT_EQ(m.seq_pgm_step, int(st::screw_wait_curve));
     EXPECT_EQ(tool.inhibit, 7);
-    EXPECT_EQ(box.out & seq_output::vacuum, seq_output::vacuum); // the next step wants it
+    EXPECT_EQ(box.out & IOBOX_VACUUM, IOBOX_VACUUM); // the next step wants it
     tool.saved = true;
     call(2);
     EXPECT_EQ(page.circles, QList<uint32_t>({seq_colours::lime}));
@@ -526,7 +526,7 @@ TEST_F(SeqRun, OtherStepNgEndsTheWorkpiece)
     EXPECT_EQ(m.grid().cell(1, 8), "");
     EXPECT_EQ(m.grid().cell(1, 2), "N.G");
     EXPECT_EQ(dialogs.remove_part_shown, 1);
-    EXPECT_EQ(box.out, seq_output::not_good);
+    EXPECT_EQ(box.out, IOBOX_NOT_GOOD);
     EXPECT_EQ(box.leds[8].colour, seq_led::red);
     EXPECT_FALSE(page.ok_ng);
     EXPECT_EQ(onlyLog().readString("COMMON", "RESULT", ""), "2");
@@ -558,13 +558,13 @@ TEST_F(SeqRun, StopRestoresTheInhibitWhileTheSequencerIsOn)
         ASSERT_TRUE(until(st::screw_position));
         call();
         ASSERT_EQ(tool.inhibit, 2);
-        ASSERT_EQ(box.out & seq_output::busy, seq_output::busy);
+        ASSERT_EQ(box.out & IOBOX_BUSY, IOBOX_BUSY);
         m.btnSeqstopClick();
         EXPECT_FALSE(page.running);
         call();
         EXPECT_FALSE(m.started());
         EXPECT_EQ(tool.inhibit, enabled ? 7 : 2);
-        EXPECT_EQ(box.out & seq_output::busy, 0);
+        EXPECT_EQ(box.out & IOBOX_BUSY, 0);
     }
 }
 

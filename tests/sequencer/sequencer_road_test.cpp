@@ -1,6 +1,7 @@
 // The sequencer in the running program: a sequence file written by the test,
 // loaded from the sequencer page and run against the simulated controller
-// over the LAN, with the operator's answers given through the real dialogs.
+// over the LAN and the simulated I/O box on a pseudo-terminal, with the
+// operator's answers given through the real dialogs and the box's keys.
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "platform/ini_file.h"
@@ -14,6 +15,7 @@
 #include "sequencer/ui/unit_seq_pin.h"
 #include "support/lan_settings.h"
 #include "support/sim_controller.h"
+#include "support/sim_iobox.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@ struct ModalAnswers {
     std::deque<QPushButton *> error_choices;
     QList<bool> retry_offered;
     int remove_part = 0;
+    bool answer_remove_part = true; // else the box's key does
     QStringList boxes;
 
     ModalAnswers()
@@ -50,7 +53,7 @@ struct ModalAnswers {
                 QPushButton *b = error_choices.front();
                 error_choices.pop_front();
                 b->click();
-            } else if (w == form_seq_confirm) {
+            } else if (w == form_seq_confirm && answer_remove_part) {
                 ++remove_part;
                 form_seq_confirm->bt_ok->click();
             } else if (auto *box = qobject_cast<QMessageBox *>(w);
@@ -65,22 +68,64 @@ struct ModalAnswers {
     QTimer timer;
 };
 
+// Presses box keys when their moment comes: each press waits for its
+// condition (checked every 10 ms, also while a modal dialog holds the
+// tick), holds the key for two status frames and lets it go.
+struct BoxKeys {
+    struct Press {
+        std::function<bool()> when;
+        int key;
+    };
+    std::deque<Press> presses;
+    SimIoBox &box;
+    int held = -1, frames = 0;
+
+    explicit BoxKeys(SimIoBox &b) : box(b)
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (held >= 0) {
+                if (++frames > 3) {
+                    box.state.key[size_t(held)] = false;
+                    held = -1;
+                }
+                return;
+            }
+            if (presses.empty() || !presses.front().when())
+                return;
+            held = presses.front().key;
+            presses.pop_front();
+            frames = 0;
+            box.state.key[size_t(held)] = true;
+        });
+        timer.start(20);
+    }
+    QTimer timer;
+};
+
 struct Program {
     QTemporaryDir dir;
     SimController sim;
+    SimIoBox box;
     ModalAnswers modals;
+    BoxKeys keys{box};
 
     Program()
     {
         EXPECT_TRUE(sim.listenTcp());
         sim.status.status = 1;
+        box.state.holder.fill(true);
+        EXPECT_FALSE(box.openPty().isEmpty());
+        const QString devices = dir.filePath("devices");
+        EXPECT_TRUE(box.registerIn(devices, "BOX1"));
+        qputenv("SPINDORA_DEVICES", devices.toLocal8Bit());
+        box.sendStatusEvery(20);
         createWindows({});
         TForm1 &f = *Form1;
         f.show();
         connectOverLan(f.settings(), sim.tcpPort());
         Settings &s = f.settings();
         s.sequencer_enabled = true;
-        s.bitbox_usb_serial = "-";
+        s.bitbox_usb_serial = "BOX1";
         s.sequencer_path = dir.path();
         s.sequencer_log_path = dir.filePath("logs");
         QDir(dir.path()).mkdir("logs");
@@ -98,6 +143,7 @@ struct Program {
         if (Form1 && Form1->shell_ui().BtnDisconnect->isEnabled())
             Form1->BtnDisconnectClick();
         destroyWindows();
+        qunsetenv("SPINDORA_DEVICES");
     }
     TForm1 &f() { return *Form1; }
     SequencerPart &part() { return *static_cast<SequencerPart *>(f().parts().sequencer); }
@@ -136,6 +182,12 @@ struct Program {
         return IniFile(dir.filePath("logs/" + l.value(0)));
     }
 };
+
+// Lets the program run a few sequencer turns: for what must not happen.
+void settle()
+{
+    waitFor([] { return false; }, 300);
+}
 
 seq_type sequence(int steps)
 {
@@ -259,4 +311,113 @@ TEST(SequencerRoad, MissingSequenceFileIsReported)
     Program p;
     EXPECT_FALSE(p.part().load_sequence(false, "none.sps"));
     EXPECT_TRUE(waitFor([&] { return p.modals.boxes.contains("Unable to open sequencer file!"); }));
+}
+
+// A tightening with bit and position checks and autostart: the box guides
+// the operator and the tool is released only for the right bit at the right
+// place; "OS" and "LS" frames show each phase.
+TEST(SequencerRoad, TighteningWithBitAndPositionChecks)
+{
+    Program p;
+    seq_type s = sequence(1);
+    seq_step_type &st = s.step[1];
+    st.step_name = "Screw";
+    st.pgm = 2;
+    st.autostart = true;
+    st.check_bit = true;
+    st.bit = 1;
+    st.check_pos = true;
+    st.pos_xl = 1000;
+    st.pos_yl = 500;
+    st.pos_tol = 50;
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    p.box.state.elbow = 0x0C46; // the left arm
+    p.box.state.x = 2000;
+    p.sim.clearReceived();
+    p.page().btnSeqPlay->click();
+
+    // Bit 1 still in its holder: its LED blinks green, the tool stays inhibited.
+    auto leds = [&] {
+        return SimIoBox::ledFlags(p.box.framesOf("LS").value(p.box.framesOf("LS").size() - 1).frame);
+    };
+    ASSERT_TRUE(waitFor([&] { return leds().value(1) == 0x82; }));
+    EXPECT_EQ(leds().value(8), 0x04); // the workpiece: blue
+    EXPECT_EQ(leds().value(0), 0);
+    ASSERT_TRUE(
+        waitFor([&] { return SimIoBox::outputBits(p.box.framesOf("OS").last().frame) == IOBOX_BUSY; }));
+    EXPECT_EQ(p.m().seq_pgm_step, seq_state::screw_bit_check);
+
+    // The bit taken: steady green; the arm still away: inhibited.
+    p.box.state.holder[1] = false;
+    ASSERT_TRUE(waitFor([&] { return leds().value(1) == 0x02; }));
+    ASSERT_TRUE(waitFor([&] { return p.m().seq_pgm_step == seq_state::screw_position; }));
+    EXPECT_EQ(p.page().lb_seq_bit->text(), "2");
+    EXPECT_EQ(p.page().lb_seq_xl->text(), "100.0");
+    // 50 away is not inside the circle; 49.5 is.
+    p.box.state.x = 1030;
+    p.box.state.y = 540;
+    settle();
+    EXPECT_FALSE(p.sim.commands().contains("DS0002"));
+    p.box.state.x = 1035;
+    p.box.state.y = 535;
+    ASSERT_TRUE(waitFor([&] { return p.sim.commands().contains("G10002"); }));
+    p.rundown(2, 1);
+    ASSERT_TRUE(waitFor([&] { return !p.logs().isEmpty(); }, 8000));
+    // The release goes out before the start, and one start only.
+    EXPECT_EQ(p.toolCommands(), QList<QByteArray>({"BS000200000002", "DS0002", "G10002", "DS0007"}));
+
+    // The workpiece good: its output and its LED.
+    ASSERT_TRUE(
+        waitFor([&] { return SimIoBox::outputBits(p.box.framesOf("OS").last().frame) == IOBOX_GOOD; }));
+    ASSERT_TRUE(waitFor([&] { return leds().value(8) == 0x02; }));
+    const IniFile log = p.onlyLog();
+    EXPECT_EQ(log.readString("COMMON", "RESULT_STRING", ""), "PASSED");
+    EXPECT_EQ(log.readString("STEP1", "NAME", ""), "Screw");
+    EXPECT_EQ(log.readString("STEP1", "RESULT_STRING", ""), "PASS");
+}
+
+// The box's keys answer: OK of an other step, a wait for input 3 (bit value
+// 8), and after a failed tightening without retries EXIT and the remove-part
+// OK.
+TEST(SequencerRoad, BoxKeysAndInputsAnswerTheSteps)
+{
+    Program p;
+    seq_type s = sequence(3);
+    s.step[1].step_type = 1;
+    s.step[1].step_name = "Look";
+    s.step[2].step_type = 3;
+    s.step[2].step_name = "Press";
+    s.step[2].input = 3;
+    s.step[3].step_name = "Screw";
+    s.step[3].RepairNo = 0;
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    p.modals.answer_remove_part = false;
+    p.keys.presses = {{[&] { return p.page().bt_seq_ok->isVisible(); }, 0},
+                      {[] { return form_seq_error->isVisible(); }, 0}, // RETRY is not offered
+                      {[] { return form_seq_error->isVisible(); }, 2},
+                      {[] { return form_seq_confirm->isVisible(); }, 0}};
+    p.page().btnSeqPlay->click();
+
+    ASSERT_TRUE(waitFor([&] { return p.m().seq_pgm_step == seq_state::wait_input_bit; }));
+    p.box.state.inputs = 4;
+    settle();
+    EXPECT_EQ(p.m().seq_pgm_step, seq_state::wait_input_bit);
+    EXPECT_EQ(p.f().iobox().bitcheck.led[10].red + p.f().iobox().bitcheck.led[10].green, 2); // yellow
+    p.box.state.inputs = 8;
+    p.rundown(0, 23);
+    ASSERT_TRUE(waitFor([&] { return !p.logs().isEmpty(); }, 8000));
+    EXPECT_TRUE(form_seq_error->isHidden());
+    EXPECT_TRUE(form_seq_confirm->isHidden());
+    EXPECT_TRUE(p.keys.presses.empty());
+
+    const IniFile log = p.onlyLog();
+    EXPECT_EQ(log.readString("STEP1", "RESULT_STRING", ""), "PASS");
+    EXPECT_EQ(log.readString("STEP2", "RESULT_STRING", ""), "PASS");
+    EXPECT_EQ(log.readString("STEP3", "RESULT", ""), "23");
+    EXPECT_EQ(log.readString("COMMON", "RESULT", ""), "3");
+    EXPECT_EQ(p.m().seq_error_step, 3);
+    ASSERT_TRUE(
+        waitFor([&] { return SimIoBox::outputBits(p.box.framesOf("OS").last().frame) == IOBOX_NOT_GOOD; }));
 }

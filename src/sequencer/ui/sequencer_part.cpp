@@ -19,7 +19,8 @@
 #include <QToolButton>
 
 SequencerPart::SequencerPart(TForm1 &form)
-    : QObject(&form), form_(form), dialogs_(&form), machine_(form.Messages(), dialogs_, no_page_, box_, tool_)
+    : QObject(&form), form_(form), dialogs_(&form), box_(form.iobox()),
+      machine_(form.Messages(), dialogs_, no_page_, box_, tool_)
 {
     tool_.form = &form;
 }
@@ -208,11 +209,10 @@ void SequencerPart::Tool::select_program(int index)
 
 void SequencerPart::Tool::start_tool()
 {
-    QComboBox *c = form->link_ui().cb_programs;
-    const int program = c ? c->currentIndex() : -1;
-    // No program to start before the controller listed its programs.
-    if (program >= 0)
-        add_cmd(form->link(), "G1" + QByteArray::number(program, 16).toUpper().rightJustified(4, '0'));
+    // The release set just before goes out first: a start queued ahead of it
+    // would reach a tool that is still inhibited.
+    queue_start_inhibit(form->link());
+    form->btnStartClick();
 }
 
 void SequencerPart::Tool::start_curve_capture()

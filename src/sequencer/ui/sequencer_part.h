@@ -3,6 +3,7 @@
 // dialogs, the sequencer page and the partners it works with (the tool and
 // controller, the I/O box, the parameter files, the scanner's fields). The
 // main window owns it (as its Qt child) and reaches it as its Sequencer.
+#include "sequencer/seq_iobox.h"
 #include "sequencer/sequencer.h"
 #include "sequencer/sequencer_machine.h"
 #include "sequencer/ui/sequencer_dialogs.h"
@@ -50,9 +51,6 @@ public:
     // Null until build_sequencer_controls.
     SequencerPageWidgets *page() { return widgets_.get(); }
 
-    // The I/O box the machine reads and drives.
-    void set_box(SequencerBox *box) { box_.target = box; }
-
 private:
     // The machine's partners; each forwards to the window's state.
     struct Tool : SequencerTool {
@@ -76,30 +74,11 @@ private:
         seq_log_settings log_settings() const override;
         bool sequencer_enabled() const override;
     };
-    // Forwards to the box link's state once there is one; without a box the
-    // holders are full, the arm at rest and nothing is lit.
-    struct Box : SequencerBox {
-        SequencerBox *target = nullptr;
-        int outputs_ = 0;
-        bool holder_full(int holder) const override { return target ? target->holder_full(holder) : true; }
-        int arm_x() const override { return target ? target->arm_x() : 0; }
-        int arm_y() const override { return target ? target->arm_y() : 0; }
-        bool left_arm() const override { return target ? target->left_arm() : true; }
-        int inputs() const override { return target ? target->inputs() : 0; }
-        int outputs() const override { return target ? target->outputs() : outputs_; }
-        void set_outputs(int o) override { target ? target->set_outputs(o) : void(outputs_ = o); }
-        void set_led(int led, seq_led colour, bool blink) override
-        {
-            if (target)
-                target->set_led(led, colour, blink);
-        }
-    };
-
     TForm1 &form_;
     SequencerDialogWindows dialogs_;
     NoSequencerPage no_page_; // until the page's controls are built
     Tool tool_;
-    Box box_;
+    SeqIoBox box_;
     SequencerMachine machine_;
     std::unique_ptr<SequencerPageWidgets> widgets_;
 };
