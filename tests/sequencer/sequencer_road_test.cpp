@@ -5,6 +5,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "platform/ini_file.h"
+#include "sequencer/scanner.h"
 #include "sequencer/sequence_file.h"
 #include "sequencer/ui/sequencer_page.h"
 #include "sequencer/ui/sequencer_part.h"
@@ -14,6 +15,7 @@
 #include "sequencer/ui/unit_seq_error.h"
 #include "sequencer/ui/unit_seq_pin.h"
 #include "support/lan_settings.h"
+#include "support/qr_layouts.h"
 #include "support/sim_controller.h"
 #include "support/sim_iobox.h"
 #include "support/wait.h"
@@ -420,4 +422,47 @@ TEST(SequencerRoad, BoxKeysAndInputsAnswerTheSteps)
     EXPECT_EQ(p.m().seq_error_step, 3);
     ASSERT_TRUE(
         waitFor([&] { return SimIoBox::outputBits(p.box.framesOf("OS").last().frame) == IOBOX_NOT_GOOD; }));
+}
+
+// Scans start the sequence by its name and give the production quantity and
+// the identifier from their fields; a Scan step takes the next scan as
+// identifier 3, and a scanned "OK" answers an other step.
+TEST(SequencerRoad, ScansStartAndFeedTheRun)
+{
+    Program p;
+    qr_config_t &qr = p.f().settings().qr_config;
+    qr = qr_layout(1, ";", 3);
+    qr.func[1] = 1; // the sequence's name
+    seq_type s = sequence(2);
+    s.quantity = 4; // field 2
+    s.scans = 1;
+    s.qr_function[1] = 3;
+    s.step[1].step_type = 4;
+    s.step[1].step_name = "Label";
+    s.step[1].scan_id = 2;
+    s.step[2].step_type = 1;
+    s.step[2].step_name = "Look";
+    p.writeSequence(s);
+
+    p.f().parts().scanner->scan_line("body;2;A77");
+    ASSERT_TRUE(waitFor([&] { return p.m().started(); }));
+    for (const char *label : {"LABEL-9", "LABEL-10"}) {
+        ASSERT_TRUE(waitFor([&] { return p.m().scan_required(); }, 8000));
+        p.f().parts().scanner->scan_line(label);
+        ASSERT_TRUE(waitFor([&] { return p.page().bt_seq_ok->isVisible(); }));
+        p.f().parts().scanner->scan_line("OK");
+        ASSERT_TRUE(waitFor([&] { return !p.page().bt_seq_ok->isVisible(); }));
+    }
+    ASSERT_TRUE(waitFor([&] { return p.page().xlb_seq_status->text() == "Done"; }, 8000));
+    EXPECT_EQ(p.page().xlb_seq_rated->text(), "2");
+    EXPECT_EQ(p.page().xlb_seq_good->text(), "2");
+
+    QStringList ids;
+    for (const QString &name : p.logs()) {
+        const IniFile log(p.dir.filePath("logs/" + name));
+        EXPECT_EQ(log.readString("COMMON", "ID1", ""), "A77");
+        ids << log.readString("COMMON", "ID3", "");
+    }
+    ids.sort();
+    EXPECT_EQ(ids, QStringList({"LABEL-10", "LABEL-9"}));
 }

@@ -36,11 +36,14 @@ void TForm1::wire_subsystems()
     parts_.cursor = &result_windows_;  // CursorAndValues: src/results/ui/result_windows.cpp
     parts_.exports = &result_windows_; // Exports: the same object
 
-    // The sequencer: workpiece cycle and step execution, a child of the window.
-    parts_.sequencer = new SequencerPart(*this);
+    // The sequencer: workpiece cycle and step execution, a child of the
+    // window; scans answer its prompts.
+    auto *sequencer = new SequencerPart(*this);
+    parts_.sequencer = sequencer;
+    parts_.sequencer_scans = sequencer;
 
-    // Parts not built yet: their seams do nothing.
-    parts_.scanner = &scanner_;    // scanner port and scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp
+    // The scanner port and the scan dispatcher: src/sequencer/ui/scan_dispatcher.cpp.
+    parts_.scanner = &scanner_;
 
     // The parameter pages (src/link/ui/param_pages*.cpp) and files
     // (src/link/ui/form1_param_files.cpp).
@@ -52,7 +55,4 @@ void TForm1::wire_subsystems()
     // (src/link/footswitch_input.cpp).
     parts_.iobox = &iobox_link_;
     parts_.footswitch = &footswitch_;
-
-    // What a scan asks of the sequencer: the sequencer's window part.
-    parts_.sequencer_scans = &unwired();
 }

@@ -2,11 +2,11 @@
 
 #include "app/access_level.h"
 #include "app/ui/unit_main.h"
-#include "common/win1252.h"
 #include "link/param_edit.h"
 #include "link/parameter_files.h"
 #include "sequencer/scanner.h"
 #include "sequencer/ui/sequencer_page.h"
+#include "sequencer/ui/unit_id_input.h"
 #include "sequencer/ui/unit_seq_confirm.h"
 #include "sequencer/ui/unit_seq_count.h"
 #include "sequencer/ui/unit_seq_edit.h"
@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -168,6 +169,55 @@ void SequencerPart::bt_seq_okClick()
 void SequencerPart::bt_seq_ngClick()
 {
     machine_.bt_seq_ngClick();
+}
+
+// ---- Scans ----
+
+SequencerView SequencerPart::scan_view() const
+{
+    SequencerView v;
+    v.confirm_visible = form_seq_confirm->isVisible();
+    v.id_input_visible = form_id_input->isVisible();
+    v.count_visible = Form_seq_count->isVisible();
+    v.scan_required = machine_.scan_required();
+    if (const SequencerPageWidgets *w = widgets_.get()) {
+        v.ng_visible = w->bt_seq_ng->isVisible();
+        v.ok_visible = w->bt_seq_ok->isVisible();
+        v.idle = w->btnSeqLoad->isEnabled() && !w->BtnSeqStop->isEnabled();
+    }
+    return v;
+}
+
+void SequencerPart::confirm_remove_part()
+{
+    form_seq_confirm->bt_okClick();
+}
+
+void SequencerPart::enter_id(const QString &scan)
+{
+    form_id_input->Edit1->setText(scan);
+    form_id_input->Button1Click();
+}
+
+void SequencerPart::enter_count(const QString &scan)
+{
+    Form_seq_count->Edit1->setText(scan);
+    Form_seq_count->bt_okClick();
+}
+
+void SequencerPart::take_scan(const QString &scan)
+{
+    machine_.take_scan(scan);
+}
+
+bool SequencerPart::load_sequence_by_name(const QString &file_name)
+{
+    return load_sequence(false, file_name);
+}
+
+bool SequencerPart::play_enabled() const
+{
+    return widgets_ && widgets_->btnSeqPlay->isEnabled();
 }
 
 // ---- The tool and the program around it ----

@@ -6,6 +6,7 @@
 #include "sequencer/seq_iobox.h"
 #include "sequencer/sequencer.h"
 #include "sequencer/sequencer_machine.h"
+#include "sequencer/sequencer_scans.h"
 #include "sequencer/ui/sequencer_dialogs.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@
 class SequencerPageWidgets;
 class TForm1;
 
-class SequencerPart : public QObject, public Sequencer {
+class SequencerPart : public QObject, public Sequencer, public SequencerScans {
 public:
     explicit SequencerPart(TForm1 &form);
     ~SequencerPart() override;
@@ -36,16 +37,25 @@ public:
     QString sequencer_filename() const override;
     bool load_sequence(const QString &file_name) override;
 
+    // SequencerScans: what a scan sees and answers.
+    SequencerView scan_view() const override;
+    void bt_seq_ngClick() override;
+    void bt_seq_okClick() override;
+    void confirm_remove_part() override;
+    void enter_id(const QString &scan) override;
+    void enter_count(const QString &scan) override;
+    void take_scan(const QString &scan) override;
+    bool load_sequence_by_name(const QString &file_name) override;
+    bool play_enabled() const override;
+    void btnSeqPlayClick() override;
+
     // The page's buttons and the loader.
     // With dialog the user chooses the file; else it is `filename` in the
     // sequence folder. True when a sequence was read.
     bool load_sequence(bool dialog, const QString &filename = {});
-    void btnSeqPlayClick();
     void btnSeqstopClick();
     void btnSeqLoadClick();
     void BtnSeqEditClick();
-    void bt_seq_okClick();
-    void bt_seq_ngClick();
 
     SequencerMachine &machine() { return machine_; }
     // Null until build_sequencer_controls.
