@@ -16,6 +16,18 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -52,7 +64,7 @@ int main(int argc, char **argv)
     // cost[i]: the new grid row of workpiece i + 1 and its end (grid cells,
     // counters, result file).
     const int total = 10000, window_size = 500;
-    std::vector<double> cost(total + 1, 0.0);
+    std::vector<double> cost(total + 1, 0.0), cpu(total + 1, 0.0);
     QElapsedTimer run;
     run.start();
     m.btnSeqPlayClick();
@@ -61,24 +73,29 @@ int main(int argc, char **argv)
         const int workpiece = m.seq_total;
         QElapsedTimer t;
         t.start();
+        const double cpu_start = threadCpuMs();
         m.manage_sequencer();
-        if (state == seq_state::workpiece_end || state == seq_state::next_workpiece)
+        if (state == seq_state::workpiece_end || state == seq_state::next_workpiece) {
             cost[size_t(workpiece)] += t.nsecsElapsed() / 1e6;
+            cpu[size_t(workpiece)] += threadCpuMs() - cpu_start;
+        }
         if (state == seq_state::workpiece_end)
             tool.clock = tool.clock.addSecs(1); // a file of its own per workpiece
         app.processEvents();
     }
 
-    auto mean = [&](size_t from) {
+    auto mean = [&](const std::vector<double> &v, size_t from) {
         double sum = 0;
         for (size_t i = from; i < from + window_size; ++i)
-            sum += cost[i];
+            sum += v[i];
         return sum / window_size;
     };
     std::printf("workpieces: %d, result files: %lld, run: %.1f s\n", total,
                 qlonglong(QDir(dir.path()).entryList(QDir::Files).size()), run.elapsed() / 1000.0);
-    std::printf("workpiece end (grid row, result file), first %d: %.3f ms\n", window_size, mean(0));
-    std::printf("workpiece end (grid row, result file), last %d:  %.3f ms\n", window_size,
-                mean(size_t(total - window_size)));
+    // Wall time depends on what else the machine does; the thread's CPU time
+    // much less so.
+    for (size_t from : {size_t(0), size_t(total / 2), size_t(total - window_size)})
+        std::printf("workpiece end (grid row, result file), workpieces %zu-%zu: %.3f ms wall, %.3f ms cpu\n",
+                    from + 1, from + window_size, mean(cost, from), mean(cpu, from));
     return 0;
 }
