@@ -39,6 +39,7 @@ void SequencerPart::build_sequencer_controls()
     w.rlabel1 = form_.result_ui().rlabel[1];
     w.access = form_.parts().access;
     w.enable_param_password = &form_.settings().enable_param_password;
+    form_.access_ui().BtnSeqEdit = w.BtnSeqEdit; // the access level switches it too
     machine_.set_page(w);
     connect(w.btnSeqPlay, &QPushButton::clicked, this, &SequencerPart::btnSeqPlayClick);
     connect(w.BtnSeqStop, &QPushButton::clicked, this, &SequencerPart::btnSeqstopClick);
