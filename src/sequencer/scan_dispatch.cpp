@@ -76,6 +76,11 @@ ScanAction decide_scan(const QString &scan, bool sequencer_enabled, const Sequen
     return sequencer_enabled ? sequencerAnswer(scan, view) : ScanAction::Standalone;
 }
 
+bool scan_may_nest(const QString &scan, int waiting)
+{
+    return waiting < kMaxWaitingScans || commandWord(scan) != ScanAction::Ignore;
+}
+
 SequencePlan plan_sequence_start(const QString &scan, const qr_config_t &cfg)
 {
     SequencePlan plan;

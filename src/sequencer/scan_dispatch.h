@@ -43,6 +43,17 @@ struct SequencerView {
 // sequencer's answers in their order, else the scan outside the sequencer.
 ScanAction decide_scan(const QString &scan, bool sequencer_enabled, const SequencerView &view);
 
+// Scans are handled while a message box of an earlier scan waits, which is how
+// a scanned "ENTER" answers it; each such box holds the handling of its scan
+// open, one inside the other. Beyond this many, a further scan is refused, so
+// that a device flooding the line with lines cannot pile up boxes until the
+// program runs out of stack.
+constexpr int kMaxWaitingScans = 8;
+// Whether a scan is handled while `waiting` earlier scans are still being
+// handled: command words always (they open nothing and answer those boxes),
+// any other scan only below kMaxWaitingScans.
+bool scan_may_nest(const QString &scan, int waiting);
+
 // The sequence a scan names while no sequence runs: the fields with the
 // functions 1 to 3 joined, plus ".sps". file is empty when the joined name
 // could leave the sequence folder; such a name names no file.

@@ -7,6 +7,7 @@
 #include "link/daily_result_log.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
+#include "sequencer/scan_dispatch.h"
 #include "sequencer/ui/unit_bc_debug.h"
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -275,6 +277,43 @@ TEST(ScanRoad, EnterClosesTheBoxThatTheScanBeforeOpened)
     w.scanner.write("ENTER\r");
     waitFor([] { return false; }, 100);
     EXPECT_EQ(w.partno(), "NOPE");
+}
+
+TEST(ScanRoad, AFloodOfScansStacksOnlyAFewBoxes)
+{
+    ScanningWindow w;
+    Settings &s = w.f().settings();
+    s.bc_parameter = true; // every scan names a missing file and opens a box
+    s.qr_config.func[1] = 4;
+    w.connect();
+
+    auto openBoxes = [] {
+        int n = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            n += qobject_cast<QMessageBox *>(top) && top->isVisible();
+        return n;
+    };
+    // A device gone wild sends a thousand empty lines. Once the boxes stop
+    // piling up, the scanner answers them one by one, innermost first.
+    int most = 0, answered = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const int open = openBoxes();
+        most = std::max(most, open);
+        if (most >= kMaxWaitingScans && open > 0 && open != answered) {
+            answered = open;
+            w.scanner.write("ENTER\r");
+        }
+    });
+    watch.start(10);
+    w.scanner.write(QByteArray(1000, '\r'));
+    ASSERT_TRUE(waitFor([&] { return answered == 1 && openBoxes() == 0; }, 20000));
+    EXPECT_EQ(most, kMaxWaitingScans);
+
+    // The scanner still works.
+    s.bc_parameter = false;
+    w.scanner.write("AFTER\r");
+    ASSERT_TRUE(waitFor([&] { return w.partno() == "AFTER"; }));
 }
 
 TEST(ScanRoad, SequencerModeStartsTheSequenceTheFieldsName)

@@ -3,6 +3,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
 #include "app/window_messages.h"
+#include "common/scope_guard.h"
 #include "common/win1252.h"
 #include "link/parameter_files.h"
 #include "results/ui/unit_values.h"
@@ -53,6 +54,10 @@ QString ScanDispatcher::barcode(int k) const
 void ScanDispatcher::comport_barcodeReceiveCallBack(const QString &Data)
 {
     const QString scan = clean_scan(Data);
+    if (!scan_may_nest(scan, waiting_scans))
+        return;
+    ++waiting_scans;
+    const ScopeGuard done([this] { --waiting_scans; });
     SequencerScans &seq = *form.parts().sequencer_scans;
     const ScanAction action = decide_scan(scan, form.settings().sequencer_enabled, seq.scan_view());
     switch (action) {

@@ -44,4 +44,5 @@ private:
     LastActiveWindow last_window;
     ParsedScan fields; // barcode
     QString scan_code_;
+    int waiting_scans = 0; // scans being handled, one inside the other
 };
