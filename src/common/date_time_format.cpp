@@ -137,7 +137,10 @@ private:
         } else {
             out += c;
         }
-        lastWasHour = wasHour;
+        // Only letters count as the token before an 'm': "hh:mm" and
+        // "hh-mm" give minutes, "hh dd mm" the month.
+        if (lc >= u'a' && lc <= u'z')
+            lastWasHour = wasHour;
         return next;
     }
 

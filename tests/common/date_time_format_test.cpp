@@ -29,4 +29,18 @@ TEST(DateTimeFormat, PatternLetters)
             << c.pattern;
     EXPECT_EQ(format_date_time(QStringLiteral("h am/pm"), QDateTime(QDate(2024, 1, 1), QTime(0, 0))),
               QStringLiteral("12 am"));
+
+    // An 'm' after an hour gives minutes even across separators; after any
+    // other letter the month.
+    const QDateTime later(QDate(2024, 5, 7), QTime(14, 37, 9));
+    const struct {
+        const char *pattern, *text;
+    } minutes[] = {
+        {"hh:mm", "14:37"},   {"YYYY-MM-DD_hh-mm", "2024-05-07_14-37"},
+        {"h\"h\"m", "14h37"}, {"hh dd mm", "14 07 05"},
+        {"mm hh", "05 14"},
+    };
+    for (const auto &c : minutes)
+        EXPECT_EQ(format_date_time(QString::fromLatin1(c.pattern), later), QString::fromLatin1(c.text))
+            << c.pattern;
 }
