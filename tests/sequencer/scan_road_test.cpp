@@ -9,6 +9,7 @@
 #include "results/result_table_model.h"
 #include "sequencer/scan_dispatch.h"
 #include "sequencer/ui/unit_bc_debug.h"
+#include "support/dialog_answers.h"
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/modal_closer.h"
@@ -246,6 +247,31 @@ TEST(ScanRoad, ScansChooseParameterFilesAndStartExports)
     waitFor([] { return false; }, 100);
     EXPECT_EQ(parts.exports, 1);
     EXPECT_EQ(parts.requests.size(), 1);
+}
+
+TEST(ScanRoad, AScanLoadsTheParameterFileItNamesIntoTheController)
+{
+    ScanningWindow w;
+    Settings &s = w.f().settings();
+    s.bc_parameter = true;
+    auto sdp = [](const QString &path, int value) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[P00]\r\nP_0x01=") + QByteArray::number(value) + "\r\n");
+    };
+    sdp(s.bc_parameter_path + "/F1.sdp", 12);
+    sdp(w.dir.filePath("x.sdp"), 77); // beside the parameter folder
+    w.connect();
+    // The file names no sensor; its question is answered Yes.
+    DialogAnswers answers;
+
+    w.scanner.write("f1\r");
+    ASSERT_TRUE(waitFor([&] { return w.store.program[0][1].value == 12; }, 15000));
+
+    w.scanner.write("../x\r");
+    ASSERT_TRUE(waitFor([&] { return answers.message_boxes.contains("Parameter file not found!"); }));
+    waitFor([] { return false; }, 300);
+    EXPECT_EQ(w.store.program[0][1].value, 12);
 }
 
 TEST(ScanRoad, EnterClosesTheBoxThatTheScanBeforeOpened)
