@@ -18,23 +18,25 @@ QByteArray h8(int32_t v)
     return frames::hex(v, 8);
 }
 
-bool write_value(LinkState &link, Param_t &q, const QByteArray &head)
+// The command head is built only for a value that changed: the write-back
+// looks at every parameter on every tick.
+template <class Head> bool write_value(LinkState &link, Param_t &q, Head head)
 {
     if (!link.transmit_queue_empty || q.Value == q.original_value)
         return false;
-    add_cmd(link, head + h8(q.Value));
+    add_cmd(link, head() + h8(q.Value));
     q.original_value = q.Value;
     return true;
 }
 
 // The text is padded in the table itself, so afterwards both texts match.
-bool write_text(LinkState &link, Param_t &q, const QByteArray &head, int len)
+template <class Head> bool write_text(LinkState &link, Param_t &q, Head head, int len)
 {
     if (!link.transmit_queue_empty || q.text == q.original_text)
         return false;
     if (q.text.size() < len)
         q.text = q.text.leftJustified(len, u' ');
-    add_cmd(link, head + toWin1252(q.text.left(len)));
+    add_cmd(link, head() + toWin1252(q.text.left(len)));
     q.original_text = q.text;
     return true;
 }
@@ -104,22 +106,28 @@ void teststand_step(LinkState &link, ParamState &p)
 
 bool write_back_step(LinkState &link, ParamState &p)
 {
+    // Every write needs an idle queue and queueing one makes it busy, so a
+    // busy queue means there is nothing to look at.
+    if (!link.transmit_queue_empty)
+        return false;
     const int prog = link.act_edit_program;
     const int steps = std::clamp(link.num_of_steps, 0, STEP_COUNT);
+    auto program_head = [prog](int n) { return [prog, n] { return "PS" + h4(prog) + "FFFF" + h4(n); }; };
+    auto table_head = [](const char *cmd, int n) { return [cmd, n] { return cmd + h4(n); }; };
     bool queued = false;
     for (int n = 0; n < FIRST_TEXT_PARAM; ++n) {
         const size_t i = size_t(n);
-        queued |= write_value(link, p.program_params[i], "PS" + h4(prog) + "FFFF" + h4(n));
+        queued |= write_value(link, p.program_params[i], program_head(n));
         for (int k = 0; k < steps; ++k)
-            queued |= write_value(link, p.step_params[size_t(k)][i], "PS" + h4(prog) + h4(k) + h4(n));
-        queued |= write_value(link, p.basic_params[i], "BS" + h4(n));
-        queued |= write_value(link, p.calib_params[i], "CS" + h4(n));
+            queued |= write_value(link, p.step_params[size_t(k)][i],
+                                  [prog, k, n] { return "PS" + h4(prog) + h4(k) + h4(n); });
+        queued |= write_value(link, p.basic_params[i], table_head("BS", n));
+        queued |= write_value(link, p.calib_params[i], table_head("CS", n));
     }
     for (int n = FIRST_TEXT_PARAM; n <= LAST_TEXT_PARAM; ++n) {
         const size_t i = size_t(n);
-        queued |=
-            write_text(link, p.program_params[i], "PS" + h4(prog) + "FFFF" + h4(n), PROGRAM_TEXT_LENGTH);
-        queued |= write_text(link, p.calib_params[i], "CS" + h4(n), CALIB_TEXT_LENGTH);
+        queued |= write_text(link, p.program_params[i], program_head(n), PROGRAM_TEXT_LENGTH);
+        queued |= write_text(link, p.calib_params[i], table_head("CS", n), CALIB_TEXT_LENGTH);
     }
     return queued;
 }

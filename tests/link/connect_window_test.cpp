@@ -8,14 +8,17 @@
 #include "link/ui/unit_debug.h"
 #include "support/link_spies.h"
 #include "support/modal_closer.h"
+#include "support/paint_counter.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -386,4 +389,25 @@ TEST(ConnectWindow, ScannerFailureAsksToConfirmAndTheConnectGoesOn)
     EXPECT_EQ(w.modals.icons, QList<QMessageBox::Icon>{QMessageBox::Question}); // a confirmation box
     EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
+}
+
+// The generator shows the parameter tabs on every tick; tabs already shown
+// are left alone, so the tab widget is not laid out and painted again.
+TEST(ConnectWindow, GeneratorTicksLeaveShownTabsAlone)
+{
+    Window w;
+    QTabWidget *pages = w.f().shell_ui().PageControl1;
+    // Disconnected: the poll queues into a ring that nothing sends, and the
+    // generator runs on every tick.
+    w.f().params().generator.timer2_enabled = true;
+    ASSERT_TRUE(waitFor([&] { return pages->isTabVisible(pages->indexOf(w.f().shell_ui().TabSheet3)); }));
+    settle_paints();
+    PaintCounter paints({pages->tabBar()});
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(w.f().link().transmit_queue_empty); // the poll ran
+    EXPECT_TRUE(paints.painted.isEmpty()) << paints.painted.join(' ').toStdString();
+    w.f().params().generator.timer2_enabled = false;
 }

@@ -1,4 +1,5 @@
 #include "app/ui/unit_about.h"
+#include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
@@ -8,6 +9,7 @@
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/modal_closer.h"
+#include "support/paint_counter.h"
 #include "support/result_frame_builder.h"
 #include "support/sim_controller.h"
 #include "support/sim_params.h"
@@ -218,6 +220,37 @@ TEST(ResultWindow, StatusAnswersFillThePanel)
     EXPECT_EQ(sound->source(), QUrl::fromLocalFile(f.settings().play_not_ok_file));
     EXPECT_TRUE(QFileInfo(f.settings().play_not_ok_file).isFile());
     EXPECT_EQ(f.findChild<QSoundEffect *>("sound_ok"), nullptr);
+}
+
+TEST(ResultWindow, UnchangedStatusAnswerRepaintsNothing)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    set_nominal_20(f);
+    form_dio->show();
+    // A whole answer: step values, second channel, depth angles.
+    frame_builder answer = status_answer(380);
+    answer.hex(8, 4, 2).hex(12, 4, 1).num(20, 10, "3.25").num(30, 11, "270.5").hex(83, 4, 5);
+    answer.put(328, "0100000000").put(338, "T").num(339, 10, "1.5").num(349, 10, "2.5");
+    f.parse_results_cmd(answer.bytes());
+    settle_paints();
+
+    QWidget *panel = f.findChild<QWidget *>("ScrollBox_results");
+    ASSERT_NE(panel, nullptr);
+    PaintCounter paints({panel, f.findChild<QWidget *>("StatusBar1"), form_dio});
+    for (int i = 0; i < 3; ++i)
+        f.parse_results_cmd(answer.bytes());
+    settle_paints();
+    EXPECT_TRUE(paints.painted.isEmpty()) << paints.painted.join(' ').toStdString();
+
+    // A new torque repaints its own label, and nothing of the status bar or
+    // the digital I/O window.
+    f.parse_results_cmd(answer.num(20, 10, "4.5").bytes());
+    settle_paints();
+    EXPECT_TRUE(paints.painted.contains("rlabel2")) << paints.painted.join(' ').toStdString();
+    EXPECT_FALSE(paints.painted.contains("rlabel1")) << paints.painted.join(' ').toStdString();
+    EXPECT_FALSE(paints.painted.contains("StatusBar1"));
+    EXPECT_FALSE(paints.painted.contains("pn_out0"));
 }
 
 TEST(ResultWindow, ControllerErrorWindowClearsOrDisconnects)

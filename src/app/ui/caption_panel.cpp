@@ -10,14 +10,20 @@ CaptionPanel::CaptionPanel(const QString &caption, QWidget *parent) : QFrame(par
     m_color = palette().color(QPalette::Button);
 }
 
+// The status answers set every panel several times a second: only a change
+// repaints.
 void CaptionPanel::setCaption(const QString &caption)
 {
+    if (m_caption == caption)
+        return;
     m_caption = caption;
     update();
 }
 
 void CaptionPanel::setColor(const QColor &color)
 {
+    if (m_color == color)
+        return;
     m_color = color;
     update();
 }

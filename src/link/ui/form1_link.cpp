@@ -3,6 +3,7 @@
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
+#include "app/ui/changed_only.h"
 #include "app/ui/unit_progress.h"
 #include "link/foot_switch.h"
 #include "link/io_box.h"
@@ -42,12 +43,6 @@ void set_enabled(QAction *action, bool enabled)
         action->setEnabled(enabled);
 }
 
-void set_text(QLabel *label, const QString &text)
-{
-    if (label)
-        label->setText(text);
-}
-
 // A result-panel label: empty caption, button-face colour.
 void clear_result_label(QLabel *label)
 {
@@ -83,17 +78,17 @@ void TForm1::build_link_controls()
 
 void TForm1::serial_changed()
 {
-    set_text(link_ui_.xlb_serial, link_.xlb_serial);
-    set_text(link_ui_.xlb_ctr_serial, link_.xlb_ctr_serial);
+    set_label_text(link_ui_.xlb_serial, link_.xlb_serial);
+    set_label_text(link_ui_.xlb_ctr_serial, link_.xlb_ctr_serial);
 }
 
 void TForm1::counters_changed()
 {
-    set_text(link_ui_.lb_counter_total, QString::number(link_.counter_total));
-    set_text(link_ui_.lb_counter_ok, QString::number(link_.counter_ok));
-    set_text(link_ui_.lb_counter_bad, QString::number(link_.counter_bad));
-    set_text(link_ui_.lb_counter_unscrew, QString::number(link_.counter_unscrew));
-    set_text(link_ui_.lb_counter_system_error, QString::number(link_.counter_system_error));
+    set_label_text(link_ui_.lb_counter_total, QString::number(link_.counter_total));
+    set_label_text(link_ui_.lb_counter_ok, QString::number(link_.counter_ok));
+    set_label_text(link_ui_.lb_counter_bad, QString::number(link_.counter_bad));
+    set_label_text(link_ui_.lb_counter_unscrew, QString::number(link_.counter_unscrew));
+    set_label_text(link_ui_.lb_counter_system_error, QString::number(link_.counter_system_error));
 }
 
 void TForm1::version_changed()
@@ -109,18 +104,18 @@ void TForm1::programs_changed()
 
 void TForm1::clock_changed()
 {
-    set_text(link_ui_.lb_date, link_.lb_date);
-    set_text(link_ui_.lb_time, link_.lb_time);
-    set_text(link_ui_.lb_diffsec, link_.lb_diffsec);
-    set_text(link_ui_.lb_runtime, link_.lb_runtime);
-    set_text(link_ui_.lb_diffticks, link_.lb_diffticks);
-    set_text(link_ui_.lb_deviation, link_.lb_deviation);
+    set_label_text(link_ui_.lb_date, link_.lb_date);
+    set_label_text(link_ui_.lb_time, link_.lb_time);
+    set_label_text(link_ui_.lb_diffsec, link_.lb_diffsec);
+    set_label_text(link_ui_.lb_runtime, link_.lb_runtime);
+    set_label_text(link_ui_.lb_diffticks, link_.lb_diffticks);
+    set_label_text(link_ui_.lb_deviation, link_.lb_deviation);
 }
 
 void TForm1::clock_reference_changed()
 {
-    set_text(link_ui_.lb_set_date, link_.lb_set_date);
-    set_text(link_ui_.lb_set_time, link_.lb_set_time);
+    set_label_text(link_ui_.lb_set_date, link_.lb_set_date);
+    set_label_text(link_ui_.lb_set_time, link_.lb_set_time);
 }
 
 void TForm1::status_panel3_changed()

@@ -2,6 +2,7 @@
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
+#include "app/ui/changed_only.h"
 #include "app/ui/unit_progress.h"
 #include "link/cyclic_generator.h"
 #include "link/link_connect.h"
@@ -88,10 +89,14 @@ namespace {
 void set_tab_visible(QWidget *page, bool visible)
 {
     // A page's tab lives in the QTabWidget two levels up (the stack between).
+    // The tab widget lays itself out anew on every call, even one that
+    // changes nothing, so an unchanged tab is left alone: the generator
+    // asks on every tick.
     QWidget *stack = page ? page->parentWidget() : nullptr;
     auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-    if (tabs && tabs->indexOf(page) >= 0)
-        tabs->setTabVisible(tabs->indexOf(page), visible);
+    const int index = tabs ? tabs->indexOf(page) : -1;
+    if (index >= 0 && tabs->isTabVisible(index) != visible)
+        tabs->setTabVisible(index, visible);
 }
 
 bool tab_visible(QWidget *page)
@@ -231,8 +236,7 @@ void TForm1::sensor_kind_changed()
 
 void TForm1::rundowns_changed(int n)
 {
-    if (link_ui_.lb_rundowns)
-        link_ui_.lb_rundowns->setText(QString::number(n));
+    set_label_text(link_ui_.lb_rundowns, QString::number(n));
 }
 
 void TForm1::program_name_changed(int p)

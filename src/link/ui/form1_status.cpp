@@ -5,6 +5,7 @@
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
+#include "app/ui/changed_only.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
 #include "link/result_dispatch.h"
@@ -29,12 +30,6 @@ QColor rgb_colour(uint32_t rgb)
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-void set_text(QLabel *label, const QString &text)
-{
-    if (label)
-        label->setText(text);
-}
-
 // The result panel: program and status labels fitted, the others as they come.
 void show_result_panel(const std::array<QLabel *, 42> &rlabel, const status_outcome &out)
 {
@@ -46,23 +41,23 @@ void show_result_panel(const std::array<QLabel *, 42> &rlabel, const status_outc
         else if (i == 1)
             set_status_label(rlabel[i], out.rlabel[1], out.status_colour);
         else
-            rlabel[i]->setText(out.rlabel[i]);
+            set_label_text(rlabel[i], out.rlabel[i]);
     }
 }
 
 // The sensor diagnostics of the calibration page.
 void show_diagnostics(const ResultControls &ui, const status_outcome &out)
 {
-    set_text(ui.xLabel10, out.xLabel10);
-    set_text(ui.xLabel5, out.rlabel[2]);
-    set_text(ui.xLabel8, out.rlabel[3]);
-    set_text(ui.xlb_voltage, out.xlb_voltage);
-    set_text(ui.xlb_temperature, out.xlb_temperature);
-    set_text(ui.xlb_magnet, out.xlb_magnet);
+    set_label_text(ui.xLabel10, out.xLabel10);
+    set_label_text(ui.xLabel5, out.rlabel[2]);
+    set_label_text(ui.xLabel8, out.rlabel[3]);
+    set_label_text(ui.xlb_voltage, out.xlb_voltage);
+    set_label_text(ui.xlb_temperature, out.xlb_temperature);
+    set_label_text(ui.xlb_magnet, out.xlb_magnet);
     if (out.xlb_proximity)
-        set_text(ui.xlb_proximity, *out.xlb_proximity);
+        set_label_text(ui.xlb_proximity, *out.xlb_proximity);
     if (out.xlb_error_rate)
-        set_text(ui.xlb_error_rate, *out.xlb_error_rate);
+        set_label_text(ui.xlb_error_rate, *out.xlb_error_rate);
 }
 
 // The digital I/O window's panels: lime for a set bit.
@@ -85,15 +80,10 @@ void copy_to_values_window(const std::array<QLabel *, 42> &mine, Tform_values &v
         QLabel *theirs = values.rlabel[i];
         if (!mine[i] || !theirs)
             continue;
-        theirs->setText(mine[i]->text());
+        set_label_text(theirs, mine[i]->text());
         if (i == 1) {
-            QFont font = theirs->font();
-            font.setPointSize(mine[i]->font().pointSize());
-            theirs->setFont(font);
-            theirs->setAutoFillBackground(true);
-            QPalette p = theirs->palette();
-            p.setColor(QPalette::Window, mine[i]->palette().color(QPalette::Window));
-            theirs->setPalette(p);
+            set_point_size(theirs, mine[i]->font().pointSize());
+            set_background(theirs, mine[i]->palette().color(QPalette::Window));
         }
     }
 }

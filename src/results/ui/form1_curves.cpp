@@ -224,7 +224,9 @@ void TForm1::auto_curve_save()
     AutoSaveContext ctx;
     ctx.auto_save_graph_path = settings_.auto_save_graph_path;
     ctx.serial = link_.xlb_serial;
-    ctx.now = QDateTime::currentDateTime();
+    // Asked on every transmitter call; the clock only for a save.
+    if (flags.save_graph_required)
+        ctx.now = QDateTime::currentDateTime();
     parts_.sequencer->sequence_context(ctx);
     ::auto_save_curve(flags, ctx, [this](const QString &name) { return save_graphics(name); });
     curves_.live.save_graph_required = flags.save_graph_required;

@@ -1,5 +1,7 @@
 #include "results/ui/result_panel.h"
 
+#include "app/ui/changed_only.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -79,7 +81,5 @@ void set_status_label(QLabel *label, const QString &text, uint32_t rgb)
         label->setFont(f);
         label->setText(text);
     }
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
-    label->setPalette(p);
+    set_background(label, QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
 }
