@@ -1,0 +1,295 @@
+// The real main window under a real X server (scripts/bench_live_window.sh
+// starts Xvfb), connected over LAN to the simulated controller, which runs
+// as a process of its own so that its work is not counted here. Prints:
+//   (a) connected and at rest (status polling only),
+//   (b) a rundown every 2 s at 2000 live samples/s:
+//       CPU share of one core of the whole process and of the GUI thread,
+//       the longest 5 ms tick, repaints per second per area of the window;
+//   (c) the cost of one result frame with the result table shown, at the
+//       first rows and after 20,000 rows (the table repainted after each).
+//
+//   bench_live_window [seconds per phase, default 20]
+#include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "app/window_messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double cpu_seconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The area of the window a painted widget belongs to: the nearest named
+// ancestor among the window's main parts, else its top-level window.
+QString area_of(QWidget *w)
+{
+    static const QStringList areas = {"Chart1",     "ScrollBox_results", "Panel2", "Panel7", "Panel8",
+                                      "StatusBar1", "StringGrid_results"};
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (areas.contains(p->objectName()))
+            return p->objectName();
+        if (qobject_cast<QMenuBar *>(p))
+            return QStringLiteral("menu bar");
+        if (p->objectName() == QLatin1String("PageControl1"))
+            return QStringLiteral("PageControl1 (tabs, pages)");
+        if (p->isWindow())
+            return p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                             : p->objectName();
+    }
+    return QStringLiteral("?");
+}
+
+// Times every 5 ms tick and counts every paint, by area.
+class BenchApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    qint64 longest_tick_ns = 0;
+    long ticks = 0;
+    QMap<QString, long> paints;
+
+    void reset()
+    {
+        longest_tick_ns = 0;
+        ticks = 0;
+        paints.clear();
+    }
+
+    bool notify(QObject *receiver, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && receiver->isWidgetType())
+            ++paints[area_of(static_cast<QWidget *>(receiver))];
+        if (windowMessageOf(e->type()) != WM_FIRE_TIMER)
+            return QApplication::notify(receiver, e);
+        QElapsedTimer t;
+        t.start();
+        const bool r = QApplication::notify(receiver, e);
+        longest_tick_ns = std::max(longest_tick_ns, t.nsecsElapsed());
+        ++ticks;
+        return r;
+    }
+};
+
+// The event loop runs as in the program, idle when nothing is due.
+void pump_for(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template <class F> bool pump_until(F done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        pump_for(20);
+    return done();
+}
+
+quint16 free_udp_port()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+// The simulated controller with a script, as a child process; its TCP port.
+quint16 start_sim(QProcess &sim, const QString &script_file)
+{
+    sim.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_sim"),
+              {"--port", "0", "--script", script_file, "--quiet"});
+    if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000))
+        return 0;
+    while (!sim.canReadLine() && sim.waitForReadyRead(10000)) {
+    }
+    const QByteArray line = sim.readLine().trimmed(); // "tcp 127.0.0.1:PORT"
+    std::printf("simulated controller: %s\n", line.constData());
+    std::fflush(stdout);
+    return quint16(line.mid(line.lastIndexOf(':') + 1).toUInt());
+}
+
+bool connect_to(TForm1 &f, quint16 port)
+{
+    // The demo's link: LAN with both UDP ports; results logged daily.
+    Settings &s = f.settings();
+    s.connect_type = 1;
+    s.ip1 = 127, s.ip2 = 0, s.ip3 = 0, s.ip4 = 1;
+    s.port = port;
+    s.connect_lan_graph = s.connect_lan_results = 1;
+    s.connect_graph_port = free_udp_port();
+    s.connect_results_port = free_udp_port();
+    s.footswitch = QStringLiteral("-");
+    s.auto_save_results = 1;
+    f.BtnConnectClick();
+    // Connected and loaded: the poll runs.
+    return pump_until(
+        [&] {
+            return f.shell_ui().BtnDisconnect->isEnabled() && !f.params().loader.get_params_request &&
+                   f.params().generator.timer2_enabled;
+        },
+        30000);
+}
+
+void measure(BenchApp &app, const char *label, int seconds)
+{
+    app.reset();
+    const double p0 = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID), g0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer wall;
+    wall.start();
+    pump_for(seconds * 1000);
+    const double secs = wall.nsecsElapsed() / 1e9;
+    const double p = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0,
+                 g = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - g0;
+    std::printf("%s, %.0f s:\n", label, secs);
+    std::printf("  CPU: whole process %.2f %% of one core, GUI thread %.2f %%\n", 100 * p / secs,
+                100 * g / secs);
+    std::printf("  longest 5 ms tick %.3f ms (%ld ticks, %.0f per second)\n", app.longest_tick_ns / 1e6,
+                app.ticks, app.ticks / secs);
+    std::printf("  repaints per second by area:");
+    if (app.paints.isEmpty())
+        std::printf(" none");
+    for (auto it = app.paints.cbegin(); it != app.paints.cend(); ++it)
+        std::printf(" %s %.1f;", qPrintable(it.key()), it.value() / secs);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+QByteArray result_frame()
+{
+    QByteArray f(310, ' ');
+    f[0] = '\x0E';
+    f[1] = 'A';
+    f.replace(2, 12, "SN0000123456");
+    f.replace(14, 12, "000400010002");
+    f.replace(26, 10, "    12.345");
+    f[309] = '\x0F';
+    return f;
+}
+
+// Time per result frame, table shown and repainted after each.
+void result_cost(TForm1 &f, int rows)
+{
+    f.btnresultsplayClick();
+    f.shell_ui().PageControl1->setCurrentWidget(f.shell_ui().TabSheet2);
+    pump_for(500);
+    const QByteArray frame = result_frame();
+    const int window = 100;
+    std::vector<double> first, last;
+    for (int i = 1; i <= rows; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f.parse_result_dataset(frame);
+        QApplication::processEvents();
+        const double us = t.nsecsElapsed() / 1e3;
+        if (i <= window)
+            first.push_back(us);
+        else if (i > rows - window)
+            last.push_back(us);
+    }
+    auto report = [](const char *which, std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double x : v)
+            sum += x;
+        std::printf("  %s: mean %.3f ms, median %.3f ms, longest %.3f ms\n", which, sum / v.size() / 1e3,
+                    v[v.size() / 2] / 1e3, v.back() / 1e3);
+    };
+    std::printf("(c) one result frame with the result table shown (row, model, daily log, repaint):\n");
+    report("rows 1..100", first);
+    report(qPrintable(QStringLiteral("rows %1..%2").arg(rows - window + 1).arg(rows)), last);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A home of its own: settings, logs and curves go there.
+    QTemporaryDir home;
+    const QByteArray h = home.path().toLocal8Bit();
+    for (const char *var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_DIRS"})
+        setenv(var, (h + "/" + var).constData(), 1);
+    setenv("HOME", h.constData(), 1);
+    QDir().mkpath(home.path() + "/Documents");
+    const QString rest = home.filePath("rest.sim"), rundowns = home.filePath("rundowns.sim");
+    {
+        QFile f(rest);
+        f.open(QIODevice::WriteOnly);
+        f.write("wait 600000\n");
+        QFile g(rundowns);
+        g.open(QIODevice::WriteOnly);
+        // A 1 s rundown of 2000 samples every 2 s.
+        g.write("status 0\nlive 2000 12.5 1000\nstatus 1 12.5\nresult 1 12.5 720 0.8\nidle\nwait 1000\n");
+    }
+
+    BenchApp app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    std::fflush(stdout);
+
+    // A message box would stop the run: say what it said and go on.
+    QTimer modals;
+    QObject::connect(&modals, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(box->text()));
+            box->reject();
+        }
+    });
+    modals.start(200);
+
+    TForm1 &f = *createWindows({"/i:bench"});
+    f.show();
+    f.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    pump_for(1000);
+    std::printf("window %d x %d\n", f.width(), f.height());
+
+    QProcess sim_rest, sim_rundowns;
+    if (!connect_to(f, start_sim(sim_rest, rest))) {
+        std::fprintf(stderr, "no connection to the simulated controller\n");
+        return 1;
+    }
+    pump_for(2000);
+    measure(app, "(a) connected, at rest (status polling only)", seconds);
+
+    f.BtnDisconnectClick();
+    sim_rest.kill();
+    sim_rest.waitForFinished();
+    if (!connect_to(f, start_sim(sim_rundowns, rundowns))) {
+        std::fprintf(stderr, "no connection to the simulated controller\n");
+        return 1;
+    }
+    pump_for(2000);
+    measure(app, "(b) connected, a rundown every 2 s at 2000 live samples/s", seconds);
+    std::printf("  curve points in the last rundown: %d\n", f.curves().sets.series(2).count());
+
+    f.BtnDisconnectClick();
+    sim_rundowns.kill();
+    sim_rundowns.waitForFinished();
+    result_cost(f, 20000);
+
+    f.close();
+    destroyWindows();
+    return 0;
+}
