@@ -282,6 +282,9 @@ int main(int argc, char **argv)
     }
     pump_for(2000);
     measure(app, "(b) connected, a rundown every 2 s at 2000 live samples/s", seconds);
+    // A picture of the window as it stands, when asked for.
+    if (const QString shot = qEnvironmentVariable("SPINDORA_BENCH_SHOT"); !shot.isEmpty())
+        f.grab().save(shot);
     std::printf("  curve points in the last rundown: %d\n", f.curves().sets.series(2).count());
 
     f.BtnDisconnectClick();

@@ -212,3 +212,12 @@ bool may_leave_sequencer_page(bool seq_started, int supervisor)
 {
     return !seq_started || supervisor >= 2;
 }
+
+GraphPageCells graph_page_cells(int width, int height)
+{
+    GraphPageCells c;
+    c.chart = QRect(3, 3, std::max(0, width - 286), std::max(0, height - 15));
+    const int left = c.chart.x() + c.chart.width();
+    c.values = QRect(left, 3, std::max(0, width - left), c.chart.height());
+    return c;
+}

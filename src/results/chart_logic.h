@@ -4,6 +4,7 @@
 // and texts, and where a step's tolerance window lies.
 #include "results/curve_sets.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -78,3 +79,12 @@ bool may_leave_sequencer_page(bool seq_started, int supervisor);
 
 // The 100 ms tick counts the scaling pause down between 1 and 11.
 void countDownPanningDefeat(int &panning_defeat);
+
+// The Graph page's chart area of the given size: the chart at (3, 3), its
+// width less 286 and its height less 15; the value boxes in the 283 pixels
+// right of the chart, as high as the chart.
+struct GraphPageCells {
+    QRect chart;
+    QRect values;
+};
+GraphPageCells graph_page_cells(int width, int height);

@@ -188,6 +188,28 @@ TEST(Form1Curves, ChartFollowsTheSequencerPage)
         [&] { return w.form.shell_ui().Chart1->width() == w.form.curve_ui().Panel4->width() - 286; }));
 }
 
+// The value boxes stand inside the chart area at its right edge; the chart
+// fills the rest and follows every resize of the window.
+TEST(Form1Curves, ChartFillsTheGraphPageBesideTheValueBoxes)
+{
+    Window w;
+    QWidget *area = w.form.curve_ui().Panel4;
+    QWidget *chart = w.form.shell_ui().Chart1;
+    QWidget *values = w.form.result_ui().ScrollBox_results;
+    ASSERT_EQ(values->parentWidget(), area);
+    for (const QSize size : {QSize(1600, 1000), QSize(1100, 700), QSize(1900, 1150)}) {
+        SCOPED_TRACE(size.width());
+        w.form.resize(size);
+        ASSERT_TRUE(waitFor([&] { return chart->width() == area->width() - 286; }));
+        // The chart area spans the page: nothing beside it.
+        EXPECT_GE(area->width(), w.form.shell_ui().TabSheet1->width() - 6);
+        EXPECT_EQ(chart->geometry(), QRect(3, 3, area->width() - 286, area->height() - 15));
+        EXPECT_EQ(values->x(), chart->geometry().right() + 1);
+        EXPECT_EQ(values->geometry().right(), area->width() - 1);
+        EXPECT_EQ(values->height(), chart->height());
+    }
+}
+
 TEST(Form1Curves, ViewButtonsDriveTheChart)
 {
     Window w;

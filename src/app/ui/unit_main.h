@@ -227,6 +227,7 @@ public:
     void btngraphpowerClick();
     void btnGraphvarentaClick();
     void PageControl1Change();
+    void place_graph_page(); // chart and value boxes in the Graph page's chart area
 
     // ---- Curves (src/results/ui/form1_curves.cpp) ------------------------
     void btnCursorClick();

@@ -10,25 +10,30 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPointer>
+
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
-// Keeps the chart anchored inside the Graph page's chart area.
+// Calls back on every resize of the Graph page's chart area.
 class ChartAreaWatcher : public QObject {
 public:
-    ChartAreaWatcher(QWidget *area, QWidget *chart) : QObject(area), area(area), chart(chart) {}
+    ChartAreaWatcher(QWidget *area, std::function<void()> resized)
+        : QObject(area), area(area), resized(std::move(resized))
+    {
+    }
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (watched == area && e->type() == QEvent::Resize && chart && chart->parentWidget() == area)
-            chart->setGeometry(3, 3, area->width() - 286, area->height() - 15);
+        if (watched == area && e->type() == QEvent::Resize)
+            resized();
         return false;
     }
 
 private:
-    QPointer<QWidget> area;
-    QPointer<QWidget> chart;
+    QWidget *area;
+    std::function<void()> resized;
 };
 
 } // namespace
@@ -37,7 +42,8 @@ void TForm1::build_chart_controls()
 {
     shell_ui_.Chart1->setParent(curve_ui_.Panel4);
     shell_ui_.Chart1->setGeometry(3, 3, 400, 300);
-    curve_ui_.Panel4->installEventFilter(new ChartAreaWatcher(curve_ui_.Panel4, shell_ui_.Chart1));
+    curve_ui_.Panel4->installEventFilter(
+        new ChartAreaWatcher(curve_ui_.Panel4, [this] { place_graph_page(); }));
 
     // The five view buttons move with the chart between the pages.
     curve_ui_.graph_view_buttons = new QWidget(curve_ui_.Panel2);
@@ -184,11 +190,23 @@ void TForm1::PageControl1Change()
         }
     } else {
         shell_ui_.Chart1->setParent(curve_ui_.Panel4);
-        shell_ui_.Chart1->setGeometry(3, 3, curve_ui_.Panel4->width() - 286, curve_ui_.Panel4->height() - 15);
+        place_graph_page();
         shell_ui_.Chart1->show();
         if (viewButtons) {
             static_cast<QHBoxLayout *>(curve_ui_.Panel2->layout())->insertWidget(0, viewButtons);
             viewButtons->show();
         }
     }
+}
+
+// The chart fills the chart area but for the value boxes at its right edge,
+// after every resize of the window.
+void TForm1::place_graph_page()
+{
+    QWidget *area = curve_ui_.Panel4;
+    const GraphPageCells cells = graph_page_cells(area->width(), area->height());
+    if (shell_ui_.Chart1 && shell_ui_.Chart1->parentWidget() == area)
+        shell_ui_.Chart1->setGeometry(cells.chart);
+    if (result_ui_.ScrollBox_results)
+        result_ui_.ScrollBox_results->setGeometry(cells.values);
 }

@@ -180,10 +180,12 @@ void TForm1::build_results_controls()
 
     build_scan_code(shell_ui_.Panel7, ui);
 
-    // The result panel to the right of the chart.
-    QWidget *panel = build_result_panel(shell_ui_.TabSheet1, ui.rlabel);
-    if (auto *graph = qobject_cast<QBoxLayout *>(shell_ui_.TabSheet1->layout()))
-        graph->addWidget(panel);
+    // The result panel at the right edge of the chart area, which places it
+    // (form1_chart.cpp).
+    ui.ScrollBox_results = build_result_panel(curve_ui_.Panel4, ui.rlabel);
+    ui.ScrollBox_results->setMinimumWidth(0);
+    ui.ScrollBox_results->setMaximumWidth(QWIDGETSIZE_MAX);
+    place_graph_page();
 
     build_sensor_diagnostics(pages_.TabSheet9, ui);
     connect(ui.CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);

@@ -25,8 +25,10 @@ struct ResultControls {
     QLineEdit *ed_result_partno = nullptr, *ed_result_partname = nullptr, *ed_result_batch = nullptr,
               *ed_result_comment = nullptr;
     QLabel *xlb_result_comment = nullptr, *xlb_scancode = nullptr;
-    // The result panel: value label i in group box gb<i>.
+    // The result panel: value label i in group box gb<i>, in a scrolling
+    // column at the right edge of the Graph page's chart area.
     std::array<QLabel *, 42> rlabel{};
+    QWidget *ScrollBox_results = nullptr;
     // Sensor calibration sub-page of the calibration page (the parameter
     // pages build it).
     QWidget *TabSheet9 = nullptr;
