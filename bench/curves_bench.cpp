@@ -1,6 +1,8 @@
 // Live samples at 2000 frames/s through the splitter and the parser into
-// the curve sets with the chart shown, a chart redraw with 200,000 points
-// and loading a 200,000-point curve file. Prints its figures.
+// the curve sets with the chart shown, for one long recording (argument:
+// seconds, default 30; 600 for ten minutes); the redraw of one 200,000-point
+// curve against a bare QCustomPlot graph of the same points; writing and
+// loading a 200,000-point curve file. Prints its figures.
 #include "app/unwired.h"
 #include "link/live_samples.h"
 #include "link/splitter.h"
@@ -64,8 +66,6 @@ void fillCurve(CurveSets &sets, int n)
         sets.series(1).append(a, trq, stepLabel(step), c);
         sets.series(2).append(t, trq, stepLabel(step), c);
         sets.series(5).append(t, 600 + i % 50);
-        sets.series(9).append(t, 300 + i % 70);
-        sets.series(13).append(a, 0.5);
     }
 }
 
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         });
 
         int counter = 0, sent = 0;
-        qint64 longestTick = 0;
+        qint64 longestTick = 0, longestLate = 0;
         std::vector<qint64> ticks;
         QElapsedTimer wall;
         QTimer tick;
@@ -130,6 +130,8 @@ int main(int argc, char **argv)
             split_buffer(link, &LinkState::graph_buffer);
             const qint64 took = t.nsecsElapsed();
             longestTick = std::max(longestTick, took);
+            if (wall.elapsed() >= (seconds - 10) * 1000)
+                longestLate = std::max(longestLate, took);
             ticks.push_back(took);
             if (wall.elapsed() >= seconds * 1000)
                 app.quit();
@@ -147,38 +149,64 @@ int main(int argc, char **argv)
             "live samples: longest 5 ms tick %.3f ms (99 %% of %zu ticks within %.3f ms), longest repaint "
             "%.2f ms\n",
             longestTick / 1e6, ticks.size(), p99, longestReplot / 1e6);
+        std::printf(
+            "live samples: longest 5 ms tick in the last 10 s of %d s of recording: %.3f ms (target <= 2)\n",
+            seconds, longestLate / 1e6);
     }
 
-    // 2. Redraw with 200,000 points.
+    // 2. Redraw of one 200,000-point curve against a bare QCustomPlot graph
+    // of the same points, in the same run and at the same size.
     {
         CurveSets sets;
         CurveRecording rec;
         QCustomPlot plot;
         plot.resize(1000, 600);
         TChartView view(&plot, sets, rec, [](int) { return QString(); });
+        view.logic.calib_param4 = [] { return 1; }; // angles measured
         fillCurve(sets, 200000);
-        view.logic.buttons.btngraphpower_down = true;
         view.logic.btngraphtimeClick();
         plot.show();
+        QCustomPlot bare;
+        bare.resize(1000, 600);
+        QCPGraph *graph = bare.addGraph();
+        graph->setData(sets.series(2).xs, sets.series(2).ys, true);
+        bare.rescaleAxes();
+        bare.show();
         QApplication::processEvents();
-        double worst = 0, total = 0;
-        const int runs = 10;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            plot.replot(QCustomPlot::rpImmediateRefresh);
-            const double ms = t.nsecsElapsed() / 1e6;
-            worst = std::max(worst, ms);
-            total += ms;
+        auto time_replots = [](QCustomPlot &p, int runs, double &worst) {
+            double total = 0;
+            worst = 0;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                p.replot(QCustomPlot::rpImmediateRefresh);
+                const double ms = t.nsecsElapsed() / 1e6;
+                worst = std::max(worst, ms);
+                total += ms;
+            }
+            return total / runs;
+        };
+        double worst_ours = 0, worst_bare = 0, ours = 0, plain = 0;
+        // Interleaved, so that the machine's load falls on both alike.
+        for (int round = 0; round < 5; ++round) {
+            double w = 0;
+            ours += time_replots(plot, 4, w) / 5;
+            worst_ours = std::max(worst_ours, w);
+            plain += time_replots(bare, 4, w) / 5;
+            worst_bare = std::max(worst_bare, w);
         }
-        std::printf("redraw 200000 points (time view + power): mean %.2f ms, worst %.2f ms\n", total / runs,
-                    worst);
+        std::printf("redraw of one 200000-point curve (torque/time): mean %.2f ms, worst %.2f ms; "
+                    "bare QCustomPlot graph of the same points: mean %.2f ms, worst %.2f ms; ratio %.2f "
+                    "(target <= 2)\n",
+                    ours, worst_ours, plain, worst_bare, ours / plain);
         view.logic.btngraphangleClick();
-        QElapsedTimer t;
-        t.start();
-        plot.replot(QCustomPlot::rpImmediateRefresh);
-        std::printf("redraw 200000 points (angle view): %.2f ms\n", t.nsecsElapsed() / 1e6);
+        double worst_angle = 0;
+        const double angle = time_replots(plot, 10, worst_angle);
+        std::printf("redraw of one 200000-point curve (torque/angle, %s): mean %.2f ms, worst %.2f ms\n",
+                    sets.series(1).active && !sets.series(2).active ? "angle view" : "NOT the angle view",
+                    angle, worst_angle);
 
+        QElapsedTimer t;
         // 3. Writing and loading a 200,000-point curve file.
         QTemporaryDir dir;
         const QString name = dir.filePath("bench.spg");

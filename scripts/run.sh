@@ -26,7 +26,8 @@ s=[socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(2)]
 [x.bind(("", 0)) for x in s]
 print(*[x.getsockname()[1] for x in s])')
 
-# The demo instance's settings: LAN link to the simulator, connect at start.
+# The demo instance's settings: LAN link to the simulator, connect at start,
+# and every result and curve saved (daily log, its workbook, curve files).
 config="${XDG_CONFIG_HOME:-$HOME/.config}/spindora_QX"
 mkdir -p "$config"
 ini="$config/spindora_QXdemo.ini"
@@ -46,6 +47,9 @@ lan_results=1
 lan_results_port=$results
 [options]
 auto_connect=1
+auto_save_results=1
+auto_save_2nd=1
+auto_save_graph=1
 INI
 mv "$tmp" "$ini"
 echo "Simulated controller on 127.0.0.1:$port; settings in $ini"

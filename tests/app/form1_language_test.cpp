@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -143,6 +144,25 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
     }
     Form1->close();
     destroyWindows();
+}
+
+// The shipped English file names each value box after what the status
+// answers write into its label.
+TEST(Form1Language, ValueBoxesCaptionedByWhatTheyShow)
+{
+    AllWindows windows;
+    ASSERT_EQ(Form1->settings().program_language, "English");
+    const std::pair<int, const char *> boxes[] = {
+        {0, "Program"},       {1, "Status"},          {2, "Torque"},         {3, "Angle"},
+        {4, "Speed"},         {5, "Total Torque"},    {6, "Total Angle"},    {7, "Total Time"},
+        {8, "Torque Step 1"}, {9, "Angle Step 1"},    {10, "Time Step 1"},   {31, "Time Step 8"},
+        {32, "Channel 2"},    {33, "Channel 2 Max."}, {34, "Depth Angle 1"}, {41, "Depth Angle 8"},
+    };
+    for (const auto &[i, caption] : boxes) {
+        const auto *gb = Form1->findChild<QGroupBox *>(QStringLiteral("gb%1").arg(i));
+        ASSERT_NE(gb, nullptr) << i;
+        EXPECT_EQ(gb->title(), caption) << i;
+    }
 }
 
 TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)

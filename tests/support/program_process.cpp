@@ -4,7 +4,7 @@
 
 namespace testing_support {
 
-void startProgramIn(QProcess &proc, const QString &home, const QStringList &args)
+void startProgramIn(QProcess &proc, const QString &home, const QStringList &args, const QString &display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -12,7 +12,9 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
     env.insert("XDG_CONFIG_DIRS", home + "/etc-xdg");
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_RUNTIME_DIR", home);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);

@@ -5,6 +5,8 @@
 
 #include <QRubberBand>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -91,57 +93,76 @@ void CurvePlottable::draw(QCPPainter *painter)
     const int n = s.count();
     if (n == 0)
         return;
-    QCPAxis *kx = mKeyAxis.data(), *vy = mValueAxis.data();
     const bool perPoint = s.color_each_point && s.colors.size() >= n;
     const QColor own = rgb(s.color);
-
     QPen pen(own, 1);
     pen.setCosmetic(true);
+    uint32_t runColor = perPoint ? s.colors[0] : curve_colors::kNoColor;
     QPolygonF line;
     line.reserve(std::min(n, 8192));
-    uint32_t runColor = perPoint ? s.colors[0] : curve_colors::kNoColor;
     auto flush = [&] {
-        if (line.size() >= 2) {
-            pen.setColor(perPoint && runColor != curve_colors::kNoColor ? rgb(runColor) : own);
-            painter->setPen(pen);
+        pen.setColor(perPoint && runColor != curve_colors::kNoColor ? rgb(runColor) : own);
+        painter->setPen(pen);
+        if (line.size() >= 2)
             painter->drawPolyline(line);
-        } else if (line.size() == 1) {
-            pen.setColor(perPoint && runColor != curve_colors::kNoColor ? rgb(runColor) : own);
-            painter->setPen(pen);
+        else if (line.size() == 1)
             painter->drawPoint(line[0]);
-        }
     };
-    int lastPx = INT_MIN, lastPy = INT_MIN;
+    // Both axes are linear: pixel = origin + scale x value.
+    QCPAxis *kx = mKeyAxis.data(), *vy = mValueAxis.data();
+    const double x0 = kx->coordToPixel(0), xs = kx->coordToPixel(1) - x0;
+    const double y0 = vy->coordToPixel(0), ys = vy->coordToPixel(1) - y0;
+    auto pixel = [&](int i) {
+        return QPointF(std::clamp(x0 + xs * s.xs[i], -1e6, 1e6), std::clamp(y0 + ys * s.ys[i], -1e6, 1e6));
+    };
+
+    // Points are sampled down to the pixel columns, keeping their order: of
+    // a run of points in one column only the first, the lowest, the highest
+    // and the last are drawn, which paints the same pixels as all of them.
+    int first = -1, low = -1, high = -1, last = -1;
+    long column = LONG_MIN;
+    auto endRun = [&] {
+        if (first < 0)
+            return;
+        int picks[4] = {first, low, high, last};
+        std::sort(picks, picks + 4);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || picks[k] != picks[k - 1])
+                line.append(pixel(picks[k]));
+        first = -1;
+    };
     for (int i = 0; i < n; ++i) {
         const double x = s.xs[i], y = s.ys[i];
         if (!std::isfinite(x) || !std::isfinite(y)) {
+            endRun();
             flush();
             line.clear();
-            lastPx = lastPy = INT_MIN;
+            column = LONG_MIN;
             continue;
         }
-        const QPointF p(kx->coordToPixel(x), vy->coordToPixel(y));
         if (perPoint && s.colors[i] != runColor) {
             // The segment that reaches a point takes that point's colour.
-            const QPointF last = line.isEmpty() ? p : line.last();
+            endRun();
+            const QPointF from = line.isEmpty() ? pixel(i) : line.last();
             flush();
             line.clear();
             runColor = s.colors[i];
-            line.append(last);
-            line.append(p);
-            lastPx = int(std::lround(p.x()));
-            lastPy = int(std::lround(p.y()));
-            continue;
+            line.append(from);
+            column = LONG_MIN;
         }
-        // Points that fall on the pixel just drawn add nothing to the picture.
-        const int px = int(std::lround(std::clamp(p.x(), -1e6, 1e6)));
-        const int py = int(std::lround(std::clamp(p.y(), -1e6, 1e6)));
-        if (px == lastPx && py == lastPy && i != n - 1)
-            continue;
-        lastPx = px;
-        lastPy = py;
-        line.append(p);
+        const long c = std::lround(std::clamp(x0 + xs * x, -1e6, 1e6));
+        if (c != column) {
+            endRun();
+            column = c;
+            first = low = high = i;
+        } else if (y < s.ys[low]) {
+            low = i;
+        } else if (y > s.ys[high]) {
+            high = i;
+        }
+        last = i;
     }
+    endRun();
     flush();
 }
 
