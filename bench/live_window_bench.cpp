@@ -8,7 +8,7 @@
 //   (c) the cost of one result frame with the result table shown, at the
 //       first rows and after 20,000 rows (the table repainted after each).
 //
-//   bench_live_window [seconds per phase, default 20]
+//   bench_live_window [seconds per phase, default 20] [result rows, default 20000]
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "app/window_messages.h"
@@ -246,6 +246,7 @@ int main(int argc, char **argv)
 
     BenchApp app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int rows = argc > 2 ? std::max(200, atoi(argv[2])) : 20000;
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     std::fflush(stdout);
 
@@ -290,7 +291,7 @@ int main(int argc, char **argv)
     f.BtnDisconnectClick();
     sim_rundowns.kill();
     sim_rundowns.waitForFinished();
-    result_cost(f, 20000);
+    result_cost(f, rows);
 
     f.close();
     destroyWindows();

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
 
     result_table_model model;
-    QTableView view;
+    result_grid_view view; // the program's view of the table
     view.setModel(&model);
     view.setItemDelegate(new result_cell_delegate(&model, &view));
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

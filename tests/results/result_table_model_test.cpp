@@ -1,7 +1,10 @@
 #include "results/result_table_model.h"
 #include "results/temp_log.h"
+#include "results/ui/result_table_view.h"
+#include "support/paint_counter.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,4 +152,49 @@ TEST(TempLog, CreatedOrEmptiedWithItsHeader)
     QString error;
     EXPECT_EQ(rewrite_temp_log(dir.path() + "/missing", &error), "");
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+// The viewport's painted area, as one rectangle.
+struct PaintedArea : QObject {
+    QWidget *viewport;
+    QRect area;
+    explicit PaintedArea(QWidget *v) : viewport(v) { v->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == viewport && e->type() == QEvent::Paint)
+            area |= static_cast<QPaintEvent *>(e)->rect();
+        return false;
+    }
+};
+
+} // namespace
+
+// A result adds a row below the others: the view repaints from that row
+// down, not the rows above it. A deletion still lays everything out.
+TEST(ResultTable, AppendedRowRepaintsOnlyItselfAndBelow)
+{
+    result_table_model model;
+    result_grid_view view;
+    view.setModel(&model);
+    view.resize(600, 400);
+    fill(model, 3);
+    view.show();
+    settle_paints();
+
+    PaintedArea painted(view.viewport());
+    model.append_row(row(4));
+    settle_paints();
+    const int top = view.rowViewportPosition(3);
+    EXPECT_GT(top, 0);
+    ASSERT_FALSE(painted.area.isEmpty());
+    EXPECT_GE(painted.area.top(), top);
+
+    painted.area = QRect();
+    model.delete_rows(0, 1);
+    settle_paints();
+    EXPECT_EQ(painted.area.top(), 0);
+    EXPECT_EQ(column(model, 3), (QStringList{"serial 2", "serial 3", "serial 4"}));
+    EXPECT_EQ(view.rowViewportPosition(2), top - view.rowHeight(0));
 }

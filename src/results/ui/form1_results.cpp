@@ -97,7 +97,7 @@ void build_sensor_diagnostics(QWidget *sensor_calibration, ResultControls &ui)
 QMenu *build_result_table(QWidget *page, QObject *owner, ResultControls &ui)
 {
     ui.results_model = new result_table_model(owner);
-    QTableView *grid = ui.StringGrid_results = new QTableView(page);
+    QTableView *grid = ui.StringGrid_results = new result_grid_view(page);
     grid->setObjectName(QStringLiteral("StringGrid_results"));
     grid->setModel(ui.results_model);
     grid->setItemDelegate(new result_cell_delegate(ui.results_model, grid));

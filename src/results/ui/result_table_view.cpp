@@ -83,3 +83,49 @@ void set_result_title_colours(QTableView *view, uint32_t cellcolor, uint32_t cel
             .arg(from_tcolor(cellcolor).name(), from_tcolor(cellfontcolor).name())
             .arg(MARGIN));
 }
+
+void result_grid_view::setModel(QAbstractItemModel *m)
+{
+    QTableView::setModel(m);
+    full_layout_ = true;
+    if (m)
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { full_layout_ = true; });
+}
+
+void result_grid_view::reset()
+{
+    full_layout_ = true;
+    QTableView::reset();
+}
+
+void result_grid_view::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    if (parent.isValid() || start != laid_out_rows_ || end < start)
+        full_layout_ = true;
+    else if (appended_from_ < 0)
+        appended_from_ = start;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+void result_grid_view::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    full_layout_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void result_grid_view::doItemsLayout()
+{
+    const bool appended = !full_layout_ && appended_from_ >= 0;
+    const int from = appended_from_;
+    full_layout_ = false;
+    appended_from_ = -1;
+    laid_out_rows_ = model() ? model()->rowCount() : 0;
+    if (!appended) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    updateGeometries();
+    const int top = std::max(0, rowViewportPosition(from));
+    if (top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}

@@ -4,11 +4,33 @@
 // from the titles and width samples.
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <cstdint>
 
-class QTableView;
 class result_table_model;
+
+// The result table's view. Qt lays the rows out and repaints the whole view
+// for every row a model inserts; a result only adds a row below the others,
+// which moves none of them, so then the view only takes the new scroll
+// range and repaints from the first new row down. Any other change (reset,
+// removal, reordering) gets the full layout.
+class result_grid_view : public QTableView {
+public:
+    using QTableView::QTableView;
+    void setModel(QAbstractItemModel *model) override;
+    void reset() override;
+    void doItemsLayout() override;
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
+private:
+    int laid_out_rows_ = -1;  // rows at the last layout; -1: none yet
+    int appended_from_ = -1;  // first row appended since, -1: none
+    bool full_layout_ = true; // something else changed since
+};
 
 class result_cell_delegate : public QStyledItemDelegate {
 public:
