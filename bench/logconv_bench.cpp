@@ -1,5 +1,8 @@
 // Converting daily result logs of growing length through the shipped
-// template, as the main program does after every result. Prints seconds.
+// template, as the main program does after every result. Prints seconds and
+// the memory the conversion took: the growth of the process's peak
+// resident size (a longer log that needs no more than a shorter one shows
+// no growth, so the sizes run shortest first).
 #include "converter/form_export.h"
 
 #include <QCoreApplication>
@@ -8,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -36,6 +41,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString templ = QStringLiteral(SPINDORA_SOURCE_DIR "/assets/Convert_Templates/Export.xlsx");
     QTemporaryDir dir;
+    auto peak_mb = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_maxrss / 1024.0;
+    };
     for (int lines : {1000, 10000, 50000}) {
         QByteArray content;
         for (int i = 0; i < lines; ++i)
@@ -45,6 +55,9 @@ int main(int argc, char **argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return 1;
         f.close();
+        content.clear();
+        content.squeeze();
+        const double before = peak_mb();
         QElapsedTimer timer;
         timer.start();
         logconv::Tform_export form_export;
@@ -54,7 +67,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        std::printf("%6d lines: %.3f s\n", lines, timer.nsecsElapsed() / 1e9);
+        std::printf("%6d lines: %.3f s, peak resident size %.0f MB (grew by %.0f MB)\n", lines,
+                    timer.nsecsElapsed() / 1e9, peak_mb(), peak_mb() - before);
     }
     return 0;
 }

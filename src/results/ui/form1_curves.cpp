@@ -191,11 +191,10 @@ void TForm1::graph_sample(const QByteArray &frame)
     curves_.live.auto_save_graph = settings_.auto_save_graph;
     curves_.live.rot_speed_samples = settings_.rot_speed_samples;
     parse_live_sample(frame, curves_.live, curves_.rec, curves_.sets, [this] {
-        // Show the finished curve at once.
-        curve_ui_.chart_view->repaint();
-        QApplication::processEvents();
-        curve_ui_.chart_view->repaint();
-        curve_ui_.chart_view->repaint();
+        // The finished curve shows at once: painted as soon as this tick
+        // ends, not inside it, so the tick stays short and nothing runs
+        // nested in the splitter.
+        curve_ui_.chart_view->chart->replot(QCustomPlot::rpQueuedReplot);
     });
 }
 
