@@ -6,6 +6,7 @@
 #include "app/unwired.h"
 #include "link/live_samples.h"
 #include "link/splitter.h"
+#include "platform/large_blocks.h"
 #include "results/curve_file.h"
 #include "results/ui/chart_view.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <ctime>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -69,10 +71,21 @@ void fillCurve(CurveSets &sets, int n)
     }
 }
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // As the program does; "--default-malloc" shows the figures without it.
+    const bool default_malloc = argc > 2 && QByteArray(argv[2]) == "--default-malloc";
+    if (!default_malloc)
+        map_large_blocks();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
@@ -109,6 +122,7 @@ int main(int argc, char **argv)
 
         int counter = 0, sent = 0;
         qint64 longestTick = 0, longestLate = 0;
+        double longestCpu = 0, longestLateCpu = 0; // the tick's own CPU time, without preemption
         std::vector<qint64> ticks;
         QElapsedTimer wall;
         QTimer tick;
@@ -119,6 +133,7 @@ int main(int argc, char **argv)
         QObject::connect(&tick, &QTimer::timeout, [&] {
             QElapsedTimer t;
             t.start();
+            const double cpu_start = threadCpuSeconds();
             // Whatever 2000 frames/s owe by now, as a socket would deliver it.
             const qint64 due = wall.elapsed() * 2;
             while (sent < due) {
@@ -129,9 +144,13 @@ int main(int argc, char **argv)
             }
             split_buffer(link, &LinkState::graph_buffer);
             const qint64 took = t.nsecsElapsed();
+            const double cpu_took = threadCpuSeconds() - cpu_start;
             longestTick = std::max(longestTick, took);
-            if (wall.elapsed() >= (seconds - 10) * 1000)
+            longestCpu = std::max(longestCpu, cpu_took);
+            if (wall.elapsed() >= (seconds - 10) * 1000) {
                 longestLate = std::max(longestLate, took);
+                longestLateCpu = std::max(longestLateCpu, cpu_took);
+            }
             ticks.push_back(took);
             if (wall.elapsed() >= seconds * 1000)
                 app.quit();

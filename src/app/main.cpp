@@ -2,12 +2,14 @@
 // loop and ends through the main window's shut-down, however it is closed.
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "platform/large_blocks.h"
 #include "platform/termination_signals.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    map_large_blocks();
     QApplication app(argc, argv);
     // The program ends when the main window closes, not when the last
     // visible window does (the values window can stand in for it).
