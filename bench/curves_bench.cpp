@@ -169,8 +169,10 @@ int main(int argc, char **argv)
             "%.2f ms\n",
             longestTick / 1e6, ticks.size(), p99, longestReplot / 1e6);
         std::printf(
-            "live samples: longest 5 ms tick in the last 10 s of %d s of recording: %.3f ms (target <= 2)\n",
-            seconds, longestLate / 1e6);
+            "live samples (%s): longest 5 ms tick in the last 10 s of %d s of recording: %.3f ms wall "
+            "(%.3f ms CPU time of the tick); over the whole run %.3f ms CPU time (target <= 2)\n",
+            default_malloc ? "default malloc" : "large blocks mapped", seconds, longestLate / 1e6,
+            longestLateCpu * 1e3, longestCpu * 1e3);
     }
 
     // 2. Redraw of one 200,000-point curve against a bare QCustomPlot graph

@@ -6,11 +6,16 @@
 #include "link/units.h"
 #include "results/curve_sets.h"
 
+#include <QString>
+
 struct CurveState {
     CurveSets sets;
     CurveRecording rec;
     LiveSampleState live;
     DropFileIo drop_io;
+    // The drop files' folder (the documents folder), taken at each connect:
+    // finding it reads a file, and the exchange runs 18 times a second.
+    QString drop_folder;
     // Set by the automatic curve save, read and cleared by the sequencer.
     bool seq_graph_saved = false;
 

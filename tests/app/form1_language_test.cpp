@@ -7,6 +7,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "platform/paths.h"
+#include "results/ui/unit_values.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +147,8 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
     destroyWindows();
 }
 
-// The shipped English file names each value box after what the status
-// answers write into its label.
+// The shipped English file names each value box of the main window and the
+// values window after what the status answers write into its label.
 TEST(Form1Language, ValueBoxesCaptionedByWhatTheyShow)
 {
     AllWindows windows;
@@ -158,10 +159,12 @@ TEST(Form1Language, ValueBoxesCaptionedByWhatTheyShow)
         {8, "Torque Step 1"}, {9, "Angle Step 1"},    {10, "Time Step 1"},   {31, "Time Step 8"},
         {32, "Channel 2"},    {33, "Channel 2 Max."}, {34, "Depth Angle 1"}, {41, "Depth Angle 8"},
     };
-    for (const auto &[i, caption] : boxes) {
-        const auto *gb = Form1->findChild<QGroupBox *>(QStringLiteral("gb%1").arg(i));
-        ASSERT_NE(gb, nullptr) << i;
-        EXPECT_EQ(gb->title(), caption) << i;
+    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(form_values)}) {
+        for (const auto &[i, caption] : boxes) {
+            const auto *gb = window->findChild<QGroupBox *>(QStringLiteral("gb%1").arg(i));
+            ASSERT_NE(gb, nullptr) << window->objectName().toStdString() << " " << i;
+            EXPECT_EQ(gb->title(), caption) << window->objectName().toStdString() << " " << i;
+        }
     }
 }
 

@@ -176,6 +176,7 @@ void TForm1::BtnConnectClick()
         edit->clear();
     link_.results_buffer.clear();
     link_.graph_buffer.clear();
+    curves_.drop_folder.clear(); // found anew for this connection
 
     // 3. Scanner: opened once, never closed by a disconnect.
     if (settings_.barcode_enable && !parts_.scanner->open_scanner(settings_.barcode_port)) {

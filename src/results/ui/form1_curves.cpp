@@ -208,7 +208,9 @@ void TForm1::exchange_drop_files()
     curves_.drop_io.digital_in_changed = link_.digital_in_changed;
     // The digital-output drop file reports the outputs of the last status answer.
     curves_.drop_io.digital_out = results_.status.digital_out;
-    ::exchange_drop_files(paths::documentsFolder(), curves_.drop_io,
+    if (curves_.drop_folder.isEmpty())
+        curves_.drop_folder = paths::documentsFolder();
+    ::exchange_drop_files(curves_.drop_folder, curves_.drop_io,
                           [this](const QString &line) { parts_.scanner->scan_line(line); });
     link_.digital_in_changed = curves_.drop_io.digital_in_changed;
     if (curves_.drop_io.refresh_required) {
