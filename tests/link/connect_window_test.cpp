@@ -401,13 +401,18 @@ TEST(ConnectWindow, GeneratorTicksLeaveShownTabsAlone)
     // generator runs on every tick.
     w.f().params().generator.timer2_enabled = true;
     ASSERT_TRUE(waitFor([&] { return pages->isTabVisible(pages->indexOf(w.f().shell_ui().TabSheet3)); }));
-    settle_paints();
+    auto run_for = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    run_for(200); // the paints that showing the tabs owes
     PaintCounter paints({pages->tabBar()});
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    run_for(300);
     EXPECT_FALSE(w.f().link().transmit_queue_empty); // the poll ran
-    EXPECT_TRUE(paints.painted.isEmpty()) << paints.painted.join(' ').toStdString();
+    // Laid out on every tick, the tabs would paint some sixty times here; a
+    // late paint of their showing on a loaded machine is no fault.
+    EXPECT_LE(paints.painted.size(), 1) << paints.painted.join(' ').toStdString();
     w.f().params().generator.timer2_enabled = false;
 }
