@@ -12,8 +12,10 @@
 #include "sequencer/ui/unit_id_input.h"
 #include "sequencer/ui/unit_seq_confirm.h"
 #include "sequencer/ui/unit_seq_count.h"
+#include "sequencer/ui/unit_seq_edit.h"
 #include "sequencer/ui/unit_seq_error.h"
 #include "sequencer/ui/unit_seq_pin.h"
+#include "support/dialog_answers.h"
 #include "support/lan_settings.h"
 #include "support/qr_layouts.h"
 #include "support/sim_controller.h"
@@ -465,4 +467,45 @@ TEST(SequencerRoad, ScansStartAndFeedTheRun)
     }
     ids.sort();
     EXPECT_EQ(ids, QStringList({"LABEL-10", "LABEL-9"}));
+}
+
+// The page's edit button opens the editor between runs, and the sequence the
+// editor loads is the one the page runs from then on. While a run is on, an
+// access decision (a parameter load at the run's start ends with one) leaves
+// the editor closed.
+TEST(SequencerRoad, EditorOpensBetweenRunsAndItsLoadIsRun)
+{
+    Program p;
+    seq_type body = sequence(1);
+    body.step[1].step_type = 1;
+    p.writeSequence(body);
+    seq_type gear = body;
+    gear.Productname = "Gear";
+    p.writeSequence(gear, "gear.sps");
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+
+    DialogAnswers answers;
+    answers.files = {p.dir.filePath("gear.sps")};
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (!waitFor([] { return QApplication::activeModalWidget() == form_seq_edit; }))
+            return;
+        opened = true;
+        form_seq_edit->BtnOpenClick();
+        form_seq_edit->BitBtn1->click();
+    });
+    p.page().BtnSeqEdit->click();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(p.m().sequencer_filename, p.dir.filePath("gear.sps"));
+    EXPECT_EQ(p.page().xlb_seq_productname->text(), "Gear");
+
+    p.page().btnSeqPlay->click();
+    ASSERT_TRUE(waitFor([&] { return p.page().bt_seq_ok->isVisible(); }));
+    EXPECT_FALSE(p.page().BtnSeqEdit->isEnabled());
+    p.f().parts().access->check_password();
+    EXPECT_FALSE(p.page().BtnSeqEdit->isEnabled());
+    p.page().bt_seq_ok->click();
+    ASSERT_TRUE(waitFor([&] { return p.page().xlb_seq_status->text() == "Done"; }, 8000));
+    EXPECT_TRUE(p.page().BtnSeqEdit->isEnabled());
+    EXPECT_TRUE(p.logs().value(0).endsWith("_PASS.log"));
 }

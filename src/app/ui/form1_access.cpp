@@ -7,6 +7,7 @@
 #include "link/ui/unit_debug.h"
 #include "platform/debugger.h"
 #include "platform/paths.h"
+#include "sequencer/sequencer_scans.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -85,12 +86,17 @@ AccessInputs TForm1::access_inputs() const
 
 void TForm1::apply_access(const AccessDecision &d)
 {
-    for (QWidget *page :
-         {shell_ui_.TabSheet6, shell_ui_.TabSheet8, access_ui_.TabSheet12, access_ui_.TabSheet13,
-          access_ui_.pg_s_FF, static_cast<QWidget *>(access_ui_.BtnSeqEdit)})
+    for (QWidget *page : {shell_ui_.TabSheet6, shell_ui_.TabSheet8, access_ui_.TabSheet12,
+                          access_ui_.TabSheet13, access_ui_.pg_s_FF})
         set_enabled(page, d.param_pages_enabled);
     for (QWidget *step : access_ui_.pg_s)
         set_enabled(step, d.param_pages_enabled);
+    // A level decided while the sequencer page shows a run (a parameter load
+    // at its start ends with one) leaves the editor closed: its Load would
+    // replace the sequence under the running workpiece. The page opens it
+    // again when the run ends.
+    const bool running = parts_.sequencer_scans && !parts_.sequencer_scans->play_enabled();
+    set_enabled(access_ui_.BtnSeqEdit, d.param_pages_enabled && !running);
 
     set_enabled(shell_ui_.btn_set, d.settings_enabled);
     if (link_ui_.Settings1)

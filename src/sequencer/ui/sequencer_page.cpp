@@ -1,6 +1,7 @@
 #include "sequencer/ui/sequencer_page.h"
 
 #include "app/access_level.h"
+#include "app/access_rules.h"
 #include "sequencer/seq_grid_model.h"
 #include "sequencer/ui/resize_bitmap.h"
 #include "sequencer/ui/rtf_view.h"
@@ -303,9 +304,9 @@ void SequencerPageWidgets::set_buttons_running(bool running)
     running_ = running;
     btnSeqPlay->setEnabled(!running);
     btnSeqLoad->setEnabled(!running);
-    const bool locked =
-        access && enable_param_password && access->supervisor() == 0 && *enable_param_password > 0;
-    BtnSeqEdit->setEnabled(!running && !locked);
+    const bool allowed = !access || !enable_param_password ||
+                         sequence_editor_allowed(access->supervisor(), *enable_param_password);
+    BtnSeqEdit->setEnabled(!running && allowed);
     BtnSeqStop->setEnabled(running);
 }
 
