@@ -330,6 +330,10 @@ TEST_F(SeqEditWindow, NewSequenceSavedWithItsPicturesTextsAndKeys)
     showStep(1);
     ed.Image1MouseDown(1, QPoint(100, 100));
     EXPECT_EQ(pixel(ed.ts_pic1[1]->bitmap(), 200, 171), QColor(Qt::yellow)); // the circle is shown
+    // The global colour reaches the circle only through a save or a load.
+    ed.cb_circle_color->setSelected(0xFF0000); // blue as $BBGGRR
+    ed.Image1MouseDown(1, QPoint(100, 100));
+    EXPECT_EQ(pixel(ed.ts_pic1[1]->bitmap(), 200, 171), QColor(Qt::yellow));
     rtfio::read("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs40\\b Tighten\\b0  gently\\par}",
                 ed.ts_rtf[1]->document());
     // Step 2: a second picture instead of a text.
@@ -347,6 +351,9 @@ TEST_F(SeqEditWindow, NewSequenceSavedWithItsPicturesTextsAndKeys)
     EXPECT_EQ(QDir(seen.folder), QDir(dir.path()));
     EXPECT_EQ(seen.proposed, ""); // a new sequence has no name yet
     EXPECT_TRUE(seen.filters.contains("Sequencer File (*.sps)"));
+
+    ed.xcb_show_circleClick(1);
+    EXPECT_EQ(pixel(ed.ts_pic1[1]->bitmap(), 200, 171), QColor(Qt::blue));
 
     const QString folder = file("gear/");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"1-1.bmp", "1-2.rtf", "2-1.bmp", "2-2.bmp"}));
@@ -370,6 +377,7 @@ TEST_F(SeqEditWindow, NewSequenceSavedWithItsPicturesTextsAndKeys)
     EXPECT_EQ(ini.readString("General", "Steps", ""), "2");
     EXPECT_EQ(ini.readString("General", "CheckLogTime", ""), "10");
     EXPECT_EQ(ini.readString("General", "Unlockpin", ""), "6047");
+    EXPECT_EQ(ini.readString("General", "CircleColor", ""), "16711680");
     EXPECT_EQ(ini.readString("Step1", "Picture1", ""), "1-1.bmp");
     EXPECT_EQ(ini.readString("Step1", "Circle", ""), "1");
     EXPECT_EQ(ini.readString("Step1", "CircleX", ""), "100");

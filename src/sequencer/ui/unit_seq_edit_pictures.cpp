@@ -92,8 +92,10 @@ void Tform_seq_edit::xcb_show_circleClick(int n)
     ts_pic1[n]->clearCircle();
     if (!cb_show_circle[n]->isChecked())
         return;
+    // The common colour is the copy's: the global picker reaches it only
+    // when the sequence is saved or loaded.
     const seq_step_type &st = sequencer.step[n];
-    const int colour = cb_individual_colors->isChecked() ? st.circle_color : cb_circle_color->selected();
+    const int colour = sequencer.individual_color ? st.circle_color : sequencer.circle_color;
     draw_circle(ts_pic1[n], st.circlex, st.circley, st.circlesize, colour);
 }
 
