@@ -47,7 +47,7 @@ struct seq_type {
     int steps = 0; // steps in use
     bool LoadParameterFile = false;
     bool supervisorunlock = false;
-    QString unlockpin = QStringLiteral("6047");
+    QString unlockpin;
     QString Parameterfile;
     int scans = 0; // identifiers per workpiece, 0..10
     std::array<QString, max_scans + 1> scan_id;

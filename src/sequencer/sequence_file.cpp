@@ -151,7 +151,8 @@ void readGeneral(const SeqReader &r, seq_type &s, const QString &folder)
     s.steps = qBound(0, r.integer(General, QStringLiteral("Steps"), 0), seq_type::max_steps);
     s.LoadParameterFile = r.boolean(General, QStringLiteral("LoadParameterFile"), false);
     s.supervisorunlock = r.boolean(General, QStringLiteral("SupervisorUnlock"), false);
-    s.unlockpin = r.text(General, QStringLiteral("Unlockpin"), def.unlockpin);
+    // A file without the key asks for the maker's PIN; a new sequence has none.
+    s.unlockpin = r.text(General, QStringLiteral("Unlockpin"), QStringLiteral("6047"));
     s.Parameterfile = r.text(General, QStringLiteral("Parameterfile"), QString());
     s.scans = r.integer(General, QStringLiteral("ScanCount"), 0);
     s.individual_color = r.boolean(General, QStringLiteral("IndividualColor"), false);

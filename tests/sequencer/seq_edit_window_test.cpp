@@ -376,7 +376,7 @@ TEST_F(SeqEditWindow, NewSequenceSavedWithItsPicturesTextsAndKeys)
     EXPECT_EQ(ini.readString("General", "Productname", ""), "Gearbox");
     EXPECT_EQ(ini.readString("General", "Steps", ""), "2");
     EXPECT_EQ(ini.readString("General", "CheckLogTime", ""), "10");
-    EXPECT_EQ(ini.readString("General", "Unlockpin", ""), "6047");
+    EXPECT_EQ(ini.readString("General", "Unlockpin", "x"), ""); // a new sequence has no PIN
     EXPECT_EQ(ini.readString("General", "CircleColor", ""), "16711680");
     EXPECT_EQ(ini.readString("Step1", "Picture1", ""), "1-1.bmp");
     EXPECT_EQ(ini.readString("Step1", "Circle", ""), "1");

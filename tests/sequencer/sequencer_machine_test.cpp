@@ -503,6 +503,7 @@ TEST_F(SeqRun, FailureChoices)
 TEST_F(SeqRun, SupervisorPinBeforeTheChoice)
 {
     m.sequencer.supervisorunlock = true;
+    m.sequencer.unlockpin = "6047";
     m.sequencer.step[1] = stepOf(0, "Screw");
     dialogs.pin_answers = {"", "6046", "6047 ", "6047"};
     dialogs.error_choices = {0};

@@ -270,6 +270,7 @@ TEST(SequencerRoad, FailureWithPinRetryAndExit)
     Program p;
     seq_type s = sequence(1);
     s.supervisorunlock = true;
+    s.unlockpin = "6047";
     s.step[1].step_name = "Screw";
     s.step[1].pgm = 1;
     s.step[1].RepairPgm = 3;
