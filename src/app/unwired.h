@@ -133,7 +133,9 @@ public:
     void press_skip() override {}
     void press_exit() override {}
     void press_remove_part_ok() override {}
-    int seq_ok_result() const override { return 255; } // no answer awaited is ever given
+    // No answer yet (255), as in a sequencer that has not run; an answer
+    // given is dropped, since no step runs to read it.
+    int seq_ok_result() const override { return 255; }
     void set_seq_ok_result(int) override {}
     QString sequencer_filename() const override { return {}; }
     bool load_sequence(const QString &) override { return false; }
