@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <climits>
+
 namespace st = seq_state;
 
 namespace {
@@ -625,4 +627,6 @@ TEST(SeqGeometry, CircleAndDistance)
     EXPECT_EQ(b.bottom, 318);
     EXPECT_EQ(seq_arm_distance(1035, 535, 1000, 500), 49);
     EXPECT_EQ(seq_arm_distance(1036, 535, 1000, 500), 50);
+    EXPECT_EQ(seq_arm_distance(1000, 500, INT_MIN, 500), INT_MAX);
+    EXPECT_EQ(seq_arm_distance(-1000, -1000, INT_MAX, INT_MAX), INT_MAX);
 }
