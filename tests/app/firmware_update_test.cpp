@@ -8,6 +8,7 @@
 #include "app/ui/windows.h"
 #include "app/unwired.h"
 #include "link/frames.h"
+#include "platform/ini_file.h"
 
 #include "support/boot_tool.h"
 #include "support/modal_closer.h"
@@ -302,6 +303,68 @@ TEST(FirmwareUpdate, SensorThatDoesNotComeBack)
     EXPECT_LE(highest, 10 + 1500 / 100 + 2);
     EXPECT_TRUE(f->shell_ui().BtnConnect->isEnabled());
     EXPECT_TRUE(QFile::exists(dir.filePath("spindora_update.sdp"))); // kept for a manual load
+    destroyWindows();
+    qunsetenv("SPINDORA_DEVICES");
+}
+
+TEST(FirmwareUpdate, BackupIsAParameterFileThatGoesBackAfterTheFlash)
+{
+    QTemporaryDir dir;
+    const QString devices = dir.filePath("devices");
+    qputenv("SPINDORA_DEVICES", devices.toLocal8Bit());
+    Sensor sensor("SENSOR000001", false);
+    sensor.sim.programs = sensor.sim.steps = 2; // as many as its store holds
+    ASSERT_TRUE(SimController::registerDevice(devices, "SN_0001", sensor.pty));
+    BootTool tool;
+    tool.folder = dir.path();
+    tool.devices = devices;
+    ASSERT_TRUE(tool.write());
+
+    ModalCloser modals;
+    TForm1 *f = createWindows({});
+    f->show();
+    f->settings().connect_type = 0;
+    f->settings().footswitch = "-";
+    f->update_config().tool_folder = dir.path();
+    f->update_config().backup_folder = dir.path();
+    f->update_config().sensor_wait_ms = 10000;
+    f->password_access().enter_password("5083");
+    f->shell_ui().BtnConnect->click();
+    ASSERT_TRUE(waitFor([&] { return f->link_ui().Update1->isEnabled(); }, 20000));
+
+    // The new firmware starts with other values.
+    QTimer flashed;
+    QObject::connect(&flashed, &QTimer::timeout, [&] {
+        if (tool.runs().isEmpty())
+            return;
+        flashed.stop();
+        sensor.store.program[1][0x01].value = 0;
+        sensor.store.step[0][1][0x03].value = 0;
+        sensor.store.basic[0x02].value = 0;
+        sensor.store.calib[0x1A].value = 0;
+    });
+    flashed.start(5);
+    f->link_ui().Update1->trigger();
+    EXPECT_EQ(modals.texts.join(" | ").toStdString(), "Update successful!");
+
+    // The backup holds every program, the basic and calibration parameters.
+    IniFile backup;
+    ASSERT_TRUE(backup.load(dir.filePath("spindora_update.sdp")));
+    EXPECT_EQ(backup.sections(), QStringList({"PartData", "Device", "P00", "P01", "BASIC", "CALIB"}));
+    EXPECT_EQ(backup.readString("Device", "SNR", {}), "SENSOR000001");
+    EXPECT_EQ(backup.readString("P01", "P_0x01", {}), "11");
+    EXPECT_EQ(backup.readString("CALIB", "P_0x1A", {}), "50");
+    // ... and went back without a question, then stored.
+    EXPECT_EQ(sensor.store.program[1][0x01].value, 11);
+    EXPECT_EQ(sensor.store.step[0][1][0x03].value, 16001);
+    EXPECT_EQ(sensor.store.basic[0x02].value, 3);
+    EXPECT_EQ(sensor.store.calib[0x1A].value, 50);
+    const QList<QByteArray> commands = sensor.sim.commands();
+    const qsizetype restore = commands.lastIndexOf("BSFFFF000200000003000600000001");
+    ASSERT_GE(restore, 0);
+    EXPECT_TRUE(commands.indexOf("CS001A00000032", restore) > restore);
+    EXPECT_TRUE(commands.indexOf("CW", restore) > restore);
+    EXPECT_TRUE(f->shell_ui().BtnConnect->isEnabled());
     destroyWindows();
     qunsetenv("SPINDORA_DEVICES");
 }
