@@ -39,6 +39,10 @@ struct LinkState {
     int timer_status = 0; // 0 ready to send, 10 awaiting an answer
     bool stxdataset_received = true;
     bool timer1_enabled = false;
+    // A controller is connected: from a successful connect to the
+    // disconnect, exactly while the transmitter runs. Whatever asks
+    // whether the program is connected asks here.
+    bool connected() const { return timer1_enabled; }
     int file_io_delay = 0;
 
     // Receive buffers; appended by the transports, cut by the splitter.

@@ -65,11 +65,7 @@ void TForm1::close_progress()
 
 bool TForm1::connected() const
 {
-    // The Connect button is off while the link is open. Its own state
-    // counts: while the update holds the window's content disabled, the
-    // button reads as disabled whether or not the link is open.
-    const QPushButton *connect = shell_ui_.BtnConnect;
-    return !connect->isEnabledTo(connect->parentWidget());
+    return link_.connected();
 }
 
 QString TForm1::sensor_serial() const

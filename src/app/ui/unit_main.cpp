@@ -465,7 +465,7 @@ void TForm1::FormClose()
     close_started = true;
     // 1. A connected controller is disconnected first; the link keeps
     // running while the disconnect waits for its queue.
-    if (shell_ui_.BtnDisconnect->isEnabled())
+    if (link_.connected())
         BtnDisconnectClick();
     // 2. No parameter-page refresh any more: the 100 ms work is shut off
     // with the 5 ms work in step 3.

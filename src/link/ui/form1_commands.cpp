@@ -126,8 +126,7 @@ void TForm1::btnWipeClick()
 {
     parts_.cursor->reference_wiped();
     curves_.sets.clearReference();
-    const bool connected = !shell_ui_.BtnConnect->isEnabled();
-    if (!connected && curves_.sets.series(2).isEmpty()) {
+    if (!link_.connected() && curves_.sets.series(2).isEmpty()) {
         for (QToolButton *b : {curve_ui_.btngraphtime, curve_ui_.btngraphangle, curve_ui_.btngraphspeed,
                                curve_ui_.btngraphpower, curve_ui_.btnCursor})
             b->setEnabled(false);

@@ -68,9 +68,7 @@ void TForm1::build_chart_controls()
     curve_ui_.chart_view->units = &params_.units;
     // The second channel's kind, unit and digits come with the status answers.
     curve_ui_.chart_view->ext_label = [this](double v) { return ext_torque_text(results_.status, v); };
-    curve_ui_.chart_view->connected = [this] {
-        return shell_ui_.BtnConnect && !shell_ui_.BtnConnect->isEnabled();
-    };
+    curve_ui_.chart_view->connected = [this] { return link_.connected(); };
     curve_ui_.chart_view->logic.calib_param4 = [this] {
         const ParamTable *calib = params_.units.calib;
         return calib ? int((*calib)[4].Value) : 0;

@@ -159,7 +159,7 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
 {
     if (!reference && curve_ui_.btnsaveExcel)
         curve_ui_.btnsaveExcel->setEnabled(true);
-    const bool connected = shell_ui_.BtnConnect && !shell_ui_.BtnConnect->isEnabled();
+    const bool connected = link_.connected();
     int unit_type = curves_.units->unit_type;
     const CurveLoadResult r =
         loadCurveFile(filename, curves_.sets, reference ? CurveTarget::Reference : CurveTarget::Actual,
