@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "support/workbook_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +217,120 @@ TEST_F(LogconvProgram, ConvertersRacingForOneWorkbookLeaveItWhole)
     EXPECT_FALSE(cells.contains("A3002"));
     EXPECT_TRUE(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+// A template that puts the log through the engine's harder paths: a band of
+// two rows with a merge, formulas and a tag inside text, rows and merges
+// below it, and a second sheet with its own band of the same table.
+testing_support::MiniWorkbook twoBandTemplate()
+{
+    testing_support::MiniWorkbook wb;
+    wb.sharedStrings = {"Count",
+                        "<#ExportValues.Count>",
+                        "<#ExportValues.Date>",
+                        "<#ExportValues.Time>",
+                        "<#ExportValues.Serial>",
+                        "Torque <#ExportValues.TotalTorque> on <#exportvalues.date>",
+                        "Total",
+                        "<#ExportValues.Toolno>",
+                        "<#EXPORTVALUES.step8time>"};
+    wb.sheets.push_back({"Top", R"(<dimension ref="A1:E5"/><sheetData>
+<row r="1"><c r="A1" t="s"><v>0</v></c></row>
+<row r="2"><c r="A2" t="s"><v>1</v></c><c r="B2" s="1" t="s"><v>2</v></c><c r="C2" t="s"><v>3</v></c><c r="D2" t="s"><v>4</v></c><c r="E2"><f>A2*2</f><v>0</v></c></row>
+<row r="3"><c r="A3" t="s"><v>5</v></c><c r="C3" s="2" t="s"><v>8</v></c></row>
+<row r="5"><c r="A5" t="s"><v>6</v></c><c r="B5"><f>SUM(A2:A3)</f><v>0</v></c></row>
+</sheetData><mergeCells count="2"><mergeCell ref="A3:B3"/><mergeCell ref="D5:E5"/></mergeCells>)"});
+    wb.sheets.push_back(
+        {"Copy",
+         R"(<sheetData><row r="1"><c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>7</v></c></row></sheetData>)"});
+    wb.definedNames = R"(<definedName name="__ExportValues__" localSheetId="0">Top!$A$2:$E$3</definedName>)"
+                      R"(<definedName name="__ExportValues__" localSheetId="1">Copy!$A$1:$B$1</definedName>)"
+                      R"(<definedName name="Sum">Top!$B$5</definedName>)";
+    return wb;
+}
+
+// The workbook a log becomes is fixed to the byte: the entries below were
+// recorded once and stay as they are, whatever way the converter and the
+// engine take to make them (a day's sheet is large enough to be written out
+// in pieces, the edge cases' sheet is not).
+TEST_F(LogconvProgram, KnownLogsGiveTheSameWorkbookToTheByte)
+{
+    QByteArray edgeCases = logLine(1, "4711", 1, "12.34") + "\r\n" +
+                           "2024-05-17;SERIAL;;;;;;  007;x;Nm;\r\n" +
+                           "2024-05-17 9:5:1;S;T\xfc"
+                           "te a<b&c>;B;C;X;P2; -12;+3;u;abc;;1e2;trailing text\n" +
+                           logLine(2, "_x0041_", 22, "-0.5").replace(";\r\n", ";41;42;43;44;45;46;\r\n") +
+                           "no separator at all\r\n" + logLine(3, "", 1, "7").chopped(2);
+    QByteArray day;
+    for (int i = 0; i < 3000; ++i)
+        day +=
+            logLine(i % 60, QByteArray::number(i % 17), i % 7 ? 1 : 23, QByteArray::number(i * 0.01, 'f', 2))
+                .replace("SN0000000042", "SN" + QByteArray::number(100000 + i));
+    const QString bands = dir.filePath(QStringLiteral("bands.xlsx"));
+    twoBandTemplate().save(bands);
+
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char *what;
+        QByteArray log;
+        QString templ;
+        Entries expected; // entry name and the start of its SHA-256
+    } cases[] = {
+        {"edge cases",
+         edgeCases,
+         templ,
+         {{"docProps/app.xml", "1999306580c67f7a"},
+          {"docProps/core.xml", "cbca2db184463e15"},
+          {"xl/theme/theme1.xml", "d15e8ebf78ef7b97"},
+          {"xl/worksheets/sheet1.xml", "1ede7e26ae6c6984"},
+          {"xl/styles.xml", "30f72efab2364a28"},
+          {"_rels/.rels", "c545941ba36c15fc"},
+          {"xl/workbook.xml", "837419b2d689c492"},
+          {"xl/_rels/workbook.xml.rels", "56f76c2f4ad75e84"},
+          {"[Content_Types].xml", "5894d3f48c017109"},
+          {"xl/sharedStrings.xml", "f48657a1ee75373a"}}},
+        {"a day",
+         day,
+         templ,
+         {{"docProps/app.xml", "1999306580c67f7a"},
+          {"docProps/core.xml", "cbca2db184463e15"},
+          {"xl/theme/theme1.xml", "d15e8ebf78ef7b97"},
+          {"xl/worksheets/sheet1.xml", "c15b20820e50f530"},
+          {"xl/styles.xml", "30f72efab2364a28"},
+          {"_rels/.rels", "c545941ba36c15fc"},
+          {"xl/workbook.xml", "cab772930155b530"},
+          {"xl/_rels/workbook.xml.rels", "56f76c2f4ad75e84"},
+          {"[Content_Types].xml", "5894d3f48c017109"},
+          {"xl/sharedStrings.xml", "32f88f77bc172b73"}}},
+        {"two bands",
+         day,
+         bands,
+         {{"[Content_Types].xml", "c00583aadb47f256"},
+          {"xl/worksheets/sheet1.xml", "9797a5077492a287"},
+          {"xl/worksheets/sheet2.xml", "dc31a2787c746bb1"},
+          {"_rels/.rels", "9f96bb683e71c451"},
+          {"xl/workbook.xml", "4e5d063b8cc30eff"},
+          {"xl/_rels/workbook.xml.rels", "ae1ec079d9feb42a"},
+          {"xl/styles.xml", "409bf354b9376b3b"},
+          {"xl/sharedStrings.xml", "6ff9588d9436ef86"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = dir.filePath(QStringLiteral("known.xlsx"));
+        RunResult r = runConverter({write(QStringLiteral("known.txt"), c.log), out, c.templ});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        Entries got;
+        std::string table;
+        for (const auto &[name, data] : testing_support::readZip(out)) {
+            got.push_back(
+                {name, QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha256)
+                           .toHex()
+                           .left(16)
+                           .toStdString()});
+            table += "{\"" + got.back().first + "\", \"" + got.back().second + "\"},\n";
+        }
+        EXPECT_EQ(got, c.expected) << table;
+    }
 }
 
 } // namespace

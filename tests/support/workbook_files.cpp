@@ -75,6 +75,29 @@ void writeZip(const QString &path, const std::vector<std::pair<std::string, std:
     zip_close(za);
 }
 
+std::vector<std::pair<std::string, std::string>> readZip(const QString &path)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!f)
+            break;
+        std::string data;
+        char buf[65536];
+        zip_int64_t got;
+        while ((got = zip_fread(f, buf, sizeof buf)) > 0)
+            data.append(buf, size_t(got));
+        zip_fclose(f);
+        entries.push_back({zip_get_name(za, zip_uint64_t(i), 0), std::move(data)});
+    }
+    zip_discard(za);
+    return entries;
+}
+
 void MiniWorkbook::save(const QString &path) const
 {
     std::vector<std::pair<std::string, std::string>> e;

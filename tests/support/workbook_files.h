@@ -25,6 +25,10 @@ struct MiniWorkbook {
 // Writes raw entries into a zip file.
 void writeZip(const QString &path, const std::vector<std::pair<std::string, std::string>> &entries);
 
+// The entries of a zip file in their stored order, uncompressed; empty when
+// the file cannot be read.
+std::vector<std::pair<std::string, std::string>> readZip(const QString &path);
+
 // Path of a python3 that has openpyxl, or empty when none is installed.
 QString openpyxlPython();
 
