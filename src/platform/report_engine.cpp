@@ -1,5 +1,6 @@
 #include "platform/report_engine.h"
 
+#include "platform/report_part_text.h"
 #include "platform/report_parts.h"
 #include "platform/report_refs.h"
 #include "platform/report_sheet.h"
@@ -12,9 +13,11 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <set>
@@ -184,10 +187,12 @@ void checkOutputFile(const QString &outputFile, bool allowOverwriting)
         throw Failure{QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
 }
 
-// A part of the output archive and its content.
+// A part of the output archive and its content: in memory, or a filled
+// sheet that may have gone to a file.
 struct OutputPart {
     std::string name;
-    const std::string *data;
+    const std::string *data = nullptr;
+    report::PartText *sheet = nullptr;
 };
 
 // One template filled with the engine's values and tables, step by step.
@@ -197,8 +202,8 @@ struct OutputPart {
 class TemplateFill {
 public:
     TemplateFill(TemplateArchive &zip, const QHash<QString, ReportEngine::Table> &tables,
-                 const QHash<QString, QVariant> &values)
-        : zip_(zip), tables_(tables), values_(values),
+                 const QHash<QString, QVariant> &values, const QString &outputFile)
+        : zip_(zip), tables_(tables), values_(values), outputFile_(outputFile),
           notWorkbook_(QStringLiteral("The template \"%1\" is not a workbook (.xlsx).").arg(zip.path()))
     {
     }
@@ -271,13 +276,20 @@ public:
             job.map = s.map.bands.empty() ? nullptr : &s.map;
             job.bandRows = s.bandRows;
             job.bandTables = s.bandTables;
-            outputs_[s.part] = report::fillSheet(zip_.get(s.part), job, fill);
+            report::PartText &text =
+                sheetOutputs_.try_emplace(s.part, QFileInfo(outputFile_).absolutePath(), outputFile_)
+                    .first->second;
+            report::fillSheet(zip_.get(s.part), job, fill, text);
             pugi::xml_document relsDoc;
             for (const Relationship &r : readRels(relsDoc, zip_, s.part))
                 for (const char *kind : {"/table", "/drawing", "/comments"})
                     if (endsWith(r.type, kind))
                         sheetParts_[r.target] = {kind, s.lower};
         }
+        // Rows read from a file as the sheets are written may have failed on the way.
+        for (const ReportEngine::Table &t : tables_)
+            if (t.rows && !t.rows->errorString().isEmpty())
+                throw Failure{t.rows->errorString()};
     }
 
     // Charts, tables, drawings and comments over moved rows follow them.
@@ -325,8 +337,12 @@ public:
         for (const std::string &name : names) {
             if (name == calcChainPart_)
                 continue;
+            auto sheet = sheetOutputs_.find(name);
             auto o = outputs_.find(name);
-            parts.push_back({name, o != outputs_.end() ? &o->second : &zip_.get(name)});
+            if (sheet != sheetOutputs_.end())
+                parts.push_back({name, nullptr, &sheet->second});
+            else
+                parts.push_back({name, o != outputs_.end() ? &o->second : &zip_.get(name)});
         }
         return parts;
     }
@@ -561,6 +577,7 @@ private:
     TemplateArchive &zip_;
     const QHash<QString, ReportEngine::Table> &tables_;
     const QHash<QString, QVariant> &values_;
+    const QString outputFile_;
     const QString notWorkbook_;
 
     std::string workbookPart_, sstPart_, stylesPart_, calcChainPart_;
@@ -578,9 +595,94 @@ private:
     report::SharedStrings strings_;
     report::StyleBook styles_;
     bool newSst_ = false;
-    std::map<std::string, std::string> outputs_; // part -> new content
+    std::map<std::string, std::string> outputs_;           // part -> new content
+    std::map<std::string, report::PartText> sheetOutputs_; // sheet part -> its filled text
     // Parts that belong to one sheet and point at its rows.
     std::map<std::string, std::pair<std::string, std::string>> sheetParts_; // part -> (kind, sheet)
+};
+
+// A sheet that went to a file, as the archive reads it when it is closed:
+// from the file's start, as often as the archive asks; freeing the source
+// closes the file.
+class FileSource {
+public:
+    static zip_source_t *create(zip_t *za, std::FILE *file, zip_uint64_t size)
+    {
+        auto *self = new FileSource(file, size);
+        zip_source_t *src = zip_source_function(za, &FileSource::call, self);
+        if (!src) {
+            self->file_ = nullptr; // still the caller's
+            delete self;
+        }
+        return src;
+    }
+
+private:
+    FileSource(std::FILE *file, zip_uint64_t size) : file_(file), size_(size), when_(std::time(nullptr))
+    {
+        zip_error_init(&error_);
+    }
+    ~FileSource()
+    {
+        if (file_)
+            std::fclose(file_);
+        zip_error_fini(&error_);
+    }
+
+    static zip_int64_t call(void *user, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        auto *self = static_cast<FileSource *>(user);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            self->read_ = 0;
+            if (std::fseek(self->file_, 0, SEEK_SET) != 0)
+                return self->fail(ZIP_ER_SEEK);
+            return 0;
+        case ZIP_SOURCE_READ: {
+            size_t want = size_t(std::min<zip_uint64_t>(len, self->size_ - self->read_));
+            size_t got = want ? std::fread(data, 1, want, self->file_) : 0;
+            if (got < want)
+                return self->fail(ZIP_ER_READ);
+            self->read_ += got;
+            return zip_int64_t(got);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = static_cast<zip_stat_t *>(data);
+            zip_stat_init(st);
+            st->size = self->size_;
+            st->comp_size = self->size_;
+            st->comp_method = ZIP_CM_STORE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->mtime = self->when_;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                         ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, len);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return self->fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    zip_int64_t fail(int code)
+    {
+        zip_error_set(&error_, code, errno);
+        return -1;
+    }
+
+    std::FILE *file_;
+    zip_uint64_t size_, read_ = 0;
+    std::time_t when_;
+    zip_error_t error_;
 };
 
 // Writes the archive beside the output; a failed write leaves no archive.
@@ -596,8 +698,18 @@ void writeArchive(const QString &temp, const QString &outputFile, const std::vec
         throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
     }
     for (const OutputPart &part : parts) {
-        const std::string &data = *part.data;
-        zip_source_t *src = zip_source_buffer(za, data.data(), data.size(), 0);
+        zip_source_t *src = nullptr;
+        zip_uint64_t size = 0;
+        if (part.sheet && part.sheet->inFile()) {
+            size = part.sheet->size();
+            src = FileSource::create(za, part.sheet->file(), size);
+            if (src)
+                part.sheet->release();
+        } else {
+            const std::string &data = part.sheet ? part.sheet->text() : *part.data;
+            size = data.size();
+            src = zip_source_buffer(za, data.data(), data.size(), 0);
+        }
         zip_int64_t idx =
             src ? zip_file_add(za, part.name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (idx < 0) {
@@ -607,7 +719,8 @@ void writeArchive(const QString &temp, const QString &outputFile, const std::vec
             throw Failure{QStringLiteral("The output file \"%1\" cannot be written.").arg(outputFile)};
         }
         // Big sheets: favour speed over the last few percent of size.
-        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, data.size() > (1u << 20) ? 1 : 6);
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE,
+                                 size > report::PartText::kLarge ? 1 : 6);
     }
     if (zip_close(za) != 0) {
         QString reason = QString::fromLocal8Bit(zip_strerror(za));
@@ -643,7 +756,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
     try {
         checkOutputFile(outputFile, AllowOverwritingFiles);
         TemplateArchive zip(templateFile);
-        TemplateFill fill(zip, tables_, values_);
+        TemplateFill fill(zip, tables_, values_, outputFile);
         fill.openWorkbook();
         fill.placeBands();
         fill.moveNamesWithRows();

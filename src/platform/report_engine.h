@@ -21,6 +21,11 @@
 
 // The rows of one report table, as the engine reads them. The rows stay the
 // caller's: the engine only reads them during Run.
+//
+// The engine asks for the values of a band row by row, from the first row
+// to the last, each row's columns before the next row's; only a table
+// filling more than one band is asked from its first row again. So rows
+// may be read from a file as they are asked for, without holding them all.
 class ReportRows {
 public:
     virtual ~ReportRows() = default;
@@ -28,6 +33,9 @@ public:
     virtual int rowCount() const = 0;
     // Empty (invalid) QVariant, integer, double, QDate, QTime, QDateTime or text.
     virtual QVariant value(int row, int column) const = 0;
+    // Rows read as they are asked for: why reading them failed, which makes
+    // Run fail. Empty when all went well.
+    virtual QString errorString() const { return {}; }
 };
 
 // Adapter for a list of row objects that offer

@@ -99,7 +99,7 @@ public:
         base_.currentSheet = job.lower;
     }
 
-    std::string run(const std::string &xml)
+    void run(const std::string &xml, PartText &part)
     {
         if (!doc_.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata))
             throw Failure{QStringLiteral("The sheet \"%1\" of the template cannot be read.").arg(job_.name)};
@@ -115,13 +115,8 @@ public:
             planRows(sheetData);
         }
 
-        std::string out;
-        size_t cells = 0;
-        for (const RowPlan &r : rows_) {
-            int k = job_.map ? job_.map->bandAt(r.row) : -1;
-            cells += r.cells.size() * (k >= 0 ? size_t(std::max(1, job_.map->bands[size_t(k)].copies)) : 1);
-        }
-        out.reserve(xml.size() + cells * 40);
+        part_ = &part;
+        std::string &out = part.buffer();
         out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
         appendStartTag(out, root);
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
@@ -141,11 +136,12 @@ public:
                 out += adjustedNode(n);
             else
                 out += printNode(n);
+            part.spillWhenLarge();
         }
         out += "</";
         out += root.name();
         out += '>';
-        return out;
+        part.finish();
     }
 
 private:
@@ -371,6 +367,7 @@ private:
                 MapContext mc = base_;
                 writeRow(out, rows_[i], job_.map ? job_.map->single(rows_[i].row) : rows_[i].row, mc, nullptr,
                          0);
+                part_->spillWhenLarge();
                 ++i;
                 continue;
             }
@@ -386,6 +383,7 @@ private:
                 for (size_t j = i; j < end; ++j)
                     writeRow(out, rows_[j], job_.map->single(rows_[j].row) + copy * band.height(), mc, table,
                              copy);
+                part_->spillWhenLarge();
             }
             i = end;
         }
@@ -592,9 +590,18 @@ private:
         }
     }
 
+    // A merge of the template as it goes out: moved once, or (inside a
+    // band) repeated with every copy, which is written as it is made.
+    struct Merge {
+        std::string moved;
+        AreaRef area;
+        const Band *band = nullptr;
+    };
+
     void writeMergeCells(std::string &out, pugi::xml_node n)
     {
-        std::vector<std::string> refs;
+        std::vector<Merge> merges;
+        long long count = 0;
         for (pugi::xml_node m = n.first_child(); m; m = m.next_sibling()) {
             if (m.type() != pugi::node_element)
                 continue;
@@ -607,38 +614,49 @@ private:
             });
             int k = (parsed && job_.map && area.area) ? job_.map->bandAt(area.a.row) : -1;
             if (k >= 0 && job_.map->bandAt(area.b.row) == k) {
-                // A merge inside the band is repeated with every copy.
-                const Band &band = job_.map->bands[size_t(k)];
-                for (int copy = 0; copy < band.copies; ++copy) {
-                    AreaRef a = area;
-                    a.a.row = job_.map->single(area.a.row) + copy * band.height();
-                    a.b.row = job_.map->single(area.b.row) + copy * band.height();
-                    refs.push_back(columnName(a.a.col) + std::to_string(a.a.row) + ":" + columnName(a.b.col) +
-                                   std::to_string(a.b.row));
-                }
+                merges.push_back({{}, area, &job_.map->bands[size_t(k)]});
+                count += merges.back().band->copies;
                 continue;
             }
             std::string moved = adjustFormula(ref, base_);
-            if (moved.find('#') == std::string::npos)
-                refs.push_back(moved);
+            if (moved.find('#') == std::string::npos) {
+                merges.push_back({moved, area, nullptr});
+                ++count;
+            }
         }
-        if (refs.empty())
+        if (count == 0)
             return; // an empty mergeCells element is not allowed
         out += '<';
         out += n.name();
         out += " count=\"";
-        out += std::to_string(refs.size());
+        out += std::to_string(count);
         out += "\">";
-        for (const std::string &r : refs) {
-            out += '<';
-            out += prefix_;
-            out += "mergeCell";
-            appendAttr(out, "ref", r);
-            out += "/>";
+        for (const Merge &m : merges) {
+            if (!m.band) {
+                writeMergeCell(out, m.moved);
+                continue;
+            }
+            for (int copy = 0; copy < m.band->copies; ++copy) {
+                AreaRef a = m.area;
+                a.a.row = job_.map->single(m.area.a.row) + copy * m.band->height();
+                a.b.row = job_.map->single(m.area.b.row) + copy * m.band->height();
+                writeMergeCell(out, columnName(a.a.col) + std::to_string(a.a.row) + ":" +
+                                        columnName(a.b.col) + std::to_string(a.b.row));
+            }
         }
         out += "</";
         out += n.name();
         out += '>';
+    }
+
+    void writeMergeCell(std::string &out, const std::string &ref)
+    {
+        out += '<';
+        out += prefix_;
+        out += "mergeCell";
+        appendAttr(out, "ref", ref);
+        out += "/>";
+        part_->spillWhenLarge();
     }
 
     // Range lists and formulas of conditional formats, validations, links
@@ -676,14 +694,15 @@ private:
     std::string prefix_;
     std::vector<RowPlan> rows_;
     int maxCol_ = -1;
+    PartText *part_ = nullptr; // where the sheet goes
 };
 
 } // namespace
 
-std::string fillSheet(const std::string &xml, const SheetJob &job, FillContext &ctx)
+void fillSheet(const std::string &xml, const SheetJob &job, FillContext &ctx, PartText &out)
 {
     SheetFiller filler(job, ctx);
-    return filler.run(xml);
+    filler.run(xml, out);
 }
 
 } // namespace report

@@ -1,7 +1,9 @@
 #pragma once
 // Fills one worksheet of a template: tags replaced, band rows repeated once
 // per table row, everything below moved down. The output XML is written as
-// a stream, so its size never turns into a tree of nodes.
+// a stream, row after row, so its size never turns into a tree of nodes and
+// a long sheet goes out to a file as it is made.
+#include "platform/report_part_text.h"
 #include "platform/report_parts.h"
 #include "platform/report_refs.h"
 
@@ -33,7 +35,7 @@ struct SheetJob {
     std::vector<QString> bandTables;          // lower-case table names, parallel too
 };
 
-// Returns the filled sheet XML; throws Failure on a template error.
-std::string fillSheet(const std::string &xml, const SheetJob &job, FillContext &ctx);
+// Writes the filled sheet XML to out; throws Failure on a template error.
+void fillSheet(const std::string &xml, const SheetJob &job, FillContext &ctx, PartText &out);
 
 } // namespace report

@@ -235,6 +235,16 @@ TEST_F(ReportEngineTest, DatesInGeneralCellsGetADateFormat)
     }
 }
 
+// Rows read from a file as they are asked for, whose reading fails on the
+// way: enough of them for a sheet that is written out in pieces.
+class FailingRows : public ReportRows {
+public:
+    const QStringList &columnNames() const override { return Item::columnNames(); }
+    int rowCount() const override { return 40000; }
+    QVariant value(int row, int) const override { return row; }
+    QString errorString() const override { return QStringLiteral("The rows could not be read."); }
+};
+
 TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
 {
     bandTemplate().save(path("good.xlsx"));
@@ -258,6 +268,7 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         QString templ, output;
         bool overwrite;
         const char *message;
+        std::shared_ptr<const ReportRows> table = nullptr;
     } cases[] = {
         {path("missing.xlsx"), path("old.xlsx"), true, "does not exist"},
         {path("text.xlsx"), path("old.xlsx"), true, "is not a workbook"},
@@ -267,6 +278,7 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         {path("good.xlsx"), path("old.xlsx"), true, "band for the table \"T\""}, // no table registered
         {path("good.xlsx"), path("old.xlsx"), false, "already exists"},
         {path("good.xlsx"), path("no/such/folder/out.xlsx"), true, "does not exist"},
+        {path("good.xlsx"), path("old.xlsx"), true, "could not be read", std::make_shared<FailingRows>()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -274,6 +286,8 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         report.AllowOverwritingFiles = c.overwrite;
         report.SetValue(QStringLiteral("Title"), 1);
         report.SetValue(QStringLiteral("Count"), 1);
+        if (c.table)
+            report.AddTable(QStringLiteral("T"), c.table);
         EXPECT_FALSE(report.Run(c.templ, c.output));
         EXPECT_TRUE(report.errorString().contains(QLatin1String(c.message)))
             << report.errorString().toStdString();
@@ -282,8 +296,8 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         EXPECT_EQ(kept.readAll(), QByteArray("previous output"));
     }
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).size(),
-              0);
+    for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
 }
 
 TEST_F(ReportEngineTest, UnwritableFolderIsReported)

@@ -82,17 +82,17 @@ std::vector<std::pair<std::string, std::string>> readZip(const QString &path)
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!za)
         return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-        zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+    for (zip_uint64_t i = 0; i < zip_uint64_t(zip_get_num_entries(za, 0)); ++i) {
+        zip_stat_t st;
+        zip_file_t *f = zip_stat_index(za, i, 0, &st) == 0 ? zip_fopen_index(za, i, 0) : nullptr;
         if (!f)
             break;
-        std::string data;
-        char buf[65536];
-        zip_int64_t got;
-        while ((got = zip_fread(f, buf, sizeof buf)) > 0)
-            data.append(buf, size_t(got));
+        std::string data(size_t(st.size), '\0');
+        const bool whole = zip_fread(f, data.data(), st.size) == zip_int64_t(st.size);
         zip_fclose(f);
-        entries.push_back({zip_get_name(za, zip_uint64_t(i), 0), std::move(data)});
+        if (!whole)
+            break;
+        entries.push_back({st.name, std::move(data)});
     }
     zip_discard(za);
     return entries;
