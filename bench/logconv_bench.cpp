@@ -47,16 +47,17 @@ int main(int argc, char **argv)
         return u.ru_maxrss / 1024.0;
     };
     for (int lines : {1000, 10000, 50000}) {
-        QByteArray content;
-        for (int i = 0; i < lines; ++i)
-            content += logLine(i);
+        // Written line by line, so the log itself never adds to the peak.
         const QString log = dir.filePath(QStringLiteral("log_%1.txt").arg(lines));
         QFile f(log);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
+        if (!f.open(QIODevice::WriteOnly))
             return 1;
+        for (int i = 0; i < lines; ++i) {
+            const QByteArray line = logLine(i);
+            if (f.write(line) != line.size())
+                return 1;
+        }
         f.close();
-        content.clear();
-        content.squeeze();
         const double before = peak_mb();
         QElapsedTimer timer;
         timer.start();

@@ -1,32 +1,21 @@
 #include "converter/form_export.h"
 
-#include "converter/log_reader.h"
-
-#include <QFile>
-
 namespace logconv {
 
 bool Tform_export::CreateList(const QString &fileName)
 {
-    list.clear();
+    list = std::make_shared<LogRows>();
     report1 = std::make_unique<ReportEngine>();
     errorString.clear();
     if (fileName.isEmpty()) {
         errorString = QStringLiteral("No input file is chosen.");
         return false;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorString = QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString());
+    if (!list->open(fileName)) {
+        errorString = list->errorString();
         return false;
     }
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        errorString = QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString());
-        return false;
-    }
-    list = readLog(content);
-    if (list.isEmpty()) {
+    if (list->rowCount() == 0) {
         errorString = QStringLiteral("The file \"%1\" holds no line.").arg(fileName);
         return false;
     }
@@ -35,7 +24,7 @@ bool Tform_export::CreateList(const QString &fileName)
 
 bool Tform_export::PrepareValues()
 {
-    if (list.isEmpty() || !report1) {
+    if (!list || list->rowCount() == 0 || !report1) {
         errorString = QStringLiteral("There is nothing to convert.");
         return false;
     }

@@ -2,10 +2,9 @@
 // The converter's export object: it reads the log into the row list and
 // hands it to the report engine. (A window that is never shown in the
 // original design; here it needs no window at all.)
-#include "converter/my_values.h"
+#include "converter/log_reader.h"
 #include "platform/report_engine.h"
 
-#include <QList>
 #include <QString>
 
 #include <memory>
@@ -14,13 +13,14 @@ namespace logconv {
 
 class Tform_export {
 public:
-    // Reads the log into a new row list and creates a new report1.
+    // Opens the log as a new row list and creates a new report1; the rows
+    // are read from the file while the workbook is written.
     // False when the file cannot be read or holds no line.
     bool CreateList(const QString &fileName);
     // Registers the list as "ExportValues" and allows overwriting.
     bool PrepareValues();
 
-    QList<TMyValues> list;
+    std::shared_ptr<LogRows> list;
     std::unique_ptr<ReportEngine> report1;
     QString errorString;
 };

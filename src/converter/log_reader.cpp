@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -151,28 +152,97 @@ void readLine(Field line, int number, TMyValues &row)
     }
 }
 
+constexpr qint64 kChunk = 64 * 1024;
+
 } // namespace
 
-QList<TMyValues> readLog(const QByteArray &content)
+bool LogRows::open(const QString &fileName)
 {
-    QList<TMyValues> list;
-    list.reserve(content.count('\n') + 1);
-    TMyValues scratch;
-    int number = 0;
-    const Field all(content.constData(), size_t(content.size()));
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == Field::npos)
-            end = all.size();
-        Field line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        readLine(line, ++number, scratch);
-        list.append(scratch);
-        start = end + 1;
+    fileName_ = fileName;
+    size_ = 0;
+    count_ = 0;
+    cursor_.file.close();
+    cursor_.error.clear();
+    cursor_.file.setFileName(fileName);
+    if (!cursor_.file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, cursor_.file.errorString()));
+    // Every '\n' ends a line, and so does the end of the file after text.
+    char last = '\n';
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qint64 got;
+    while ((got = cursor_.file.read(chunk.data(), kChunk)) > 0) {
+        count_ += int(std::count(chunk.constData(), chunk.constData() + got, '\n'));
+        last = chunk[got - 1];
+        size_ += got;
     }
-    return list;
+    if (got < 0)
+        return fail(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, cursor_.file.errorString()));
+    if (last != '\n')
+        ++count_;
+    return rewind();
+}
+
+QVariant LogRows::value(int row, int column) const
+{
+    if (row < 0 || row >= count_ || !cursor_.error.isEmpty())
+        return {};
+    if (row < cursor_.row && !rewind())
+        return {};
+    while (cursor_.row < row)
+        if (!nextRow())
+            return {};
+    return cursor_.values.value(column);
+}
+
+bool LogRows::rewind() const
+{
+    if (!cursor_.file.seek(0))
+        return fail(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName_, cursor_.file.errorString()));
+    cursor_.buffer.clear();
+    cursor_.start = 0;
+    cursor_.unread = size_;
+    cursor_.row = -1;
+    cursor_.values = {};
+    return true;
+}
+
+bool LogRows::nextRow() const
+{
+    Cursor &c = cursor_;
+    size_t end;
+    while ((end = c.buffer.find('\n', c.start)) == std::string::npos && c.unread > 0) {
+        c.buffer.erase(0, c.start);
+        c.start = 0;
+        const size_t had = c.buffer.size();
+        const qint64 want = std::min(kChunk, c.unread);
+        c.buffer.resize(had + size_t(want));
+        const qint64 got = c.file.read(c.buffer.data() + had, want);
+        if (got < 0)
+            return fail(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName_, c.file.errorString()));
+        if (got == 0)
+            return fail(QStringLiteral("The file \"%1\" changed while it was read.").arg(fileName_));
+        c.buffer.resize(had + size_t(got));
+        c.unread -= got;
+    }
+    if (end == std::string::npos) {
+        if (c.start >= c.buffer.size())
+            return fail(QStringLiteral("The file \"%1\" changed while it was read.").arg(fileName_));
+        end = c.buffer.size(); // the last line, without a line end
+    }
+    Field line(c.buffer.data() + c.start, end - c.start);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    ++c.row;
+    readLine(line, c.row + 1, c.values);
+    c.start = end + 1;
+    return true;
+}
+
+bool LogRows::fail(const QString &why) const
+{
+    if (cursor_.error.isEmpty())
+        cursor_.error = why;
+    return false;
 }
 
 } // namespace logconv

@@ -1,14 +1,35 @@
-// Reading the daily result log into report rows.
+// Reading the daily result log into report rows, from real files.
 #include "converter/log_reader.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
 
-using logconv::readLog;
-using logconv::TMyValues;
+using logconv::LogRows;
 
 namespace {
+
+class LogReader : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString write(const QByteArray &content, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+    {
+        QFile f(dir.filePath(QStringLiteral("log.txt")));
+        EXPECT_TRUE(f.open(mode));
+        EXPECT_EQ(f.write(content), content.size());
+        return f.fileName();
+    }
+    // The rows of a log with that content.
+    LogRows &read(const QByteArray &content)
+    {
+        EXPECT_TRUE(rows.open(write(content))) << rows.errorString().toStdString();
+        return rows;
+    }
+    QTemporaryDir dir;
+    LogRows rows;
+};
 
 // A line as the main program writes it: 39 fields, each followed by ';'.
 QByteArray fullLine(const QByteArray &dateTime, const QByteArray &partNo, int result, double torque)
@@ -28,12 +49,12 @@ QByteArray fullLine(const QByteArray &dateTime, const QByteArray &partNo, int re
     return f.join(';') + ';';
 }
 
-QVariant at(const QList<TMyValues> &rows, int row, int slot)
+QVariant at(const LogRows &rows, int row, int slot)
 {
-    return row < rows.size() ? rows[row].values[size_t(slot)] : QVariant(QStringLiteral("<no row>"));
+    return row < rows.rowCount() ? rows.value(row, slot) : QVariant(QStringLiteral("<no row>"));
 }
 
-TEST(LogReader, SlotsFollowTheReadingRules)
+TEST_F(LogReader, SlotsFollowTheReadingRules)
 {
     const QByteArray full1 = fullLine("2024-05-17  09:30:12", "4711", 1, 12.34);
     const QByteArray full2 = fullLine("2024-05-18  23:59:59", "4712", 22, 5.5);
@@ -50,8 +71,8 @@ TEST(LogReader, SlotsFollowTheReadingRules)
         fortyFive,                                      // 6
         "no separator at all",                          // 7
     };
-    const QList<TMyValues> rows = readLog(lines.join("\r\n") + "\r\n");
-    ASSERT_EQ(rows.size(), 7);
+    const LogRows &rows = read(lines.join("\r\n") + "\r\n");
+    ASSERT_EQ(rows.rowCount(), 7);
 
     struct Case {
         int row, slot;
@@ -114,14 +135,50 @@ TEST(LogReader, SlotsFollowTheReadingRules)
                                                        << at(rows, c.row, c.slot).toString().toStdString();
 }
 
-TEST(LogReader, LineEndsAndEmptyFiles)
+TEST_F(LogReader, LineEndsAndEmptyFiles)
 {
-    EXPECT_TRUE(readLog("").isEmpty());
+    EXPECT_EQ(read("").rowCount(), 0);
     // LF only and no line end after the last line: still two rows.
-    const QList<TMyValues> rows = readLog("2024-01-01 00:00:00;A;\n2024-01-02 00:00:00;B;");
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1].values[3], QVariant(QStringLiteral("B")));
-    EXPECT_EQ(rows[1].values[0], QVariant(2));
+    read("2024-01-01 00:00:00;A;\n2024-01-02 00:00:00;B;");
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(1, 3), QVariant(QStringLiteral("B")));
+    EXPECT_EQ(rows.value(1, 0), QVariant(2));
+    EXPECT_TRUE(rows.errorString().isEmpty());
+    EXPECT_FALSE(rows.open(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_TRUE(rows.errorString().contains(QLatin1String("missing.txt")))
+        << rows.errorString().toStdString();
+}
+
+// Rows are read from the file as they are asked for: an earlier row reads it
+// again from the start; lines appended after opening wait for the next
+// conversion; a file cut short on the way is an error, not made-up rows.
+TEST_F(LogReader, RowsReadFromTheFileAsTheyAreAskedFor)
+{
+    QByteArray content;
+    for (int i = 1; i <= 5000; ++i) // several reads of the file
+        content += "2024-01-01 00:00:00;S" + QByteArray::number(i) + ";\r\n";
+    content += "no date;";
+    read(content);
+    ASSERT_EQ(rows.rowCount(), 5001);
+    EXPECT_EQ(rows.value(4999, 3), QVariant(QStringLiteral("S5000")));
+    EXPECT_EQ(rows.value(5000, 0), QVariant(5001));
+    EXPECT_EQ(rows.value(5000, 3), QVariant(QStringLiteral("S5000"))) << "carried over from the line before";
+    EXPECT_EQ(rows.value(0, 3), QVariant(QStringLiteral("S1")));
+    EXPECT_EQ(rows.value(0, 3), QVariant(QStringLiteral("S1")));
+    EXPECT_EQ(rows.value(1, 3), QVariant(QStringLiteral("S2")));
+    EXPECT_EQ(rows.value(5001, 0), QVariant()) << "no row past the end";
+
+    // Appended text that would continue the last line is not read.
+    write("appended;\r\n2024-01-02 00:00:00;next;\r\n", QIODevice::Append);
+    EXPECT_EQ(rows.value(5000, 3), QVariant(QStringLiteral("S5000")));
+    EXPECT_EQ(rows.rowCount(), 5001);
+    EXPECT_TRUE(rows.errorString().isEmpty());
+
+    rows.value(0, 0);
+    write(content.left(1000)); // the main program never does this
+    EXPECT_EQ(rows.value(4000, 3), QVariant());
+    EXPECT_TRUE(rows.errorString().contains(QLatin1String("changed while it was read")))
+        << rows.errorString().toStdString();
 }
 
 } // namespace
