@@ -8,6 +8,7 @@
 #include "app/ui/unit_pin.h"
 #include "app/ui/unit_settings.h"
 #include "app/ui/windows.h"
+#include "link/ui/param_pages.h"
 #include "link/ui/unit_debug.h"
 
 #include "support/lan_settings.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -48,26 +50,23 @@ struct Answer {
     }
 };
 
-// Stand-ins for the controls other parts of the window create, stored
-// where those parts store them.
+// The controls of the parameter pages and the sequencer page the level
+// switches.
 struct Controls {
-    QWidget parent;
-    QWidget *step = new QWidget(&parent), *general = new QWidget(&parent), *counters = new QWidget(&parent);
-    QWidget *sensor_spec = new QWidget(&parent);
-    QPushButton *calib_save = new QPushButton(&parent), *debug = new QPushButton(&parent),
-                *zero = new QPushButton(&parent), *seq_edit = new QPushButton(&parent);
+    QWidget *step, *general, *counters, *sensor_spec;
+    QAbstractButton *calib_save, *debug, *zero, *seq_edit;
 
     explicit Controls(TForm1 &f)
     {
-        AccessControls &a = f.access_ui();
-        a.pg_s[3] = step;
-        a.pg_s_FF = general;
-        a.TabSheet12 = counters;
-        a.TabSheet7 = sensor_spec;
-        a.btncalibsave = calib_save;
-        a.bt_debug = debug;
-        a.bt_counter_clear = zero;
-        a.BtnSeqEdit = seq_edit;
+        const ParamPages &p = f.pages();
+        step = p.s_tab_set[3];
+        general = p.pg_s_FF;
+        counters = p.TabSheet12;
+        sensor_spec = p.TabSheet7;
+        calib_save = p.btncalibsave;
+        debug = p.bt_debug;
+        zero = p.bt_counter_clear;
+        seq_edit = f.access_ui().BtnSeqEdit;
     }
 };
 
@@ -105,11 +104,14 @@ TEST(AccessWindow, PinDialogOpensTheLevelsControls)
     for (QWidget *w :
          {c.step, c.general, c.counters, static_cast<QWidget *>(c.seq_edit), f->shell_ui().TabSheet6})
         EXPECT_FALSE(w->isEnabled());
+    for (QWidget *tab : f->pages().s_tab_set) // every step tab, the cloned ones too
+        EXPECT_FALSE(tab->isEnabled()) << tab->objectName().toStdString();
 
     enterPin(*f, "6047", true);
     EXPECT_EQ(f->parts().access->supervisor(), 1);
     EXPECT_TRUE(c.step->isEnabled());
     EXPECT_TRUE(c.seq_edit->isEnabled());
+    EXPECT_TRUE(f->pages().s_tab_set[15]->isEnabled());
     EXPECT_FALSE(c.sensor_spec->isEnabled());
 
     // Cancel keeps level and text; the dialog shows the last entry.
@@ -125,7 +127,7 @@ TEST(AccessWindow, PinDialogOpensTheLevelsControls)
     EXPECT_FALSE(c.debug->isHidden());
     EXPECT_FALSE(c.zero->isHidden());
     EXPECT_TRUE(f->shell_ui().CreateMasterLanguageFile1->menuAction()->isVisible());
-    f->bt_debugClick();
+    c.debug->click();
     EXPECT_TRUE(form_debug->isVisible());
 
     // A wrong text closes everything again.

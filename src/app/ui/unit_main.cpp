@@ -243,6 +243,7 @@ void TForm1::FormShow()
     parts_.pages->number_step_tab_order();
     // 6. Step tabs 2 to 16.
     parts_.pages->create_step_sheets();
+    access_params_controls();
     // 7.-9., 12., 15., 17. Start values of the link: 16 programs of 8
     // steps until the controller tells otherwise, transmitter idle, command
     // ring empty. The other start values (ad_calc_average false, sounds,

@@ -273,6 +273,7 @@ private:
     void buildWindow();
     void build_link_controls();
     void build_params_controls();
+    void access_params_controls(); // the access level's controls of the parameter pages
     void build_unit_buttons();
     void build_chart_controls();
     void build_curve_controls();

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +23,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <qcustomplot.h>
+
+#include <algorithm>
 
 void TForm1::build_params_controls()
 {
@@ -72,6 +75,8 @@ void TForm1::build_params_controls()
     link.btnsetoffset = p.btnsetoffset;
     link.bt_setclock = p.bt_setclock;
 
+    access_params_controls();
+
     // The handlers of these pages' buttons.
     for (QToolButton *b : {p.btn_param_open, p.BitBtn11, p.btn_calib_open})
         connect(b, &QToolButton::clicked, this, [this, b] { btn_param_openClick(b); });
@@ -82,6 +87,25 @@ void TForm1::build_params_controls()
     connect(p.btncalibsave, &QToolButton::clicked, this, &TForm1::btncalibsaveClick);
     connect(p.btnsetoffset, &QPushButton::clicked, this, &TForm1::btnsetoffsetClick);
     connect(p.bt_counter_clear, &QPushButton::clicked, this, &TForm1::bt_counter_clearClick);
+}
+
+void TForm1::access_params_controls()
+{
+    // What the access level opens and locks on these pages; the step tabs
+    // 2 to 16 join once the show handler has cloned them.
+    const ParamPages &p = pages_;
+    AccessControls &a = access_ui_;
+    a.TabSheet12 = p.TabSheet12;
+    a.TabSheet13 = p.TabSheet13;
+    a.pg_s_FF = p.pg_s_FF;
+    std::copy(p.s_tab_set.begin(), p.s_tab_set.end(), a.pg_s.begin());
+    a.TabSheet7 = p.TabSheet7;
+    a.TabSheet9 = p.TabSheet9;
+    a.TabSheet10 = p.TabSheet10;
+    a.btncalibsave = p.btncalibsave;
+    a.bt_debug = p.bt_debug;
+    a.gb_time_debug = p.gb_time_debug;
+    a.bt_counter_clear = p.bt_counter_clear;
 }
 
 namespace {
