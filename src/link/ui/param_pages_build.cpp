@@ -66,12 +66,13 @@ QVBoxLayout *column_of(QWidget *page)
     return col;
 }
 
-// Operator commands of a page: start, stop, unscrew, zero.
-void tool_buttons(QWidget *parent, QBoxLayout *row, const char *start, const char *reset, const char *unscrew,
-                  const char *zero, QToolButton **out)
+// Operator commands of a page: start, stop (its hint names what the stop
+// also clears), unscrew, zero.
+void tool_buttons(QWidget *parent, QBoxLayout *row, const char *start, const char *reset,
+                  const QString &reset_hint, const char *unscrew, const char *zero, QToolButton **out)
 {
     out[0] = tool_button(parent, row, start, QObject::tr("Start Driver"));
-    out[1] = tool_button(parent, row, reset, QObject::tr("Stop Driver"));
+    out[1] = tool_button(parent, row, reset, reset_hint);
     out[2] = tool_button(parent, row, unscrew, QObject::tr("Unscrew"));
     out[3] = tool_button(parent, row, zero, QObject::tr("Set the Sensor Zero Point"));
     for (int i = 0; i < 4; ++i)
@@ -113,7 +114,8 @@ void ParamPages::build_programs(QWidget *page)
     btnParamSave = tool_button(page, row, "btnParamSave", tr("Save Parameters in Sensor"));
     row->addStretch(1);
     QToolButton *cmds[4];
-    tool_buttons(page, row, "btnstart2", "btnreset2", "btnunscrew2", "btnzero2", cmds);
+    tool_buttons(page, row, "btnstart2", "btnreset2", tr("Clear Min, Max and Average Values"), "btnunscrew2",
+                 "btnzero2", cmds);
     btnstart2 = cmds[0], btnreset2 = cmds[1], btnunscrew2 = cmds[2], btnzero2 = cmds[3];
 
     pg_sp_00 = named(new QTabWidget(page), "pg_sp_00");
@@ -213,7 +215,8 @@ void ParamPages::build_calibration(QWidget *page)
     btnsetoffset = named(new QPushButton(tr("Set Offset"), TabSheet9), "btnsetoffset");
     cmds_row->addWidget(btnsetoffset);
     QToolButton *cmds[4];
-    tool_buttons(TabSheet9, cmds_row, "btnstart1", "btnreset1", "btnunscrew1", "btnzero1", cmds);
+    tool_buttons(TabSheet9, cmds_row, "btnstart1", "btnreset1", tr("Clears Min, Max and average values"),
+                 "btnunscrew1", "btnzero1", cmds);
     btnstart1 = cmds[0], btnreset1 = cmds[1], btnunscrew1 = cmds[2], btnzero1 = cmds[3];
     cmds_row->addStretch(1);
 
