@@ -114,15 +114,6 @@ protected:
     }
 };
 
-// A button's click when the page that carries it exists, else its handler.
-void press(QAbstractButton *button, TForm1 &f, void (TForm1::*handler)())
-{
-    if (button)
-        button->click();
-    else
-        (f.*handler)();
-}
-
 } // namespace
 
 TEST_F(Connected, ToolButtonsSendTheirCommands)
@@ -142,31 +133,27 @@ TEST_F(Connected, ToolButtonsSendTheirCommands)
     ui.btnUnscrew->click();
     ui.btnzero->click();
 
-    // The Programs page's buttons use the program chosen for editing.
-    std::unique_ptr<QComboBox> own_chooser;
-    if (!ui.cb_ed_program) {
-        own_chooser = std::make_unique<QComboBox>();
-        own_chooser->addItems({"Program 1", "Program 2", "Program 3"});
-        ui.cb_ed_program = own_chooser.get();
-    }
+    // The parameter pages' buttons: those of the calibration page (open at
+    // the service level) start and unscrew the program of the Graph page,
+    // the Programs page's the program chosen for editing; zero takes the
+    // other one on each.
+    f.settings().allow_7416 = 1;
+    f.password_access().enter_password("7416");
     ui.cb_ed_program->setCurrentIndex(2);
     ui.cb_programs->setCurrentIndex(0);
-    press(ui.btnstart2, f, &TForm1::btnstart2Click);
-    press(ui.btnunscrew2, f, &TForm1::btnunscrew2Click);
-    press(ui.btnzero1, f, &TForm1::btnzero1Click);
-    press(ui.btnzero2, f, &TForm1::btnzero2Click);
-    ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 8; }));
+    for (QAbstractButton *b : {ui.btnstart2, ui.btnunscrew2, ui.btnzero1, ui.btnzero2, ui.btnstart1,
+                               ui.btnunscrew1, ui.btnreset1, ui.btnreset2})
+        b->click();
+    ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 12; }));
     EXPECT_EQ(c.tool_commands(), (QList<QByteArray>{"G10000", "G20002", "RO0002", "G0", "G10002", "G20002",
-                                                    "RO0002", "RO0000"}));
-    if (own_chooser)
-        ui.cb_ed_program = nullptr;
+                                                    "RO0002", "RO0000", "G10000", "G20000", "G0", "G0"}));
 }
 
 TEST_F(Connected, SetClockSendsTheTimeJustAfterAWholeSecond)
 {
     QElapsedTimer call;
     call.start();
-    press(f.link_ui().bt_setclock, f, &TForm1::bt_setclockClick);
+    f.link_ui().bt_setclock->click();
     EXPECT_LT(call.elapsed(), 100); // the window goes on while it waits
     ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 2; }, 5000));
     const QDateTime received = QDateTime::currentDateTime();
