@@ -17,6 +17,7 @@
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
 #include "support/sim_controller.h"
+#include "support/sim_params.h"
 #include "support/wait.h"
 #include "support/workbook_files.h"
 
@@ -40,12 +41,15 @@ namespace {
 struct Program {
     QTemporaryDir dir;
     SimController sim;
+    SimParams store{2, 2}; // with_params: its sensor identification names the sensor type
     DialogAnswers answers;
 
-    Program()
+    explicit Program(bool with_params = false)
     {
         answers.yes_in_boxes = false;        // never open an exported file
         sim.controller_version = "V2.14.05"; // no firmware notice
+        if (with_params)
+            sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
         EXPECT_TRUE(sim.listenTcp());
         createWindows({});
         // The export windows are driven by the tests themselves.
@@ -107,12 +111,11 @@ struct Program {
 
 TEST(ExportProgram, QdasByPostedMessageAndByButton)
 {
-    Program p;
+    Program p(true);
     TForm1 &f = p.f();
-    // A 20 N·m sensor: torques in Nm with three decimals.
-    f.params().calib_params[5].implemented = f.params().calib_params[6].implemented = true;
-    f.params().calib_params[5].Value = 20;
-    f.params().calib_params[6].Value = 128;
+    // A 20 N·m sensor (torques in Nm with three decimals), named in the
+    // header row once the pages are refreshed.
+    ASSERT_TRUE(waitFor([&] { return !f.link_ui().xlb_sensor_type->text().isEmpty(); }));
     f.result_ui().ed_result_partno->setText("P-100");
     f.result_ui().ed_result_batch->setText("B7");
     p.results({1, 23, 1});
@@ -132,7 +135,7 @@ TEST(ExportProgram, QdasByPostedMessageAndByButton)
     EXPECT_EQ(p.answers.message_boxes, QStringList{"00000001.DFD " + f.message_text(35)});
     const QByteArray header = readFileBytes(p.path("qs/P-100/00000001.DFD"));
     EXPECT_TRUE(header.startsWith("K0100 29\r\nK1001 P-100\r\nK1002 \r\nK1900 \r\nK1021 \r\nK1022 "));
-    EXPECT_TRUE(header.contains(" SENSOR000001\r\n"));
+    EXPECT_TRUE(header.contains("\r\nK1202 SENSOR TYPE 20   SENSOR000001\r\n"));
     EXPECT_TRUE(header.endsWith("K2001/1 1\r\nK2002/1 Result\r\nK2022/1 0\r\n"
                                 "K2001/2 2\r\nK2002/2 Total Torque\r\nK2022/2 3\r\nK2142/2 Nm\r\n"));
     const result_table_model &m = p.table();
