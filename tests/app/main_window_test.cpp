@@ -39,17 +39,30 @@ struct SequencerStep : Unwired {
 };
 
 // Counts the main window's timer messages as they are delivered and lets a
-// test block the GUI thread inside one of them.
+// test block the GUI thread inside one of them. A marker posted to the
+// window notes how many ticks came before it: posted events arrive in the
+// order they were posted, so these are the ticks posted before the marker.
 class MessageCounter : public QObject {
 public:
     int count[WM_QSEXPORT + 1] = {};
     int depth = 0;
     int maxDepth = 0;
     std::function<void()> onFirstTick;
+    int ticksBeforeMarker = -1; // -1 until the marker arrived
+
+    void postMarker(QObject *window)
+    {
+        ticksBeforeMarker = -1;
+        QCoreApplication::postEvent(window, new QEvent(markerType));
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
+        if (e->type() == markerType) {
+            ticksBeforeMarker = count[WM_FIRE_TIMER];
+            return true;
+        }
         const int wm = windowMessageOf(e->type());
         if (wm < 0)
             return false;
@@ -64,6 +77,9 @@ protected:
         --depth;
         return false;
     }
+
+private:
+    const QEvent::Type markerType = static_cast<QEvent::Type>(QEvent::registerEventType());
 };
 
 void pumpFor(int ms)
@@ -140,24 +156,31 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
     ASSERT_TRUE(waitFor([&] { return counter.count[WM_AFTER_SHOW] >= 1; }));
     EXPECT_LE(counter.count[WM_AFTER_SHOW], 2);
 
-    // While the 5 ms handler runs (its flag set), the timer posts nothing.
+    // While the 5 ms handler runs (its flag set), the timer posts nothing:
+    // between dropping what was queued before and a marker posted before
+    // the flag clears, at most the one post that raced the setting arrives.
+    int busyFrom = 0;
     counter.onFirstTick = [&] {
         form.ticks().mm_timer_running = true;
+        QCoreApplication::removePostedEvents(&form, messageEventType(WM_FIRE_TIMER));
+        busyFrom = counter.count[WM_FIRE_TIMER];
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        counter.postMarker(&form);
         form.ticks().mm_timer_running = false;
     };
-    ASSERT_TRUE(waitFor([&] { return !counter.onFirstTick; }));
-    const int afterBusy = counter.count[WM_FIRE_TIMER];
-    QCoreApplication::processEvents();
-    EXPECT_LE(counter.count[WM_FIRE_TIMER] - afterBusy, 3);
+    ASSERT_TRUE(waitFor([&] { return counter.ticksBeforeMarker >= 0; }));
+    EXPECT_LE(counter.ticksBeforeMarker - busyFrom, 1);
 
-    // The GUI thread busy elsewhere: the ticks queue up and are handled one
-    // after another, never nested.
-    counter.onFirstTick = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
-    ASSERT_TRUE(waitFor([&] { return !counter.onFirstTick; }));
-    const int afterWait = counter.count[WM_FIRE_TIMER];
-    QCoreApplication::processEvents();
-    EXPECT_GE(counter.count[WM_FIRE_TIMER] - afterWait, 5);
+    // The GUI thread busy elsewhere (the flag clear): the ticks posted
+    // meanwhile queue up and are handled one after another, never nested.
+    int waitFrom = 0;
+    counter.onFirstTick = [&] {
+        waitFrom = counter.count[WM_FIRE_TIMER];
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        counter.postMarker(&form);
+    };
+    ASSERT_TRUE(waitFor([&] { return counter.ticksBeforeMarker >= 0; }));
+    EXPECT_GE(counter.ticksBeforeMarker - waitFrom, 2);
     EXPECT_EQ(counter.maxDepth, 1);
     EXPECT_FALSE(form.ticks().mm_timer_running);
     EXPECT_FALSE(form.ticks().timer_running);
