@@ -6,8 +6,10 @@
 #include "link/link_reports.h"
 #include "link/param_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -174,6 +176,12 @@ QDateTime controller_time(const QByteArray &digits)
     if (digits.size() < 12 || !date.isValid() || !time.isValid())
         return QDateTime();
     return QDateTime(date, time, Qt::UTC);
+}
+
+int FirmwareVersion::decimal() const
+{
+    const qint64 wide = qint64(main) * 10000 + qint64(sub) * 100 + sub_sub;
+    return int(std::clamp<qint64>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 FirmwareVersion parse_firmware_version(const QByteArray &version)

@@ -13,6 +13,12 @@ constexpr char BS = 0x08;  // live-sample end
 constexpr char SO = 0x0E;  // result frame start
 constexpr char SI = 0x0F;  // result frame end
 
+// The most bytes one frame from the controller can need, start and end byte
+// included: the longest any parser reads is a bulk parameter answer (a
+// 15-character head, 2048 characters of records, checksum and ETX). A
+// receive buffer keeps no more than this after its last start byte.
+constexpr qsizetype MAX_FRAME = 4096;
+
 // Sum of the byte values modulo 256.
 quint8 checksum(const QByteArray &text);
 // STX + text + checksum as two upper-case hex digits + ETX.

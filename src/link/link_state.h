@@ -1,6 +1,7 @@
 #pragma once
 // Run-time state of the controller link, owned by the main window.
 #include "link/command_ring.h"
+#include "link/receive_buffer.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -46,9 +47,9 @@ struct LinkState {
     int file_io_delay = 0;
 
     // Receive buffers; appended by the transports, cut by the splitter.
-    QByteArray inbuffer;
-    QByteArray graph_buffer;
-    QByteArray results_buffer;
+    ReceiveBuffer inbuffer;
+    ReceiveBuffer graph_buffer;
+    ReceiveBuffer results_buffer;
 
     // Status-bar panel 3: " " poll queued, ">" other command, "E" time-out.
     QString status_panel3;

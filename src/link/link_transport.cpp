@@ -175,7 +175,7 @@ void LinkTransport::read_lan()
     receive_results();
 }
 
-void LinkTransport::on_udp_ready(QUdpSocket *socket, QByteArray LinkState::*buffer)
+void LinkTransport::on_udp_ready(QUdpSocket *socket, ReceiveBuffer LinkState::*buffer)
 {
     while (socket && socket->hasPendingDatagrams()) {
         const qint64 size = socket->pendingDatagramSize();

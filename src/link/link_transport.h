@@ -87,7 +87,7 @@ public:
 private:
     QUdpSocket *open_udp(quint16 port, bool big_buffer, const ErrorSink &error);
     void on_tcp_ready();
-    void on_udp_ready(QUdpSocket *socket, QByteArray LinkState::*buffer);
+    void on_udp_ready(QUdpSocket *socket, ReceiveBuffer LinkState::*buffer);
 
     LinkState &s;
     SerialPort commfile;

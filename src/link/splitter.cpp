@@ -8,17 +8,32 @@ namespace {
 
 constexpr int MAX_PASSES = 31;
 
+bool is_start(char c)
+{
+    return c == frames::STX || c == frames::ACK || c == frames::SO;
+}
+
 } // namespace
 
-QByteArray parse_string(LinkState &s, const QByteArray &buffer)
+SplitRest split_frames(LinkState &s, const QByteArray &buffer, qsizetype scanned)
 {
     const qsizetype n = buffer.size();
     const char *d = buffer.constData();
+    // A rest from the call before begins with the start byte still open;
+    // anything else (the buffer changed meanwhile) is scanned from the start.
+    if (scanned < 0 || scanned > n || (scanned > 0 && !is_start(d[0])))
+        scanned = 0;
     qsizetype base = 0; // start of the rest; everything before it is cut off
     qsizetype stx = -1, ack = -1, so = -1;
+    if (scanned > 0) {
+        stx = d[0] == frames::STX ? 0 : -1;
+        ack = d[0] == frames::ACK ? 0 : -1;
+        so = d[0] == frames::SO ? 0 : -1;
+    }
     int passes = 0;
 
-    for (qsizetype i = 0; i < n && passes < MAX_PASSES; ++i) {
+    qsizetype i = scanned;
+    for (; i < n && passes < MAX_PASSES; ++i) {
         switch (d[i]) {
         case frames::STX:
             stx = i, ack = -1, so = -1;
@@ -58,16 +73,26 @@ QByteArray parse_string(LinkState &s, const QByteArray &buffer)
         }
     }
     s.curves->show_live_sample_error();
-    return buffer.mid(base);
+
+    if (i < n) // stopped after the 31st frame: the rest is still unseen
+        return {buffer.mid(base), 0};
+    const qsizetype open = std::max({stx, ack, so});
+    if (open < 0 || n - open > frames::MAX_FRAME)
+        return {};
+    return {buffer.mid(open), n - open};
 }
 
-void split_buffer(LinkState &s, QByteArray LinkState::*buffer)
+QByteArray parse_string(LinkState &s, const QByteArray &buffer)
 {
-    if ((s.*buffer).isEmpty())
+    return split_frames(s, buffer).rest;
+}
+
+void split_buffer(LinkState &s, ReceiveBuffer LinkState::*buffer)
+{
+    ReceiveBuffer &b = s.*buffer;
+    if (b.isEmpty())
         return;
-    QByteArray work;
-    work.swap(s.*buffer);
-    QByteArray rest = parse_string(s, work);
-    rest.append(s.*buffer);
-    (s.*buffer).swap(rest);
+    const qsizetype scanned = b.scanned();
+    SplitRest rest = split_frames(s, b.take(), scanned);
+    b.put_back(std::move(rest.rest), rest.scanned);
 }

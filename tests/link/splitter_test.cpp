@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Stands in for the window: records every frame the link hands on.
@@ -56,27 +58,28 @@ TEST(Splitter, EdgeCases)
           "A2\x03"},
          QByteArray("\x02"
                     "A3")},
-        {"ETX without STX drops what is in front", QByteArray("xx\x03yy"), {}, "yy"},
+        {"ETX without STX drops what is in front", QByteArray("xx\x03yy"), {}, ""},
         {"ACK..STX..BS is lost at the BS",
          QByteArray("\x06"
                     "ab\x02"
                     "cd\x08"
                     "e"),
          {},
-         "e"},
+         ""},
         {"SO..SI then a second SI",
          QByteArray("\x0E"
                     "A1\x0Fzz\x0Fq"),
          {"R:\x0E"
           "A1\x0F"},
-         "q"},
+         ""},
         {"live sample", QByteArray("\x06xIDLE\x08"), {"L:\x06xIDLE\x08"}, ""},
-        {"garbage before a start stays",
+        {"only the open frame stays, not the garbage before it",
          QByteArray("junk\x0E"
                     "A"),
          {},
-         QByteArray("junk\x0E"
+         QByteArray("\x0E"
                     "A")},
+        {"garbage without a start byte is not kept", QByteArray("junk"), {}, ""},
         {"later start of the same kind wins", QByteArray("\x02old\x02new\x03"), {"S:\x02new\x03"}, ""},
         {"SO interrupted by STX",
          QByteArray("\x0E"
@@ -128,6 +131,72 @@ TEST(Splitter, ThirtyOnePassesPerCallResultFramesUnlimited)
     mixed += answer(1);
     EXPECT_TRUE(parse_string(m.s, mixed).isEmpty());
     EXPECT_EQ(m.frames.size(), 6);
+}
+
+// The same stream cut into pieces of every size gives the same frames as
+// in one piece: a scan that goes on where the last one stopped changes
+// nothing for whole frames.
+TEST(Splitter, StreamInPiecesGivesTheSameFrames)
+{
+    QByteArray stream = "noise\x02"
+                        "A1\x03\x06live\x08xx\x0E"
+                        "Aresult\x0F\x02"
+                        "half\x0E"
+                        "Asecond\x0F\x03\x02"
+                        "NG000A0010zz\x03";
+    for (int i = 0; i < 35; ++i)
+        stream += answer(i);
+    stream += "\x02tail";
+
+    Recorder whole;
+    QByteArray rest = stream;
+    while (true) {
+        const QByteArray next = parse_string(whole.s, rest);
+        if (next == rest)
+            break;
+        rest = next;
+    }
+    ASSERT_EQ(whole.frames.size(), 5 + 35);
+
+    for (int piece : {1, 2, 3, 7, 64}) {
+        Recorder r;
+        for (qsizetype at = 0; at < stream.size(); at += piece) {
+            r.s.inbuffer += stream.mid(at, piece);
+            split_buffer(r.s, &LinkState::inbuffer);
+        }
+        for (int tick = 0; tick < 3; ++tick) // what waited behind 31 frames
+            split_buffer(r.s, &LinkState::inbuffer);
+        EXPECT_EQ(r.frames, whole.frames) << "pieces of " << piece;
+        EXPECT_EQ(r.s.inbuffer, QByteArray("\x02tail")) << "pieces of " << piece;
+        EXPECT_EQ(r.s.inbuffer.scanned(), 5) << "pieces of " << piece;
+    }
+}
+
+// Bytes that never end a frame are neither kept nor scanned again: the buffer
+// holds at most one frame's worth after its last start byte.
+TEST(Splitter, BufferKeepsAtMostOneFrameAfterItsLastStart)
+{
+    Recorder r;
+    const QByteArray noise(1 << 20, 'x');
+    r.s.inbuffer += noise;
+    split_buffer(r.s, &LinkState::inbuffer);
+    EXPECT_TRUE(r.s.inbuffer.isEmpty());
+
+    r.s.inbuffer += "\x02" + noise; // a start byte, then no end for a long time
+    split_buffer(r.s, &LinkState::inbuffer);
+    EXPECT_TRUE(r.s.inbuffer.isEmpty());
+
+    const QByteArray open = "\x0E" + QByteArray(frames::MAX_FRAME - 1, 'y');
+    r.s.inbuffer += open; // as long as a frame may be: kept whole
+    split_buffer(r.s, &LinkState::inbuffer);
+    EXPECT_EQ(r.s.inbuffer, open);
+    r.s.inbuffer += "z"; // one byte more and it can be no frame any more
+    split_buffer(r.s, &LinkState::inbuffer);
+    EXPECT_TRUE(r.s.inbuffer.isEmpty());
+
+    r.s.inbuffer += QByteArray("\x06ok\x08"); // the link goes on
+    split_buffer(r.s, &LinkState::inbuffer);
+    EXPECT_EQ(r.frames, QList<QByteArray>{"L:\x06ok\x08"});
 }
 
 TEST(Splitter, BytesAppendedDuringSplittingStayBehindTheRest)
@@ -234,6 +303,16 @@ TEST(AnswerParser, VersionAnswer)
         {"\x02VG                "
          "xx\x03",
          0, false, "Firmware:  / -"},
+        // Parts too large for the sum: the newest there can be, not a wrapped
+        // number that picks the load's commands by chance.
+        {"\x02VG"
+         "V2666664.       "
+         "xx\x03",
+         std::numeric_limits<int>::max(), false, "Firmware: V2666664. / -"},
+        {"\x02VG"
+         "V-2666664.      "
+         "xx\x03",
+         std::numeric_limits<int>::min(), false, "Firmware: V-2666664. / -"},
     };
     for (const Case &c : cases) {
         LinkState s;
