@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
+
 void setStartValues(Settings &s, const SettingsEnvironment &env)
 {
     s.play_ok_sound = 1;
@@ -64,7 +67,11 @@ void applySafeStart(Settings &s)
 
 int clampWindowPosition(int pos, int desktopExtent, int windowExtent)
 {
-    return pos > desktopExtent ? desktopExtent - windowExtent : pos;
+    if (pos <= desktopExtent)
+        return pos;
+    // Both numbers come from the settings file: taken wide, held to int.
+    return int(std::clamp<qint64>(qint64(desktopExtent) - windowExtent, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 int windowsUiLanguageId(const QString &localeName)

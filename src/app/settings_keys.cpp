@@ -8,10 +8,12 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,26 @@ struct KeyReader {
     const SettingsEnvironment &env;
     QString section, key;
 
+    // The numbers n from 1 to count, in order, for which the section holds a
+    // key itemKey + n. The count comes from a file that people edit by hand:
+    // walking every number up to it could take minutes; walking the keys
+    // that are there reads the same entries.
+    std::vector<int> numbersPresent(const QString &section, const QString &itemKey, int count) const
+    {
+        std::vector<int> numbers;
+        for (const QString &k : ini.keys(section)) {
+            if (!k.startsWith(itemKey, Qt::CaseInsensitive))
+                continue;
+            bool ok = false;
+            const int n = k.mid(itemKey.size()).toInt(&ok);
+            if (ok && n >= 1 && n <= count && numbered(itemKey, n).compare(k, Qt::CaseInsensitive) == 0)
+                numbers.push_back(n);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    }
+
     void operator()(const Integer &v) const { v.field.in(s) = ini.readInteger(section, key, v.def); }
     void operator()(const Integer64 &v) const { v.field.in(s) = ini.readInt64(section, key, v.def); }
     void operator()(const OnOff &v) const { v.field.in(s) = ini.readBool(section, key, v.def); }
@@ -282,7 +304,7 @@ struct KeyReader {
         QStringList &list = v.field.in(s);
         list.clear();
         const int count = ini.readInteger(section, key, 0);
-        for (int n = 1; n <= count; ++n) {
+        for (int n : numbersPresent(section, QLatin1String(v.itemKey), count)) {
             const QString name = ini.readString(section, numbered(QLatin1String(v.itemKey), n), QString());
             if (!name.isEmpty() && QFileInfo::exists(name))
                 list << name;

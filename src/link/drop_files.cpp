@@ -50,8 +50,8 @@ int dropFileNumber(const QString &line)
         for (; i < line.size() && line[i] >= u'0' && line[i] <= u'9'; ++i)
             v = v * 10 + uint32_t(line[i].unicode() - '0');
     }
-    const int r = int(v);
-    return negative ? -r : r;
+    // Negated as the 32-bit pattern it is, so "-2147483648" is a number too.
+    return int(negative ? 0u - v : v);
 }
 
 void exchange_drop_files(const QString &folder, DropFileIo &io,

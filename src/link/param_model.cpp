@@ -94,7 +94,10 @@ double nominal_value(const ParamTable &calib)
         return 0;
     // Read as "<mantissa>E<exponent>" so the value is the decimal number the
     // controller means, not a product with its own rounding.
-    const QString text = QString::number(calib[5].Value) + u'E' + QString::number(calib[6].Value - 128);
+    // The exponent is the controller's 32-bit value less 128, taken wide:
+    // any value it sends is a number, one out of range reads as 0 below.
+    const QString text =
+        QString::number(calib[5].Value) + u'E' + QString::number(qint64(calib[6].Value) - 128);
     const double n = str2float(text);
     return std::isfinite(n) ? n : 0;
 }

@@ -44,15 +44,18 @@ void read_second_channel(const QByteArray &s, status_state &st, const status_con
         st.ext_unit_factor = 1;
         return;
     }
+    // The 0-based unit choice of the settings file as the tables' 1-based
+    // index; a value far outside them names no unit and cannot overflow.
+    const auto unit_index = [](int selected) { return selected >= 0 && selected < 100 ? selected + 1 : 0; };
     st.ext_tf = QChar(uchar(s[337]));
     unit_entry unit;
     if (st.ext_tf == u'I') {
         unit = {QStringLiteral("A"), 1};
     } else if (st.ext_tf == u'T') {
         if (fmt.torque_unit)
-            unit = fmt.torque_unit(ctx.extern_unit_t_selected + 1);
+            unit = fmt.torque_unit(unit_index(ctx.extern_unit_t_selected));
     } else if (fmt.force_unit) {
-        unit = fmt.force_unit(ctx.extern_unit_f_selected + 1);
+        unit = fmt.force_unit(unit_index(ctx.extern_unit_f_selected));
     }
     st.ext_unit_string = unit.name;
     st.ext_unit_factor = unit.factor;

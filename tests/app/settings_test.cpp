@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <limits>
 
 namespace {
 
@@ -354,6 +357,30 @@ TEST(Settings, CloseAndRestartKeepsWhatTheProgramDoesNotOwn)
     readSettings(back, again, env());
     EXPECT_EQ(again.barcode_prefix, " X ");
     EXPECT_EQ(again.footswitch_mode, 3);
+}
+
+// Counts and sizes from a hand-edited file at the ends of the int range:
+// read at once, the entries that are there in their order, nothing wraps.
+TEST(Settings, HugeCountsAndSizesFromTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/prg.ini";
+    touch(dir.path() + "/t1.xlsx");
+    touch(dir.path() + "/t2.xlsx");
+    touch(path, ("[export]\r\ntemplate_num=2147483647\r\ntemplate2147483647=" + dir.path() +
+                 "/t1.xlsx\r\ntemplate02=" + dir.path() + "/t2.xlsx\r\nTemplate2=" + dir.path() +
+                 "/t2.xlsx\r\ntemplate_graph_num=-2147483648\r\ngraph_template1=" + dir.path() +
+                 "/t1.xlsx\r\n[window]\r\nleft=2147483647\r\nwidth=-2147483648\r\n")
+                    .toUtf8());
+    Settings s;
+    IniFile ini(path);
+    QElapsedTimer clock;
+    clock.start();
+    readSettings(ini, s, env());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(s.export_templates, QStringList({dir.path() + "/t2.xlsx", dir.path() + "/t1.xlsx"}));
+    EXPECT_TRUE(s.graph_export_templates.isEmpty());
+    EXPECT_EQ(clampWindowPosition(s.window_left, 1920, s.window_width), std::numeric_limits<int>::max());
 }
 
 TEST(Settings, SafeStartResetsOnlyLinkLanguageAndWindow)

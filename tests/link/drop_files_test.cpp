@@ -82,7 +82,17 @@ TEST(DropFiles, InputNumbers)
     const struct {
         const char *text;
         int value;
-    } cases[] = {{"255", 255}, {"0x1F", 31}, {"$ff", 255}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"  7", 7}};
+    } cases[] = {{"255", 255},
+                 {"0x1F", 31},
+                 {"$ff", 255},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {"  7", 7},
+                 // the lowest 32-bit number and patterns beyond it
+                 {"-2147483648", int(0x80000000)},
+                 {"-5", -5},
+                 {"0x1FFFFFFFF", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(dropFileNumber(c.text), c.value) << c.text;
 }

@@ -85,6 +85,28 @@ TEST(TorqueString, ForceSensorUnits)
     EXPECT_EQ(s.units.unit_button_caption(6), QStringLiteral("ozf"));
 }
 
+// Mantissa and exponent (+128) of the nominal come from "CG" answers as
+// they stand; an exponent at either end of the 32-bit range is no number.
+TEST(TorqueString, NominalFromAnyCalibrationValues)
+{
+    struct Case {
+        qint32 mantissa, exponent;
+        double nominal;
+    } cases[] = {
+        {5, 128 + 1, 50.0},
+        {25, 128 - 1, 2.5},
+        {5, qint32(0x80000000), 0},
+        {5, qint32(0x7FFFFFFF), 0},
+    };
+    for (const Case &c : cases) {
+        ParamTable calib;
+        calib[5].implemented = calib[6].implemented = true;
+        calib[5].Value = c.mantissa;
+        calib[6].Value = c.exponent;
+        EXPECT_DOUBLE_EQ(nominal_value(calib), c.nominal) << c.exponent;
+    }
+}
+
 TEST(TorqueString, WithoutNominal)
 {
     ParamTable calib;
