@@ -269,6 +269,7 @@ public:
         fill.styles = &styles_;
         fill.date1904 = date1904_;
         fill.maps = &maps_;
+        fill.templatePath = zip_.path();
         for (SheetInfo &s : sheets_) {
             report::SheetJob job;
             job.name = s.name;
@@ -479,8 +480,19 @@ private:
             s.map = sorted;
             s.bandRows = rows;
             s.bandTables = names;
-            if (!s.map.finish())
+            size_t at = 0;
+            switch (s.map.finish(&at)) {
+            case report::RowMap::Layout::Fits:
+                break;
+            case report::RowMap::Layout::Overlap:
                 throw Failure{QStringLiteral("Two bands of the sheet \"%1\" overlap.").arg(s.name)};
+            case report::RowMap::Layout::PastLastRow:
+                throw Failure{
+                    QStringLiteral("The template \"%1\" repeats the band of the table \"%2\" on the "
+                                   "sheet \"%3\" past the sheet's last row (%4).")
+                        .arg(zip_.path(), tables_.value(s.bandTables[at]).name, s.name)
+                        .arg(report::kMaxRow)};
+            }
             maps_[s.lower] = &s.map;
         }
     }

@@ -222,12 +222,18 @@ int StyleBook::dateStyle(int xf, DateKind kind)
         pugi::xml_node numFmts = childByLocalName(root, "numFmts");
         if (!numFmts)
             numFmts = root.prepend_child((prefix + "numFmts").c_str());
-        int maxId = 163;
+        // The first number from 164 (where a workbook's own formats begin)
+        // that no format of the template uses. Not one past the largest:
+        // a template may use the largest number there is.
+        std::set<long long> used;
         for (pugi::xml_node n = numFmts.first_child(); n; n = n.next_sibling())
-            maxId = std::max(maxId, n.attribute("numFmtId").as_int(0));
+            used.insert(n.attribute("numFmtId").as_llong(0));
+        int freeId = 164;
+        while (used.count(freeId))
+            ++freeId;
         static const char *codes[3] = {"yyyy\\-mm\\-dd", "hh:mm:ss", "yyyy\\-mm\\-dd\\ hh:mm:ss"};
         pugi::xml_node nf = numFmts.append_child((prefix + "numFmt").c_str());
-        nf.append_attribute("numFmtId") = maxId + 1;
+        nf.append_attribute("numFmtId") = freeId;
         nf.append_attribute("formatCode") = codes[k];
         int count = 0;
         for (pugi::xml_node n = numFmts.first_child(); n; n = n.next_sibling())
@@ -235,7 +241,7 @@ int StyleBook::dateStyle(int xf, DateKind kind)
         if (!numFmts.attribute("count"))
             numFmts.append_attribute("count");
         numFmts.attribute("count") = count;
-        formatIds_[k] = maxId + 1;
+        formatIds_[k] = freeId;
     }
     pugi::xml_node cellXfs = childByLocalName(root, "cellXfs");
     pugi::xml_node src;

@@ -7,9 +7,6 @@ namespace report {
 
 namespace {
 
-constexpr int kMaxCol = 16384;
-constexpr int kMaxRow = 1048576;
-
 bool isAlpha(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -293,17 +290,26 @@ std::string rewriteRefs(std::string_view f, const std::function<void(AreaRef &)>
     return out;
 }
 
-bool RowMap::finish()
+RowMap::Layout RowMap::finish(size_t *failed)
 {
     std::sort(bands.begin(), bands.end(), [](const Band &x, const Band &y) { return x.first < y.first; });
-    int offset = 0;
+    // Taken wide: a table of many rows times a band of many rows is more
+    // than an int holds. Once every band ends on the sheet, every offset and
+    // output row is within the sheet's size and fits an int.
+    long long offset = 0;
     for (size_t k = 0; k < bands.size(); ++k) {
+        if (failed)
+            *failed = k;
         if (k > 0 && bands[k].first <= bands[k - 1].last)
-            return false;
-        bands[k].offset = offset;
-        offset += bands[k].shift();
+            return Layout::Overlap;
+        const long long height = (long long)bands[k].last - bands[k].first + 1;
+        const long long end = bands[k].last + offset + (std::max(1, bands[k].copies) - 1) * height;
+        if (bands[k].first < 1 || bands[k].last > kMaxRow || end > kMaxRow)
+            return Layout::PastLastRow;
+        bands[k].offset = int(offset);
+        offset += (bands[k].copies - 1) * height;
     }
-    return true;
+    return Layout::Fits;
 }
 
 int RowMap::bandAt(int row) const

@@ -9,6 +9,10 @@
 
 namespace report {
 
+// A worksheet's limits: rows 1..kMaxRow, columns 0..kMaxCol - 1.
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxCol = 16384;
+
 // 0-based column index <-> "A", "AB", ...
 std::string columnName(int col);
 // "AB12" -> col 27, row 12; false when the text is not a plain cell name.
@@ -48,8 +52,12 @@ class RowMap {
 public:
     std::vector<Band> bands; // sorted, not overlapping (see finish)
 
-    // Sorts the bands and computes their offsets; false when two overlap.
-    bool finish();
+    enum class Layout { Fits, Overlap, PastLastRow };
+    // Sorts the bands and computes their offsets. Overlap when two bands
+    // overlap; PastLastRow when a band's copies would reach beyond the
+    // sheet's last row (then no offset is computed: they would not fit an
+    // int). bands[*failed] is the band at fault.
+    Layout finish(size_t *failed = nullptr);
     int bandAt(int row) const; // index into bands, or -1
     // Output row of a template row; inside a band its first copy.
     int single(int row) const;

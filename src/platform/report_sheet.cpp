@@ -113,6 +113,9 @@ public:
         if (sheetData) {
             expandSharedFormulas(sheetData);
             planRows(sheetData);
+            // Rows below a band move down by its copies: none may leave the sheet.
+            if (const int last = lastOutputRow(); last > kMaxRow)
+                pastLimits(last);
         }
 
         part_ = &part;
@@ -171,22 +174,36 @@ private:
         });
     }
 
+    // A row or cell the template places outside the sheet: no output row
+    // could hold it, so the export stops.
+    [[noreturn]] void pastLimits(long long row) const
+    {
+        throw Failure{QStringLiteral("The template \"%1\" has a row or column outside the sheet \"%2\" "
+                                     "(row %3; a sheet has %4 rows and %5 columns).")
+                          .arg(ctx_.templatePath, job_.name)
+                          .arg(row)
+                          .arg(kMaxRow)
+                          .arg(kMaxCol)};
+    }
+
     // Calls fn(row element, row number) for each row: its "r", else one past
     // the row before.
-    template <class Fn> static void forEachRow(pugi::xml_node sheetData, Fn fn)
+    template <class Fn> void forEachRow(pugi::xml_node sheetData, Fn fn) const
     {
-        int row = 0;
+        long long row = 0;
         for (pugi::xml_node r = sheetData.first_child(); r; r = r.next_sibling()) {
             if (r.type() != pugi::node_element || localName(r.name()) != "row")
                 continue;
-            row = r.attribute("r") ? r.attribute("r").as_int() : row + 1;
-            fn(r, row);
+            row = r.attribute("r") ? r.attribute("r").as_llong() : row + 1;
+            if (row < 1 || row > kMaxRow)
+                pastLimits(row);
+            fn(r, int(row));
         }
     }
 
     // Calls fn(cell element, column) for each cell of a row: the column of
     // its "r", else one past the cell before.
-    template <class Fn> static void forEachCellOfRow(pugi::xml_node r, Fn fn)
+    template <class Fn> void forEachCellOfRow(pugi::xml_node r, int row, Fn fn) const
     {
         int col = -1;
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
@@ -194,6 +211,8 @@ private:
                 continue;
             int cc, rr;
             col = parseCellName(c.attribute("r").value(), cc, rr) ? cc : col + 1;
+            if (col >= kMaxCol)
+                pastLimits(row);
             fn(c, col);
         }
     }
@@ -201,7 +220,7 @@ private:
     template <class Fn> void forEachCell(pugi::xml_node sheetData, Fn fn)
     {
         forEachRow(sheetData, [&](pugi::xml_node r, int row) {
-            forEachCellOfRow(r, [&](pugi::xml_node c, int col) { fn(c, col, row); });
+            forEachCellOfRow(r, row, [&](pugi::xml_node c, int col) { fn(c, col, row); });
         });
     }
 
@@ -214,7 +233,7 @@ private:
                 if (std::strcmp(a.name(), "r") != 0)
                     appendAttr(plan.attrs, a.name(), a.value());
             int band = job_.map ? job_.map->bandAt(row) : -1;
-            forEachCellOfRow(r, [&](pugi::xml_node c, int col) {
+            forEachCellOfRow(r, row, [&](pugi::xml_node c, int col) {
                 plan.cells.push_back(planCell(c, col, row, band));
                 maxCol_ = std::max(maxCol_, col);
             });

@@ -25,6 +25,7 @@ struct FillContext {
     StyleBook *styles = nullptr;
     bool date1904 = false;
     const std::unordered_map<std::string, const RowMap *> *maps = nullptr;
+    QString templatePath; // names the template in messages
 };
 
 struct SheetJob {

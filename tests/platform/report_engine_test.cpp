@@ -300,6 +300,68 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
 }
 
+// Row numbers, bands and format numbers at the ends of what a template can
+// hold: a layout past the sheet's 1,048,576 rows stops the export with the
+// template's name and keeps the old output; large numbers elsewhere work.
+TEST_F(ReportEngineTest, TemplatesPastTheSheetLimitsStopTheExport)
+{
+    const std::string tagRow = R"(<row r="2"><c r="A2" t="s"><v>0</v></c></row>)";
+    struct Case {
+        const char *name, *sheet, *names, *message;
+    } cases[] = {
+        {"last row number",
+         R"(<row r="2147483647"><c r="A2147483647"><v>1</v></c></row><row><c><v>2</v></c></row>)", "",
+         "row 2147483647"},
+        {"shared formula far apart",
+         R"(<row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">B1+1</f></c></row><row r="2147483647"><c><f t="shared" si="0"/></c></row>)",
+         "", "outside the sheet"},
+        {"band over the whole column", "", R"(<definedName name="__T__">S!$2:$1048576</definedName>)",
+         "past the sheet's last row"},
+        {"rows below the band pushed off the sheet", R"(<row r="1048575"><c r="A1048575"><v>1</v></c></row>)",
+         R"(<definedName name="__T__">S!$A$2:$A$2</definedName>)", "outside the sheet"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniWorkbook wb;
+        wb.sharedStrings = {"<#T.Name>"};
+        wb.sheets.push_back({"S", "<sheetData>" + tagRow + c.sheet + "</sheetData>"});
+        wb.definedNames = c.names[0] ? c.names : R"(<definedName name="__T__">S!$A$2:$A$2</definedName>)";
+        wb.save(path("limits.xlsx"));
+        QFile old(path("old.xlsx"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous output");
+        old.close();
+
+        QList<Item> items{{QStringLiteral("a"), 1, QVariant()}, {QStringLiteral("b"), 2, QVariant()}};
+        ReportEngine report;
+        report.AllowOverwritingFiles = true;
+        report.AddTable(QStringLiteral("T"), items);
+        EXPECT_FALSE(report.Run(path("limits.xlsx"), path("old.xlsx")));
+        EXPECT_TRUE(report.errorString().contains(QLatin1String(c.message)))
+            << report.errorString().toStdString();
+        EXPECT_TRUE(report.errorString().contains(path("limits.xlsx"))) << report.errorString().toStdString();
+        QFile kept(path("old.xlsx"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("previous output"));
+    }
+
+    // A template that already uses the largest format number still gets its
+    // date format for a date in a General cell.
+    MiniWorkbook wb;
+    wb.sharedStrings = {"<#d>"};
+    wb.sheets.push_back({"S", R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row></sheetData>)"});
+    wb.stylesXml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="2"><numFmt numFmtId="2147483647" formatCode="0.000"/><numFmt numFmtId="164" formatCode="0.0"/></numFmts><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills><borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs></styleSheet>)";
+    wb.save(path("formats.xlsx"));
+    ReportEngine report;
+    report.SetValue(QStringLiteral("d"), QDate(2024, 5, 17));
+    ASSERT_TRUE(report.Run(path("formats.xlsx"), path("formats_out.xlsx")))
+        << report.errorString().toStdString();
+    const QJsonObject out = cells(read(path("formats_out.xlsx")), "S");
+    expectCell(out, "A1", "datetime", QStringLiteral("2024-05-17T00:00:00"));
+    EXPECT_EQ(out["A1"].toArray()[2].toString().toStdString(), "yyyy\\-mm\\-dd");
+}
+
 TEST_F(ReportEngineTest, UnwritableFolderIsReported)
 {
     // Nobody, root included, can create files in /proc.
@@ -378,7 +440,7 @@ TEST(ReportRefs, ReferencesFollowTheBand)
 {
     report::RowMap map;
     map.bands.push_back({4, 5, 3});
-    ASSERT_TRUE(map.finish());
+    ASSERT_EQ(map.finish(), report::RowMap::Layout::Fits);
     std::unordered_map<std::string, const report::RowMap *> maps{{"data", &map}};
     report::MapContext outside;
     outside.maps = &maps;
