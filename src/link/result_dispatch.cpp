@@ -7,6 +7,23 @@
 #include "link/status_codes.h"
 #include "results/result_table_model.h"
 
+namespace {
+
+// After a line went out: the converter turns the whole day's log into its
+// workbook, when the second save is on.
+void start_converter(const result_settings &settings, result_sinks &sinks, result_outcome &out)
+{
+    if (settings.auto_save_2nd <= 0)
+        return;
+    out.converter_args = converter_launch::arguments(out.log_path, settings.auto_save_2nd_path,
+                                                     settings.auto_save_2nd_template);
+    out.converter_started = sinks.start_converter
+                                ? sinks.start_converter(sinks.program_folder, out.converter_args)
+                                : converter_launch::start(sinks.program_folder, out.converter_args);
+}
+
+} // namespace
+
 result_outcome dispatch_result(const QByteArray &frame, const result_settings &settings,
                                const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
                                const QDateTime &now, const std::function<QString(double)> &ext_format)
@@ -39,17 +56,33 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
     if (settings.auto_save_results > 0) {
         out.log_path =
             daily_result_log::file_path(settings.auto_save_results_path, settings.sensor_serial, now.date());
-        const auto written =
-            daily_result_log::append_line(out.log_path, make_daily_log_line(rec, now, settings.header, fmt));
-        out.log_written = written.ok;
+        // Lines that wait from earlier results go out first; when this one
+        // cannot be written either, it waits behind them.
+        daily_result_log::backlog no_backlog;
+        daily_result_log::backlog &log = sinks.log_backlog ? *sinks.log_backlog : no_backlog;
+        const auto written = log.append(out.log_path, make_daily_log_line(rec, now, settings.header, fmt));
+        out.log_written = written.written;
         out.log_error = written.error;
-        if (written.ok && settings.auto_save_2nd > 0) {
-            out.converter_args = converter_launch::arguments(out.log_path, settings.auto_save_2nd_path,
-                                                             settings.auto_save_2nd_template);
-            out.converter_started = sinks.start_converter
-                                        ? sinks.start_converter(sinks.program_folder, out.converter_args)
-                                        : converter_launch::start(sinks.program_folder, out.converter_args);
-        }
+        out.log_caught_up = written.caught_up;
+        out.log_waiting = int(sinks.log_backlog ? log.size() : 0);
+        if (written.written)
+            start_converter(settings, sinks, out);
     }
+    return out;
+}
+
+result_outcome retry_daily_log(const result_settings &settings, result_sinks &sinks)
+{
+    result_outcome out;
+    if (!sinks.log_backlog || sinks.log_backlog->empty())
+        return out;
+    const auto written = sinks.log_backlog->retry();
+    out.log_written = written.written;
+    out.log_error = written.error;
+    out.log_caught_up = written.caught_up;
+    out.log_waiting = int(sinks.log_backlog->size());
+    out.log_path = written.last_path;
+    if (written.written)
+        start_converter(settings, sinks, out);
     return out;
 }

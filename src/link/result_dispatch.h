@@ -28,10 +28,17 @@ struct result_settings {
     result_header header;
 };
 
+namespace daily_result_log {
+class backlog;
+}
+
 struct result_sinks {
     LinkPorts *ports = &unwired();     // forwarding to the sibling program
     Sequencer *sequencer = &unwired(); // the step's record and its result text
     result_table_model *table = nullptr;
+    // Lines waiting for the daily result log; the window keeps one for the
+    // whole run. Without it a line that cannot be written waits nowhere.
+    daily_result_log::backlog *log_backlog = nullptr;
     QString program_folder; // where the converter lives
     // Starts the converter; converter_launch::start when empty.
     std::function<bool(const QString &, const QStringList &)> start_converter;
@@ -45,7 +52,9 @@ struct result_outcome {
     bool converter_started = false;
     result_record record;
     QString log_path;
-    QString log_error; // non-empty: the line could not be written
+    QString log_error;     // non-empty: the line could not be written
+    int log_caught_up = 0; // earlier lines that had waited and went out first
+    int log_waiting = 0;   // lines still waiting, this one included
     QStringList converter_args;
 };
 
@@ -55,3 +64,8 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
                                const result_formats &fmt, const QString &ext_unit, result_sinks &sinks,
                                const QDateTime &now = QDateTime::currentDateTime(),
                                const std::function<QString(double)> &ext_format = {});
+
+// The daily result log's lines that wait, written without a new result (the
+// window tries about once a second while any wait). The converter starts as
+// after a result once they are all written.
+result_outcome retry_daily_log(const result_settings &settings, result_sinks &sinks);

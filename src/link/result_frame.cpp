@@ -104,8 +104,12 @@ QByteArray make_daily_log_line(const result_record &rec, const QDateTime &when, 
 {
     QString line;
     line.reserve(600);
+    // ';' closes a field and CR LF a line: inside a text (a serial number
+    // from the controller, a part number typed or scanned) each becomes a
+    // blank, so a result is always one line of 39 fields.
     const auto add = [&line](const QString &f) {
-        line += f;
+        for (const QChar c : f)
+            line += (c == u';' || c == u'\r' || c == u'\n') ? u' ' : c;
         line += u';';
     };
     // Hours, minutes and seconds always joined by ':' here, whatever the locale.

@@ -1,6 +1,7 @@
 #pragma once
 // Run-time state of the result panel, the result frames and the result
 // table, owned by the main window.
+#include "link/daily_result_log.h"
 #include "link/result_frame.h"
 #include "link/status_answer.h"
 
@@ -17,6 +18,11 @@ struct ResultsState {
     // The daily result log's last failure, as shown to the user; cleared by
     // the next line that is written.
     QString log_error;
+    // Lines the daily result log could not take yet, in order; tried again
+    // before the next line and about once a second.
+    daily_result_log::backlog log_backlog;
+    bool log_waiting_told = false; // the user knows that lines wait
+    int log_retry_ticks = 0;       // 100 ms ticks since the last try
     // The temperature log, once "Temp log" was ticked.
     QString temp_log_filename;
 };

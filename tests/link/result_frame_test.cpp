@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
@@ -173,6 +176,36 @@ TEST(ResultFrame, LongHeaderTextsAreWholeInRowAndCutInLog)
     EXPECT_EQ(fields[2], QByteArray(40, 'x'));
     EXPECT_EQ(fields[3], QByteArray("\xC4") + QByteArray(39, ' ')); // Windows-1252
     EXPECT_TRUE(line.endsWith(";\r\n"));
+}
+
+// Texts from the controller, the keyboard or a scanner never split a field
+// or a line of the daily result log.
+TEST(ResultFrame, SeparatorsInTextsNeverSplitALogLine)
+{
+    struct Case {
+        QByteArray serial;
+        result_header header;
+        QByteArray serial_field;
+    } cases[] = {
+        {"AB;CD;EF;GHI", {}, "AB CD EF GHI"},
+        {"AB\nCD\r\nEFGH", {}, "AB CD  EFGH "},
+        {"SN0000123456", {"P;1", "two\r\nlines", "B;\n", "a;b\rc"}, "SN0000123456"},
+    };
+    for (const Case &c : cases) {
+        frame_builder f = result_frame(310);
+        f.put(3, c.serial).hex(19, 4, 1).num(27, 10, "3.5");
+        const result_record rec = parse_result_record(f.bytes());
+        const QByteArray line = make_daily_log_line(rec, when, c.header, test_result_formats());
+        EXPECT_EQ(line.count(';'), 39) << c.serial.constData();
+        EXPECT_EQ(line.count('\r'), 1) << c.serial.constData();
+        EXPECT_EQ(line.count('\n'), 1) << c.serial.constData();
+        const QList<QByteArray> fields = line.split(';');
+        EXPECT_EQ(fields[1], c.serial_field);
+        EXPECT_EQ(fields[7].trimmed(), "1");      // result
+        EXPECT_EQ(fields[10].trimmed(), "3.500"); // total torque
+        for (int k = 2; k < 6; ++k)
+            EXPECT_EQ(fields[k].size(), 40);
+    }
 }
 
 TEST(ResultDispatch, SettingsSwitchEachRoad)
@@ -330,6 +363,100 @@ TEST(ResultDispatch, UnwritableLogFolderIsReportedAndTheNextResultTriesAgain)
     // Appending never rewrites what is there.
     dispatch_result(full_result_frame(), s, test_result_formats(), "Nm", sinks, when);
     EXPECT_EQ(readFileBytes(ok.log_path).count("\r\n"), 2);
+}
+
+// Lines that cannot be written wait, in order, and go out before the next
+// line or at the next try once the folder is back; none is lost.
+TEST(ResultDispatch, WaitingLogLinesGoOutInOrderOnceTheFolderIsBack)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.path() + "/logs";
+    QDir().mkpath(logs);
+    auto frame = [](int n) {
+        frame_builder f = result_frame(310);
+        f.put(3, "SN0000123456").hex(19, 4, 1).num(27, 10, QByteArray::number(n));
+        return f.bytes();
+    };
+    auto totals = [](const QString &path) {
+        QList<int> out;
+        for (const QByteArray &line : readFileBytes(path).split('\n'))
+            if (!line.isEmpty())
+                out << int(line.split(';')[10].trimmed().toDouble());
+        return out;
+    };
+
+    daily_result_log::backlog waiting;
+    int converters = 0;
+    result_sinks sinks;
+    sinks.log_backlog = &waiting;
+    sinks.start_converter = [&](const QString &, const QStringList &) { return ++converters > 0; };
+    result_settings s = logging_settings(logs);
+    s.auto_save_2nd = 1;
+
+    EXPECT_TRUE(dispatch_result(frame(1), s, test_result_formats(), "Nm", sinks, when).log_written);
+    // The folder goes away (a file in its place): lines wait, none is written.
+    QFile blocker(logs);
+    auto folder_gone = [&] {
+        ASSERT_TRUE(QDir().rename(logs, logs + ".away"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    };
+    auto folder_back = [&] {
+        ASSERT_TRUE(QFile::remove(logs));
+        ASSERT_TRUE(QDir().rename(logs + ".away", logs));
+    };
+    folder_gone();
+    for (int n : {2, 3}) {
+        const auto out = dispatch_result(frame(n), s, test_result_formats(), "Nm", sinks, when);
+        EXPECT_FALSE(out.log_written);
+        EXPECT_FALSE(out.log_error.isEmpty());
+        EXPECT_EQ(out.log_waiting, n - 1);
+    }
+    EXPECT_EQ(retry_daily_log(s, sinks).log_waiting, 2); // still no folder
+    EXPECT_EQ(converters, 1);
+
+    // Back: the next result writes the two that waited first.
+    folder_back();
+    const auto out = dispatch_result(frame(4), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_TRUE(out.log_written);
+    EXPECT_EQ(out.log_caught_up, 2);
+    EXPECT_EQ(out.log_waiting, 0);
+    EXPECT_EQ(converters, 2);
+    EXPECT_EQ(totals(out.log_path), QList<int>({1, 2, 3, 4}));
+
+    // Gone again, then back without a new result: the retry writes them.
+    folder_gone();
+    dispatch_result(frame(5), s, test_result_formats(), "Nm", sinks, when);
+    folder_back();
+    const auto retried = retry_daily_log(s, sinks);
+    EXPECT_TRUE(retried.log_written);
+    EXPECT_EQ(retried.log_caught_up, 1);
+    EXPECT_EQ(retried.log_path, out.log_path);
+    EXPECT_EQ(converters, 3);
+    EXPECT_EQ(totals(out.log_path), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(waiting.empty());
+}
+
+// A disk that fills up in the middle of a line: the part written is taken
+// out again, so the line can wait and be written whole later.
+TEST(DailyResultLog, LineCutShortByAFullDiskIsTakenOutAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("log.txt");
+    ASSERT_TRUE(daily_result_log::append_line(path, QByteArray(100, 'a') + "\r\n").ok);
+
+    // A file-size limit stands in for a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 150;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto full = daily_result_log::append_line(path, QByteArray(100, 'b') + "\r\n");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_FALSE(full.ok);
+    EXPECT_FALSE(full.error.isEmpty());
+    EXPECT_EQ(readFileBytes(path), QByteArray(100, 'a') + "\r\n");
 }
 
 TEST(DailyResultLog, SerialNumberCannotLeaveTheFolder)

@@ -479,6 +479,9 @@ void TForm1::FormClose()
     shell_ui_.Timer3->stop();
     // 6. Settings file.
     store_ini_values();
+    // 7. Result lines the daily result log could not take are not dropped
+    // without a word.
+    report_waiting_log_lines_at_close();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)

@@ -298,7 +298,15 @@ private:
     // A result frame's outcome: its new row in view, the daily log's notice.
     void show_last_row();
     void report_daily_log(const result_outcome &out);
+    void show_log_notice(const QString &text);
 
+public:
+    // Lines waiting for the daily result log: tried again about once a
+    // second (100 ms tick); at the close what is left is reported.
+    void retry_daily_log();
+    void report_waiting_log_lines_at_close();
+
+private:
     // LinkReports (src/link/ui/form1_link.cpp).
     void serial_changed() override;
     void counters_changed() override;

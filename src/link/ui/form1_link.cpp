@@ -301,6 +301,7 @@ void TForm1::refresh_tick()
     }
     curve_ui_.chart_view->panningDefeatTick();
     setPanelText(6, parts_.iobox->io_status_line());
+    retry_daily_log();
 }
 
 void TForm1::OnCMDReceive()
