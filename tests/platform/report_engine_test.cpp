@@ -317,7 +317,7 @@ TEST_F(ReportEngineTest, TemplatesPastTheSheetLimitsStopTheExport)
          "", "outside the sheet"},
         {"band over the whole column", "", R"(<definedName name="__T__">S!$2:$1048576</definedName>)",
          "past the sheet's last row"},
-        {"rows below the band pushed off the sheet", R"(<row r="1048575"><c r="A1048575"><v>1</v></c></row>)",
+        {"rows below the band pushed off the sheet", R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row>)",
          R"(<definedName name="__T__">S!$A$2:$A$2</definedName>)", "outside the sheet"},
     };
     for (const Case &c : cases) {

@@ -230,16 +230,16 @@ TEST(ResultOutside, HandLaidFramesGiveTheExactPanelRowLogAndDatagram)
         EXPECT_EQ(m.cell(0, c), row[c]) << "column " << c;
 
     // The daily log: named by the sensor's own serial, 39 fields, CR LF,
-    // Windows-1252, header texts cut to 40.
+    // Windows-1252, header texts cut to 40, a separator in them a blank.
     const QString path = logs + "/SENS-42_" + date + ".txt";
     QByteArray line = (date + "  " + time + ";").toLatin1() + "Z\xE9RO/12  7X!;" + "T\xE4il-" +
                       QByteArray(35, 'x') + ";" + QByteArray(40, ' ') + ";" + QByteArray(40, ' ') + ";" +
-                      "c;1" + QByteArray(37, ' ') + ";" + "   U1;   23;    3;       cNm;";
+                      "c 1" + QByteArray(37, ' ') + ";" + "   U1;   23;    3;       cNm;";
     for (int c = 8; c <= 34; ++c)
         line += right(row[c].toLatin1(), 15) + ";";
     line += "1100.0;1350.0;\r\n";
     EXPECT_EQ(readFileBytes(path), line);
-    EXPECT_EQ(line.count(';') - 1, 39); // the comment holds one of its own
+    EXPECT_EQ(line.count(';'), 39); // the comment's own ';' became a blank
 
     // A second result is appended to the same file.
     sim.push(SimController::Channel::Results, frame);
