@@ -4,7 +4,8 @@ set -euo pipefail
 PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libqcustomplot-dev libzip-dev libpugixml-dev librtmidi-dev
-  libgtest-dev python3-openpyxl clang-format xvfb xauth)
+  libgtest-dev python3-openpyxl clang-format xvfb xauth
+  clang libclang-rt-dev)  # clang and its runtimes: the fuzz targets (scripts/fuzz.sh)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

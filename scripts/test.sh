@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test under the
 # offscreen platform. A build without a single test (no GoogleTest) fails.
+#   scripts/test.sh [ctest arguments]              into build/ (or $BUILD_DIR)
+#   scripts/test.sh --sanitize [ctest arguments]   with AddressSanitizer and
+#       UndefinedBehaviorSanitizer (leaks too; any finding fails its test)
+#       into build-san/ (or $BUILD_DIR)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+sanitize=OFF
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  sanitize=ON
+  export BUILD_DIR="${BUILD_DIR:-$root/build-san}"
+  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+fi
 build="${BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh" -DSPINDORA_WERROR=ON -DBUILD_TESTING=ON
+BUILD_DIR="$build" "$root/scripts/build.sh" -DSPINDORA_WERROR=ON -DBUILD_TESTING=ON -DSPINDORA_SANITIZE="$sanitize"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --no-tests=error -j"$(nproc)" "$@"

@@ -63,14 +63,20 @@ bool readLanguageFile(const QString &path, QStringList *lines)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
+    *lines = languageFileLines(bytes);
+    return true;
+}
+
+QStringList languageFileLines(const QByteArray &bytes)
+{
     QString text = decodeTextFile(bytes);
     // CR LF, LF and a lone CR all end a line.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(u'\r', u'\n');
-    *lines = text.split(u'\n');
-    if (!lines->isEmpty() && lines->last().isEmpty())
-        lines->removeLast();
-    return true;
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 bool isStepGroupName(const QString &component)

@@ -29,6 +29,8 @@ QStringList splitLanguageParts(const QString &text);
 // The whole file as lines: UTF-8 or UTF-16 after a byte-order mark, else
 // Windows-1252. False when it is missing or can't be read.
 bool readLanguageFile(const QString &path, QStringList *lines);
+// The same from the file's bytes.
+QStringList languageFileLines(const QByteArray &bytes);
 
 // What a language file does to the windows; implemented by the window layer.
 class LanguageTarget {

@@ -47,6 +47,12 @@ public:
     bool listenTcp(quint16 port = 0, const QHostAddress &address = QHostAddress::LocalHost);
     quint16 tcpPort() const { return server.serverPort(); }
     bool tcpConnected() const { return client && client->state() == QAbstractSocket::ConnectedState; }
+    // The link drops: the TCP connection is cut at once (no orderly close).
+    void dropTcpClient()
+    {
+        if (client)
+            client->abort();
+    }
     // Opens a pseudo-terminal in raw mode and returns the path the program opens.
     QString openPty();
     QString ptyPath() const { return pty.path(); }
