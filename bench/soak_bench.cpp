@@ -262,8 +262,8 @@ int main(int argc, char **argv)
         int status = 0;
         waitpid(child, &status, 0);
         const int crashes = WIFSIGNALED(status) || !got ? 1 : 0;
-        std::printf("%-5s %8ld %8ld %10ld %8ld %8ld %6ld %8d %8.1f\n", pty ? "pty" : "LAN", fig.sent, fig.rows,
-                    fig.log_lines, fig.waiting, fig.missing, fig.drops, crashes, fig.seconds);
+        std::printf("%-5s %8ld %8ld %10ld %8ld %8ld %6ld %8d %8.1f\n", pty ? "pty" : "LAN", fig.sent,
+                    fig.rows, fig.log_lines, fig.waiting, fig.missing, fig.drops, crashes, fig.seconds);
         std::fflush(stdout);
         ok = ok && crashes == 0 && fig.missing == 0 && fig.sent > 0;
     }

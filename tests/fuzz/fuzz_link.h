@@ -67,7 +67,8 @@ struct FuzzLink : Unwired {
     {
         status_context ctx;
         ctx.program_name = [this](int p) {
-            return p >= 0 && p < int(params.program_names.size()) ? params.program_names[size_t(p)] : QString();
+            return p >= 0 && p < int(params.program_names.size()) ? params.program_names[size_t(p)]
+                                                                  : QString();
         };
         ::parse_results_cmd(frame, status, ctx, fuzz_formats(params.units));
     }

@@ -1,6 +1,6 @@
 // The settings file: read into the settings, written back, read again.
-#include "fuzz_link.h"
 #include "app/settings.h"
+#include "fuzz_link.h"
 #include "platform/ini_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,8 +1,8 @@
 // A language file: its lines applied to the message table, the step group
 // captions and windows that have every component the file names.
-#include "fuzz_link.h"
 #include "app/language_file.h"
 #include "app/messages.h"
+#include "fuzz_link.h"
 
 namespace {
 
@@ -10,12 +10,16 @@ struct AnyWindow : LanguageTarget {
     bool hasWindow(const QString &) override { return true; }
     Outcome setWindowCaption(const QString &, const QString &) override { return Applied; }
     Outcome setCaption(const QString &, const QString &, const QString &) override { return Applied; }
-    Outcome setRadioGroup(const QString &, const QString &, const QString &, const QStringList &items) override
+    Outcome setRadioGroup(const QString &, const QString &, const QString &,
+                          const QStringList &items) override
     {
         return items.size() > 8 ? Missing : Applied;
     }
     Outcome setComboItems(const QString &, const QString &, const QStringList &) override { return Applied; }
-    Outcome setCheckListItems(const QString &, const QString &, const QStringList &) override { return Applied; }
+    Outcome setCheckListItems(const QString &, const QString &, const QStringList &) override
+    {
+        return Applied;
+    }
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // A daily result log as the converter reads it.
-#include "fuzz_link.h"
 #include "converter/log_reader.h"
+#include "fuzz_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

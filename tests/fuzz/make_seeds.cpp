@@ -2,21 +2,27 @@
 // frame and file builders:  make_fuzz_seeds <corpus folder>
 // The corpus is kept in the repository (tests/fuzz/corpus/<target>/);
 // inputs that once crashed a parser sit beside the seeds as regression_*.
+#include "app/language_file.h"
 #include "app/settings.h"
 #include "link/frames.h"
 #include "link/result_frame.h"
 #include "platform/ini_file.h"
+#include "platform/rtf_writer.h"
 #include "results/curve_file.h"
-#include "app/language_file.h"
+#include "sequencer/seq_model.h"
+#include "sequencer/sequence_file.h"
 #include "support/live_frames.h"
+#include "support/qr_layouts.h"
 #include "support/result_frame_builder.h"
 #include "support/result_test_formats.h"
 #include "support/sim_controller.h"
+#include "support/sim_iobox.h"
 #include "support/sim_params.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -115,10 +121,11 @@ int main(int argc, char **argv)
 
     // Parameter answers, and the calibration exponent at the end of the range.
     seed("param_answer", "load",
-         answers(store, {"PG0000FFFFFFFF", "PG00000000FFFF", "PG0000FFFFFFFE", "PG00000000FFFE", "PG0000FFFF00F0",
-                         "CG00FF", "BG00FF", "CG0005", "CG0006", "CG00F0", "BG0003"}));
+         answers(store, {"PG0000FFFFFFFF", "PG00000000FFFF", "PG0000FFFFFFFE", "PG00000000FFFE",
+                         "PG0000FFFF00F0", "CG00FF", "BG00FF", "CG0005", "CG0006", "CG00F0", "BG0003"}));
     seed("param_answer", "regression_nominal_exponent",
-         frames::frame_command("CG00FF000500060007") + frames::frame_command("CG0005000000050000000000007FFF") +
+         frames::frame_command("CG00FF000500060007") +
+             frames::frame_command("CG0005000000050000000000007FFF") +
              frames::frame_command("CG0006800000000000000000FFFFFFFF"));
 
     // Curve files as the program writes them.
@@ -137,17 +144,21 @@ int main(int argc, char **argv)
     setStartValues(s, env);
     IniFile ini;
     readSettings(ini, s, env);
-    s.export_templates << "/t/one.xlsx" << "/t/two.xlsx";
+    s.export_templates << "/t/one.xlsx"
+                       << "/t/two.xlsx";
     writeSettings(ini, s);
     seed("ini_file", "defaults", ini.toBytes());
-    seed("ini_file", "regression_huge_counts",
-         "[export]\r\ntemplate_num=2147483647\r\ntemplate2147483647=/x.xlsx\r\n[window]\r\nleft=2147483647\r\n"
-         "width=-2147483648\r\n[ortela]\r\nunit_t=2147483647\r\nunit_f=2147483647\r\n");
+    seed(
+        "ini_file", "regression_huge_counts",
+        "[export]\r\ntemplate_num=2147483647\r\ntemplate2147483647=/x.xlsx\r\n[window]\r\nleft=2147483647\r\n"
+        "width=-2147483648\r\n[ortela]\r\nunit_t=2147483647\r\nunit_f=2147483647\r\n");
 
     // Language lines of every kind.
-    QStringList lan{masterWindowLine("Form1", "Main"), masterComponentLine(u'C', "Form1", "BtnConnect", "Connect"),
+    QStringList lan{masterWindowLine("Form1", "Main"),
+                    masterComponentLine(u'C', "Form1", "BtnConnect", "Connect"),
                     masterComponentLine(u'R', "form_settings", "rg_unit", "Unit|Nm|lbf"),
-                    masterComponentLine(u'C', "Form1", "gb_sp0003", "Torque"), masterTableLine(600, "Running"),
+                    masterComponentLine(u'C', "Form1", "gb_sp0003", "Torque"),
+                    masterTableLine(600, "Running"),
                     masterTableLine(900, "last")};
     seed("language_file", "lines", lan.join("\r\n").toLatin1() + "\r\n");
     seed("language_file", "utf8_bom", "\xEF\xBB\xBF" + lan.join("\n").toUtf8());
@@ -175,14 +186,52 @@ int main(int argc, char **argv)
     seed("report_engine", "regression_last_row_number",
          R"(<sheetData><row r="2147483647"><c><v>1</v></c></row><row><c><v>2</v></c></row></sheetData>)" +
              QByteArray(1, '\0') + band + '\0' + strings);
-    seed("report_engine", "regression_shared_formula_far_apart",
-         R"(<sheetData><row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">B1+1</f></c></row><row r="2147483647"><c><f t="shared" si="0"/></c></row></sheetData>)" +
-             QByteArray(1, '\0') + band + '\0' + strings);
+    seed(
+        "report_engine", "regression_shared_formula_far_apart",
+        R"(<sheetData><row r="1"><c r="A1"><f t="shared" ref="A1:A2" si="0">B1+1</f></c></row><row r="2147483647"><c><f t="shared" si="0"/></c></row></sheetData>)" +
+            QByteArray(1, '\0') + band + '\0' + strings);
     seed("report_engine", "regression_band_over_whole_column",
          sheet + '\0' + R"(<definedName name="__T__">S!$2:$1048576</definedName>)" + '\0' + strings);
     seed("report_engine", "regression_largest_format_number",
          sheet + '\0' + band + '\0' + strings + '\0' +
              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="2147483647" formatCode="0.000"/></numFmts><fonts count="1"><font/></fonts><fills count="1"><fill/></fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="0"/></cellXfs></styleSheet>)");
+
+    // I/O box: status frames with keys and holders, acknowledgements between.
+    SimIoBox::State box;
+    box.holder[2] = true;
+    box.key[1] = true;
+    box.x = 120, box.y = -40, box.z = 7;
+    seed("iobox_frames", "status_and_ack",
+         SimIoBox::statusFrame(SimIoBox::State()) + SimIoBox::ackFrame() + SimIoBox::statusFrame(box));
+
+    // Scans with their layout line (kind|fields|delimiter|lengths...|masks...).
+    seed("scan_fields", "delimited", "1|3|;\nPUMP7;SN123;B7");
+    seed("scan_fields", "fixed_lengths", "0|2||4|3\nABCD123");
+    seed("scan_fields", "default_layout", "1|1|" + default_qr_layout().delimiter.toLatin1() + "\nSEQ1");
+
+    // A sequence file as the program saves it.
+    {
+        QTemporaryDir dir;
+        seq_type seq;
+        load_default_sequence(seq);
+        const SequenceSaveResult saved = save_sequence_file(dir.filePath("seq"), seq);
+        QFile f(saved.file_name);
+        if (saved.ok && f.open(QIODevice::ReadOnly))
+            seed("sequence_file", "default", f.readAll());
+    }
+
+    // Rich text as the step texts hold it.
+    RtfDocument doc;
+    RtfParagraph para;
+    para.align = RtfAlign::center;
+    RtfRun run;
+    run.text = QStringLiteral("Tighten bolt 1\tthen 2");
+    run.format.bold = true;
+    run.format.color = 0xFF0000;
+    para.runs.push_back(run);
+    doc.paragraphs.push_back(para);
+    doc.paragraphs.push_back(RtfParagraph());
+    seed("rtf_reader", "step_text", write_rtf(doc));
     return 0;
 }

@@ -17,7 +17,8 @@ struct Row {
     QVariant name, number, when;
     static const QStringList &columnNames()
     {
-        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("When")};
+        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"),
+                                       QStringLiteral("When")};
         return names;
     }
     QVariant value(int c) const { return c == 0 ? name : c == 1 ? number : when; }
