@@ -2,7 +2,8 @@
 // over LAN and over a pseudo-terminal, with faults injected on the way: the
 // link dropped in the middle of a rundown and connected again, silence,
 // garbage between frames, frames split at every byte, and the result folder
-// made unwritable for a while. Each link runs in a child process, so a crash
+// made unwritable for a while (a file where the folder was: the run may be
+// root, whom permissions do not stop). Each link runs in a child process, so a crash
 // is counted instead of ending the run.
 //
 //   bench_soak [--rundowns N]     N per link (default 10000)
@@ -29,6 +30,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,18 +156,20 @@ Figures soak(bool pty, long rundowns)
 
     QSet<QByteArray> sent;
     const long dropEvery = std::max(1L, rundowns / 3);
+    // The result folder is gone for a tenth of every such period.
+    const long folderEvery = std::clamp(rundowns / 2, 10L, 3000L);
     bool folderAway = false;
     for (long i = 0; i < rundowns; ++i) {
         const QByteArray bytes = rundown(i);
         const QByteArray id = QByteArray::number(qlonglong(i)).rightJustified(12, '0');
         const long before = f->result_ui().results_model->result_count();
 
-        if (i % 3000 == 1500 && !folderAway) { // the result folder goes away for a while
+        if (i % folderEvery == folderEvery / 2 && !folderAway) { // the result folder goes away for a while
             QDir().rename(logs, logs + ".away");
             QFile block(logs);
             block.open(QIODevice::WriteOnly);
             folderAway = true;
-        } else if (folderAway && i % 3000 == 1700) {
+        } else if (folderAway && i % folderEvery == folderEvery / 2 + folderEvery / 10) {
             QFile::remove(logs);
             QDir().rename(logs + ".away", logs);
             folderAway = false;
@@ -195,10 +199,14 @@ Figures soak(bool pty, long rundowns)
         if (i % 7 == 3) // garbage between frames
             sim.push(SimController::Channel::Command, garbage(rnd));
         if (i % 11 == 5) { // split at every byte
+            // A controller never puts an answer inside another frame: the
+            // command that comes meanwhile is answered after a time-out.
+            sim.setMode(SimController::Mode::Silent);
             for (char c : bytes) {
                 sim.push(SimController::Channel::Command, QByteArray(1, c));
                 QCoreApplication::processEvents();
             }
+            sim.setMode(SimController::Mode::Normal);
         } else {
             sim.push(SimController::Channel::Command, bytes);
         }
@@ -220,7 +228,11 @@ Figures soak(bool pty, long rundowns)
     fig.waiting = f->results().log_backlog.size();
     const QSet<QByteArray> logged = loggedIds(logs);
     for (const QByteArray &id : sent)
-        fig.missing += logged.contains(id) ? 0 : 1;
+        if (!logged.contains(id)) {
+            ++fig.missing;
+            if (qEnvironmentVariableIsSet("SOAK_VERBOSE"))
+                std::fprintf(stderr, "missing %s\n", id.constData());
+        }
     fig.seconds = clock.elapsed() / 1000.0;
     if (f->shell_ui().BtnDisconnect->isEnabled())
         f->BtnDisconnectClick();

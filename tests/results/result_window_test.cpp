@@ -349,6 +349,46 @@ TEST(ResultWindow, TablePageOperations)
     EXPECT_FALSE(f.result_ui().results_model->has_data());
 }
 
+// Lines that wait for the log: one notice that they wait, none for the next
+// that waits too, the retry of the 100 ms tick writes them in order once the
+// folder is back, and one notice says so.
+TEST(ResultWindow, WaitingLogLinesAreToldOnceAndWrittenByTheRetry)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    QTemporaryDir dir;
+    const QString logs = dir.path() + "/logs";
+    QFile blocker(logs);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = logs;
+    f.btnresultsplayClick();
+
+    f.parse_result_dataset(result_frame(279).put(3, "FIRST").bytes());
+    auto *notice = f.findChild<QMessageBox *>("results_log_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("wait"));
+    notice->hide();
+    f.parse_result_dataset(result_frame(279).put(3, "SECOND").bytes());
+    EXPECT_FALSE(notice->isVisible()); // told once
+    EXPECT_EQ(f.results().log_backlog.size(), 2);
+
+    QFile::remove(logs);
+    QDir().mkpath(logs);
+    for (int tick = 0; tick < 10; ++tick) // about a second of 100 ms ticks
+        f.retry_daily_log();
+    EXPECT_TRUE(f.results().log_backlog.empty());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("were written"));
+    const QList<QByteArray> lines =
+        readFileBytes(QDir(logs).entryInfoList(QDir::Files)[0].filePath()).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].split(';')[1].startsWith("FIRST"));
+    EXPECT_TRUE(lines[1].split(';')[1].startsWith("SECOND"));
+}
+
 TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
 {
     Windows w;
