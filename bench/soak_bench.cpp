@@ -19,6 +19,7 @@
 #include "support/modal_closer.h"
 #include "support/result_frame_builder.h"
 #include "support/sim_controller.h"
+#include "support/throwaway_home.h"
 #include "support/wait.h"
 
 #include <QApplication>
@@ -43,23 +44,6 @@ struct Figures {
     long sent = 0, rows = 0, log_lines = 0, waiting = 0, missing = 0, drops = 0;
     double seconds = 0;
 };
-
-// A throw-away home, as the tests have, so the run never touches the user's.
-void throwAwayHome(const QString &home)
-{
-    const QByteArray h = home.toLocal8Bit();
-    setenv("HOME", h.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (h + "/.config").constData(), 1);
-    setenv("XDG_CONFIG_DIRS", (h + "/etc-xdg").constData(), 1);
-    setenv("XDG_DATA_HOME", (h + "/.local/share").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (h + "/run").constData(), 1);
-    setenv("SPINDORA_DEVICES", (h + "/devices").constData(), 1);
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QDir().mkpath(home + "/Documents");
-    QDir().mkpath(home + "/etc-xdg");
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-}
 
 // Rundown i: a few live samples, then its result frame, whose serial field
 // carries i so its log line can be found.
@@ -244,6 +228,7 @@ Figures soak(bool pty, long rundowns)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each link's line as soon as it is there
     long rundowns = 10000;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--rundowns") == 0)
@@ -260,7 +245,8 @@ int main(int argc, char **argv)
         if (child == 0) {
             close(pipefd[0]);
             QTemporaryDir home;
-            throwAwayHome(home.path());
+            useThrowAwayHome(home.path());
+            setenv("SPINDORA_DEVICES", QDir(home.path()).filePath("devices").toLocal8Bit().constData(), 1);
             QApplication app(argc, argv);
             const Figures fig = soak(pty, rundowns);
             if (write(pipefd[1], &fig, sizeof fig) != sizeof fig)

@@ -11,20 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-namespace {
-
-struct Row {
-    QVariant name, number, when;
-    static const QStringList &columnNames()
-    {
-        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"),
-                                       QStringLiteral("When")};
-        return names;
-    }
-    QVariant value(int c) const { return c == 0 ? name : c == 1 ? number : when; }
-};
-
-} // namespace
+using Row = testing_support::ReportItem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -18,16 +18,7 @@ using testing_support::MiniWorkbook;
 
 namespace {
 
-struct Item {
-    QVariant name, number, when;
-    static const QStringList &columnNames()
-    {
-        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"),
-                                       QStringLiteral("When")};
-        return names;
-    }
-    QVariant value(int c) const { return c == 0 ? name : c == 1 ? number : when; }
-};
+using Item = testing_support::ReportItem;
 
 class ReportEngineTest : public ::testing::Test {
 protected:

@@ -204,7 +204,7 @@ TEST(RtfFormat, BrokenInputNeverCrashes)
         "{\\rtf1 }}}}}}} trailing {{{",
         "{\\rtf1 " + QByteArray(100, 'a') + QByteArray("\\") + QByteArray(10000, 'z') + " }",
         deep,
-        QByteArray("{\\rtf1\0\0\0 zero\x01\x02 bytes}", 26),
+        QByteArray("{\\rtf1\0\0\0 zero\x01\x02 bytes}", 23), // the literal's length, NULs inside
     };
     for (const QByteArray &bytes : cases)
         read_rtf(bytes);

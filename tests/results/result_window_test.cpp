@@ -349,6 +349,20 @@ TEST(ResultWindow, TablePageOperations)
     EXPECT_FALSE(f.result_ui().results_model->has_data());
 }
 
+// Result recording on, the daily log going to logs, where a file stands in
+// the folder's way.
+static bool recordIntoBlockedLogFolder(TForm1 &f, const QString &logs)
+{
+    QFile blocker(logs);
+    if (!blocker.open(QIODevice::WriteOnly))
+        return false;
+    blocker.close();
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = logs;
+    f.btnresultsplayClick();
+    return true;
+}
+
 // Lines that wait for the log: one notice that they wait, none for the next
 // that waits too, the retry of the 100 ms tick writes them in order once the
 // folder is back, and one notice says so.
@@ -358,12 +372,7 @@ TEST(ResultWindow, WaitingLogLinesAreToldOnceAndWrittenByTheRetry)
     TForm1 &f = *w.form;
     QTemporaryDir dir;
     const QString logs = dir.path() + "/logs";
-    QFile blocker(logs);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    f.settings().auto_save_results = 1;
-    f.settings().auto_save_results_path = logs;
-    f.btnresultsplayClick();
+    ASSERT_TRUE(recordIntoBlockedLogFolder(f, logs));
 
     f.parse_result_dataset(result_frame(279).put(3, "FIRST").bytes());
     auto *notice = f.findChild<QMessageBox *>("results_log_notice");
@@ -395,12 +404,7 @@ TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
     TForm1 &f = *w.form;
     QTemporaryDir dir;
     const QString logs = dir.path() + "/not-a-folder";
-    QFile blocker(logs);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    f.settings().auto_save_results = 1;
-    f.settings().auto_save_results_path = logs;
-    f.btnresultsplayClick();
+    ASSERT_TRUE(recordIntoBlockedLogFolder(f, logs));
 
     f.parse_result_dataset(result_frame(279).bytes());
     EXPECT_EQ(f.result_ui().results_model->result_count(), 1);

@@ -3,12 +3,26 @@
 // reader that returns what python3-openpyxl (an independent reader) sees.
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace testing_support {
+
+// A row of a report table with the columns Name, Value and When.
+struct ReportItem {
+    QVariant name, number, when;
+    static const QStringList &columnNames()
+    {
+        static const QStringList names{QStringLiteral("Name"), QStringLiteral("Value"),
+                                       QStringLiteral("When")};
+        return names;
+    }
+    QVariant value(int c) const { return c == 0 ? name : c == 1 ? number : when; }
+};
 
 // A minimal .xlsx written part by part, so a test shows exactly what its
 // template holds.
