@@ -4,7 +4,10 @@
 // inputs that once crashed a parser sit beside the seeds as regression_*.
 #include "app/language_file.h"
 #include "app/settings.h"
+#include "link/answer_parser.h"
 #include "link/frames.h"
+#include "link/param_file.h"
+#include "link/param_state.h"
 #include "link/result_frame.h"
 #include "platform/ini_file.h"
 #include "platform/rtf_writer.h"
@@ -233,5 +236,25 @@ int main(int argc, char **argv)
     doc.paragraphs.push_back(para);
     doc.paragraphs.push_back(RtfParagraph());
     seed("rtf_reader", "step_text", write_rtf(doc));
+
+    // A parameter file as the program saves it, from the tables the
+    // simulator's answers fill.
+    {
+        ParamState params;
+        LinkState link;
+        link.param_answers = &params;
+        const QByteArray load =
+            answers(store, {"PG0000FFFFFFFF", "PG00000000FFFF", "PG0000FFFFFFFE", "PG00000000FFFE",
+                            "PG00000001FFFE", "CG00FF", "BG00FF", "CG0005", "CG0006", "BG0003"});
+        for (const QByteArray &frame : load.split('\x03'))
+            if (!frame.isEmpty())
+                parse_stx_dataset(link, frame + '\x03');
+        IniFile file;
+        write_param_file_head(file, {"PN-1", "Bracket", "B7", "first"}, "SENSOR000001");
+        write_program_section(file, 0, params, 2);
+        write_table_section(file, ParamKind::basic, params.basic_params);
+        write_table_section(file, ParamKind::calib, params.calib_params);
+        seed("param_file", "saved", file.toBytes());
+    }
     return 0;
 }
