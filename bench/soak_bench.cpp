@@ -199,6 +199,10 @@ Figures soak(bool pty, long rundowns)
         if (f->result_ui().results_model->result_count() > 5000)
             f->clear_results(); // the table is cleared now and then, as in a shift
         fig.rows += f->result_ui().results_model->result_count() > before ? 1 : 0;
+        if (qEnvironmentVariableIsSet("SOAK_VERBOSE") && (i % 250 == 0 || i < 12))
+            std::fprintf(stderr, "%s rundown %ld: %ld rows, %.1f s, recording %d, connected %d, %s\n",
+                         pty ? "pty" : "LAN", i, fig.rows, clock.elapsed() / 1000.0, f->results().results_on,
+                         f->shell_ui().BtnDisconnect->isEnabled(), qPrintable(modals.texts.join('|')));
     }
     if (folderAway) {
         QFile::remove(logs);

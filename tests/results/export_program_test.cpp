@@ -104,6 +104,7 @@ struct Program {
             act();
             if (w->isVisible())
                 w->close();
+            *step = nullptr; // the function held itself: let it go
         };
         QTimer::singleShot(0, *step);
     }
