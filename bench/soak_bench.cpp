@@ -183,14 +183,13 @@ Figures soak(bool pty, long rundowns)
         if (i % 7 == 3) // garbage between frames
             sim.push(SimController::Channel::Command, garbage(rnd));
         if (i % 11 == 5) { // split at every byte
-            // A controller never puts an answer inside another frame: the
-            // command that comes meanwhile is answered after a time-out.
-            sim.setMode(SimController::Mode::Silent);
+            // A controller never puts an answer inside another frame.
+            sim.holdAnswers(true);
             for (char c : bytes) {
                 sim.push(SimController::Channel::Command, QByteArray(1, c));
                 QCoreApplication::processEvents();
             }
-            sim.setMode(SimController::Mode::Normal);
+            sim.holdAnswers(false);
         } else {
             sim.push(SimController::Channel::Command, bytes);
         }

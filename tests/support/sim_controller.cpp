@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QByteArray pad(const QByteArray &text, int width)
@@ -221,7 +223,20 @@ void SimController::reply(const QByteArray &text, bool pty)
         frame.replace(frame.size() - 3, 2, "??");
         frame.prepend("\x7f\x55#");
     }
+    if (answers_held) {
+        held.append({frame, pty});
+        return;
+    }
     writeCommand(frame, pty);
+}
+
+void SimController::holdAnswers(bool hold)
+{
+    answers_held = hold;
+    if (hold)
+        return;
+    for (const auto &[frame, pty] : std::exchange(held, {}))
+        writeCommand(frame, pty);
 }
 
 void SimController::writeCommand(const QByteArray &bytes, bool pty)

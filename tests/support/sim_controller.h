@@ -67,6 +67,9 @@ public:
                                bool iobox = false, const QString &type = QStringLiteral("sq-TORQUE"));
 
     void setMode(Mode m) { mode = m; }
+    // While held, answers wait and go out in order when released: a frame
+    // pushed meanwhile is never cut by an answer, as with a real controller.
+    void holdAnswers(bool hold);
     Mode currentMode() const { return mode; }
 
     // Identity and state of the simulated controller.
@@ -138,6 +141,8 @@ private:
     QHostAddress udp_target = QHostAddress::LocalHost;
     quint16 graph_port = 0, results_port = 0;
     Mode mode = Mode::Normal;
+    bool answers_held = false;
+    QList<std::pair<QByteArray, bool>> held; // framed answer, to the pty
     // Script state.
     struct ScriptStep {
         int wait_ms;
