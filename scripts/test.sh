@@ -12,7 +12,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   sanitize=ON
   export BUILD_DIR="${BUILD_DIR:-$root/build-san}"
-  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  # No strict_string_checks: it flags libxkbcommon's strndup of names that
+  # are not NUL-terminated, which is how strndup may be used.
+  export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 build="${BUILD_DIR:-$root/build}"

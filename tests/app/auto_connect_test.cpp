@@ -35,7 +35,7 @@ TEST(AutoConnect, FirstFrameIsTheLoadNotTheStartUpInhibit)
     ASSERT_TRUE(proc.waitForStarted(10000));
 
     const bool got = waitFor([&] { return sim.commands().contains("VG"); }, 20000);
-    ::kill(pid_t(proc.processId()), SIGTERM);
+    testing_support::signalProgram(proc, SIGTERM);
     EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
     ASSERT_TRUE(got) << sim.commands().join(' ').toStdString();
     const QList<QByteArray> cmds = sim.commands();

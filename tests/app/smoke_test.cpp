@@ -42,7 +42,7 @@ TEST(Smoke, StartsOffscreenAndEndsCleanlyOnSigterm)
                proc.state() == QProcess::Running)
             QThread::msleep(10);
         ASSERT_TRUE(timersRunning(proc.processId()));
-        ::kill(pid_t(proc.processId()), sig);
+        testing_support::signalProgram(proc, sig);
         ASSERT_TRUE(proc.waitForFinished(20000));
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit) << sig;
         EXPECT_EQ(proc.exitCode(), 0) << sig;

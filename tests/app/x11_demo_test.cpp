@@ -80,7 +80,7 @@ TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
                    !files_in(documents, "*.spg").isEmpty();
         },
         60000);
-    ::kill(pid_t(proc.processId()), SIGTERM);
+    testing_support::signalProgram(proc, SIGTERM);
     EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
     xvfb.terminate();
     xvfb.waitForFinished(5000);

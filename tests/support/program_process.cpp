@@ -2,6 +2,8 @@
 
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace testing_support {
 
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args, const QString &display)
@@ -18,6 +20,13 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);
+}
+
+void signalProgram(const QProcess &proc, int sig)
+{
+    const qint64 pid = proc.processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), sig);
 }
 
 } // namespace testing_support

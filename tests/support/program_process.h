@@ -12,4 +12,9 @@ namespace testing_support {
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args,
                     const QString &display = QString());
 
+// Sends sig to the program if it still runs. A process that has already
+// ended has no id; kill() with 0 would signal the whole process group, the
+// test runner included.
+void signalProgram(const QProcess &proc, int sig);
+
 } // namespace testing_support
