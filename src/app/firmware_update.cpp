@@ -75,12 +75,15 @@ private:
 
     QString backup_path() const { return c.backup_folder + u'/' + QLatin1String(backup_name); }
 
-    // The parameters are saved and the link closed. A backup that was not
-    // written whole, or a link lost meanwhile, stops the update before the
-    // sensor is touched.
+    // The parameters are saved and the link closed. A sensor without a
+    // serial (its backup could not be matched to it afterwards), a backup
+    // that was not written whole, or a link lost meanwhile, stops the
+    // update before the sensor is touched.
     std::optional<Outcome> backup()
     {
         backup_serial = h.sensor_serial().trimmed();
+        if (backup_serial.isEmpty())
+            return fail(Outcome::no_serial, msg_update_failed);
         with_controller = h.controller_connect();
         if (!h.save_params(backup_path()) || !h.connected())
             return fail(Outcome::backup_failed, msg_update_failed);
@@ -146,7 +149,7 @@ private:
             return link_failure(Outcome::load_failed);
         // The backup belongs to one sensor: another one that came back keeps
         // its own calibration, and the backup stays for a manual load.
-        if (backup_serial.isEmpty() || h.sensor_serial().trimmed() != backup_serial)
+        if (h.sensor_serial().trimmed() != backup_serial)
             return link_failure(Outcome::other_sensor);
         if (!h.read_params(backup_path()) || !h.connected())
             return link_failure(Outcome::restore_failed);

@@ -68,6 +68,7 @@ QList<QStringList> tool_runs(bool controller_connect);
 enum class FirmwareUpdateOutcome {
     more_than_one_sensor,
     no_backup_folder,
+    no_serial,
     backup_failed,
     tool_failed,
     sensor_not_back,

@@ -90,9 +90,11 @@ struct Case {
     bool other_sensor_back = false; // another sensor comes back after the update
     bool backup_ok = true;          // the backup is written
     bool lost_on_reload = false;    // the sensor falls silent during the reconnect's load
+    bool blank_serial = false;      // the sensor answers its serial blank
     // Expected.
     QStringList runs;      // "<folder>|<arguments>"
     QStringList messages;  // shown, in order
+    bool backed_up = true; // the backup was written
     bool restored = false; // the backup went back and the saves were sent
     bool connected_after = false;
 };
@@ -137,6 +139,7 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
              [&](Case &c) {
                  c.second_sensor = true;
                  c.messages = {"More than 1 Sensor found! Only 1 Sensor must be attached while updating!"};
+                 c.backed_up = false;
                  c.connected_after = true;
              }),
         with("another sensor comes back",
@@ -150,6 +153,13 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
                  c.lost_on_reload = true;
                  c.runs = {w + "|-a update.sq2"};
                  c.messages = {"Connection to Sensor lost!", "Error on updating Sensor!"};
+             }),
+        with("blank serial: the backup could not be matched, so nothing is flashed",
+             [&](Case &c) {
+                 c.blank_serial = true;
+                 c.messages = {"Error on updating Sensor!"};
+                 c.backed_up = false;
+                 c.connected_after = true;
              }),
         with("backup not written",
              [&](Case &c) {
@@ -169,7 +179,7 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
             QDir().mkpath(folder);
         qputenv("SPINDORA_DEVICES", devices.toLocal8Bit());
 
-        Sensor sensor("SENSOR000001", c.controller);
+        Sensor sensor(c.blank_serial ? "" : "SENSOR000001", c.controller);
         Sensor other("SENSOR000002", false);
         ASSERT_TRUE(SimController::registerDevice(devices, "SN_0001", sensor.pty));
         if (c.second_sensor) {
@@ -233,8 +243,8 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
         }
         EXPECT_EQ(modals.texts.join(" | ").toStdString(), c.messages.join(" | ").toStdString());
 
-        // The backup only when a single sensor was attached.
-        EXPECT_EQ(files.saved, c.second_sensor ? QStringList() : QStringList{docs + "/spindora_update.sdp"});
+        // The backup only from a single sensor that named itself.
+        EXPECT_EQ(files.saved, c.backed_up ? QStringList{docs + "/spindora_update.sdp"} : QStringList());
         EXPECT_EQ(files.restored, c.restored ? QStringList{"spindora_update.sdp 100 0"} : QStringList());
         QList<QByteArray> commands;
         for (qsizetype i = frames_before; i < sensor.sim.received.size(); ++i)
