@@ -199,6 +199,29 @@ TEST(ParamFileSave, LostLinkOrUnwritableFolderKeepsTheOldFile)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST(ParamFile, TextsAreWindows1252BothWays)
+{
+    // Saved: the header texts byte for byte in the ANSI code page.
+    Station st;
+    st.host.header = {QString::fromUtf8("Prüf-Nr"), {}, {}, QString::fromUtf8("ä;€")};
+    const QString file = st.path("w.sdp");
+    ASSERT_EQ(save_params(st.b.link, st.b.params, st.files, st.host, st.messages, file), FileOutcome::done);
+    const QByteArray saved = readFileBytes(file);
+    EXPECT_TRUE(saved.startsWith("[PartData]\r\nPartNo=Pr\xFC"
+                                 "f-Nr\r\nPartName=\r\nPartBatch=\r\nPartComment=\xE4;\x80\r\n"));
+
+    // Loaded: the same bytes go out in the texts, padded, control
+    // characters blanked.
+    st.write("l.sdp", crlf("[P00]\nP_0xF0=Gr\xFC\xDF"
+                           "e\n[CALIB]\nP_0x05=20\nP_0x06=128\nP_0xF1=\xE9t\xE9\x01x\n"));
+    st.b.params.calib_params[0xF1].implemented = true;
+    ASSERT_EQ(st.load("l.sdp", {true, false, false, 0}), FileOutcome::done);
+    const QList<QByteArray> w = st.writes();
+    EXPECT_TRUE(w.contains("PS0000FFFFFFFF00F0" + text24("Gr\xFC\xDF"
+                                                         "e")));
+    EXPECT_TRUE(w.contains(QByteArray("CS00F1\xE9t\xE9 x           ")));
+}
+
 TEST(ParamFileLoad, EachOptionSendsItsBulkWrites)
 {
     const QByteArray p0 = "PS0000FFFFFFFF"
