@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 #include "support/connected_window.h"
 #include "support/dialog_answers.h"
+#include "support/paint_counter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -133,6 +135,41 @@ TEST(ParamPagesWindow, PagesShowTheControllerAndTypingWritesOnce)
     ASSERT_TRUE(waitFor([&] { return st.w.sim.received.size() > seen + 16; }));
     EXPECT_EQ(st.writes(), QList<QByteArray>{"PS0000FFFF000100000019"});
     EXPECT_EQ(min_time->text(), QStringLiteral("2.5"));
+}
+
+TEST(ParamPagesWindow, ARefreshRepaintsOnlyWhatChanged)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    ParamPages &p = st.f.pages();
+    // The first step's tab: edits, jog wheels and the step type's combo box.
+    st.f.shell_ui().PageControl1->setCurrentWidget(st.f.shell_ui().TabSheet11);
+    p.pg_sp_00->setCurrentWidget(p.s_tab_set[0]);
+    ASSERT_TRUE(waitFor([&] { return p.step[0][0x03].ed->text() == QStringLiteral("10.000"); }));
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus(); // no blinking text cursor
+    ParamState &params = st.f.params();
+    const auto refresh = [&] {
+        params.refresh_required = true;
+        EXPECT_TRUE(waitFor([&] { return !params.refresh_required; }));
+        settle_paints();
+    };
+    refresh(); // the paints owed by showing the page
+
+    PaintCounter paints({p.s_tab_set[0]});
+    refresh();
+    EXPECT_TRUE(paints.painted.isEmpty()) << paints.painted.join(' ').toStdString();
+
+    // One value changed: of the parameter controls only its own repaint
+    // (with what lies beneath them).
+    params.step_params[0][0x07].Value = 900;
+    refresh();
+    EXPECT_EQ(p.step[0][0x07].ed->text(), QStringLiteral("90.0"));
+    EXPECT_TRUE(paints.painted.contains(QStringLiteral("ed_sp_0007")));
+    const QRegularExpression control(QStringLiteral("^(gb|lu|ed|cb|jw|bu|bd)_"));
+    for (const QString &name : paints.painted)
+        EXPECT_TRUE(!name.contains(control) || name.endsWith(QStringLiteral("_sp_0007")))
+            << name.toStdString();
 }
 
 TEST(ParamPagesWindow, SaveReadsEveryProgramAndRestoresTheEditedOne)
