@@ -1,9 +1,31 @@
-// A daily result log as the converter reads it.
+// A daily result log as the converter reads it: from a file, every row and
+// every column asked for, in order, then the first row again (which reads
+// the file anew from its start).
 #include "converter/log_reader.h"
 #include "fuzz_link.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    logconv::readLog(fuzz_bytes(data, size));
+    static QTemporaryDir dir;
+    const QString name = QDir(dir.path()).filePath(QStringLiteral("log.txt"));
+    {
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly))
+            return 0;
+        f.write(fuzz_bytes(data, size));
+    }
+    logconv::LogRows rows;
+    if (!rows.open(name))
+        return 0;
+    const int columns = int(rows.columnNames().size());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < columns; ++c)
+            rows.value(r, c);
+    if (rows.rowCount() > 0)
+        rows.value(0, 0);
     return 0;
 }
