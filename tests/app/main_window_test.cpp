@@ -201,9 +201,7 @@ TEST(MainWindow, NoTickAfterClose)
     }));
     form.shell_ui().Exit1->trigger(); // File > Exit runs the same shut-down as the close box
     EXPECT_TRUE(form.closing());
-    EXPECT_FALSE(form.ticks().mmTimer.running());
-    EXPECT_FALSE(form.ticks().refreshTimer.running());
-    EXPECT_FALSE(form.ticks().bitcheckTimer.running());
+    EXPECT_FALSE(form.ticks().timers.running());
     QCoreApplication::processEvents(); // what was queued before the close
     const int ticks = counter.count[WM_FIRE_TIMER] + counter.count[WM_FIRE_REFRESH_TIMER] +
                       counter.count[WM_BITCHECK_TIMER];

@@ -16,16 +16,16 @@
 
 namespace {
 
+// The one thread that drives the three ticks.
 bool timersRunning(qint64 pid)
 {
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    int found = 0;
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + "/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("mmtimer_"))
-            ++found;
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimers")
+            return true;
     }
-    return found == 3;
+    return false;
 }
 
 } // namespace

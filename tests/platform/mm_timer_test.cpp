@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <string>
 #include <thread>
 
 TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
@@ -43,6 +46,42 @@ TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
     while (calls == after && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_GT(calls, after);
+}
+
+TEST(MMTimer, PeriodsOnOneThreadStayOnOneGridAfterAStall)
+{
+    // 5 ms and 20 ms on one thread: the 20 ms callback always comes in the
+    // same wake-up as a 5 ms one, right after it, also after a stall.
+    MMTimer timer;
+    std::mutex m;
+    std::string order;
+    std::atomic<int> twenties{0};
+    bool stalled = false;
+    ASSERT_TRUE(timer.start({{5,
+                              [&] {
+                                  std::lock_guard<std::mutex> l(m);
+                                  order += 'a';
+                                  if (order.size() == 6 && !stalled) {
+                                      stalled = true;
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(23));
+                                  }
+                              }},
+                             {20,
+                              [&] {
+                                  std::lock_guard<std::mutex> l(m);
+                                  order += 'b';
+                                  ++twenties;
+                              }}},
+                            "test_timers"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (twenties < 6 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    timer.kill();
+    ASSERT_GE(twenties, 6);
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_EQ(order.find("bb"), std::string::npos) << order;
+    EXPECT_EQ(order.front(), 'a');
+    EXPECT_GE(std::count(order.begin(), order.end(), 'a'), 2 * twenties) << order;
 }
 
 TEST(Paths, FindCaseInsensitiveAndBaseName)

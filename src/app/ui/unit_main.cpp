@@ -310,35 +310,29 @@ void TForm1::FormShow()
 
 void TForm1::startTimers()
 {
-    // The callbacks only look at one flag and post one message.
-    ticks_.mmTimer.start(
-        5,
-        [this] {
-            if (!ticks_.mm_timer_running)
-                postWindowMessage(this, WM_FIRE_TIMER);
-        },
-        "mmtimer_5ms");
-    ticks_.refreshTimer.start(
-        100,
-        [this] {
-            if (!ticks_.refresh_timer_running)
-                postWindowMessage(this, WM_FIRE_REFRESH_TIMER);
-        },
-        "mmtimer_100ms");
-    ticks_.bitcheckTimer.start(
-        10,
-        [this] {
-            if (!ticks_.bitcheck_timer_running)
-                postWindowMessage(this, WM_BITCHECK_TIMER);
-        },
-        "mmtimer_10ms");
+    // The callbacks only look at one flag and post one message; those due
+    // at the same moment post in the order 5 ms, 100 ms, 10 ms.
+    ticks_.timers.start({{5,
+                          [this] {
+                              if (!ticks_.mm_timer_running)
+                                  postWindowMessage(this, WM_FIRE_TIMER);
+                          }},
+                         {100,
+                          [this] {
+                              if (!ticks_.refresh_timer_running)
+                                  postWindowMessage(this, WM_FIRE_REFRESH_TIMER);
+                          }},
+                         {10,
+                          [this] {
+                              if (!ticks_.bitcheck_timer_running)
+                                  postWindowMessage(this, WM_BITCHECK_TIMER);
+                          }}},
+                        "mmtimers");
 }
 
 void TForm1::stopTimers()
 {
-    ticks_.mmTimer.kill();
-    ticks_.bitcheckTimer.kill();
-    ticks_.refreshTimer.kill();
+    ticks_.timers.kill();
 }
 
 void TForm1::OnAfterShow()
