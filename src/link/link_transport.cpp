@@ -147,8 +147,21 @@ quint16 LinkTransport::results_port() const
 
 void LinkTransport::write_tcp(const QByteArray &bytes)
 {
-    if (cmdsocket) {
-        cmdsocket->write(bytes);
+    if (!cmdsocket)
+        return;
+    // A command goes to the kernel at once: Qt's own write would switch its
+    // write notifier on and off again for every command, about a hundred
+    // times a second. Only what the kernel cannot take now (or anything
+    // behind bytes Qt still holds) goes through Qt's buffer.
+    qsizetype sent = 0;
+    const int fd = int(cmdsocket->socketDescriptor());
+    if (fd >= 0 && cmdsocket->bytesToWrite() == 0 && cmdsocket->state() == QAbstractSocket::ConnectedState) {
+        const ssize_t n = ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent = n;
+    }
+    if (sent < bytes.size()) {
+        cmdsocket->write(bytes.constData() + sent, bytes.size() - sent);
         cmdsocket->flush();
     }
 }

@@ -139,6 +139,25 @@ TEST(LanTransport, CommandsAndAnswersOverTcp)
     EXPECT_EQ(link.s.xlb_serial, "SENSOR000001");
 }
 
+TEST(LanTransport, CommandLongerThanTheKernelTakesArrivesWholeAndInOrder)
+{
+    // A bulk command of several megabytes cannot go out in one send: what
+    // the kernel does not take waits, and the next command stays behind it.
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    LinkState s;
+    LinkTransport t(s);
+    ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
+    ASSERT_TRUE(waitFor([&] { return sim.tcpConnected(); }));
+    QByteArray bulk = "BSFFFF";
+    for (int n = 0; bulk.size() < 6'000'000; n = (n + 1) % 255)
+        bulk += frames::hex(n, 4) + frames::hex(n * 7, 8);
+    t.write_tcp(frames::frame_command(bulk));
+    t.write_tcp(frames::frame_command("RR"));
+    ASSERT_TRUE(waitFor([&] { return sim.received.size() >= 2; }, 20000));
+    EXPECT_EQ(sim.commands(), (QList<QByteArray>{bulk, "RR"}));
+}
+
 TEST(LanTransport, NulEndsWhatOneTcpReceiveAppends)
 {
     SimController sim;
