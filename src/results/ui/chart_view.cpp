@@ -262,6 +262,10 @@ TChartView::TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
         curves[n]->setObjectName(curves[n]->name());
     }
     new ChartOverlay(chart, this);
+    // Everything is painted anew on each replot, so one paint buffer does:
+    // a buffered overlay layer costs a second full-size buffer, cleared and
+    // blended over the first on every paint.
+    chart->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
 
     connect(chart, &QCustomPlot::beforeReplot, this, &TChartView::Chart1BeforeDrawAxes);
     connect(chart, &QCustomPlot::mousePress, this, &TChartView::mousePress);
