@@ -78,6 +78,27 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// On a shared virtual machine the clocks of a thread also run while the
+// host has taken its processor away: a fixed piece of work (about 0.25 ms)
+// timed many times shows how long one piece can seem on this machine.
+void print_clock_noise()
+{
+    volatile double sink = 0;
+    double longest = 0, total = 0;
+    const int runs = 4000;
+    for (int r = 0; r < runs; ++r) {
+        const double c0 = threadCpuSeconds();
+        for (int i = 0; i < 100000; ++i)
+            sink = sink + i * 0.5;
+        const double took = threadCpuSeconds() - c0;
+        longest = std::max(longest, took);
+        total += took;
+    }
+    std::printf("clock noise: a fixed piece of work of %.3f ms (mean) measured up to %.3f ms CPU time of its "
+                "thread\n",
+                total / runs * 1e3, longest * 1e3);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +145,7 @@ int main(int argc, char **argv)
         qint64 longestTick = 0, longestLate = 0;
         double longestCpu = 0, longestLateCpu = 0; // the tick's own CPU time, without preemption
         std::vector<qint64> ticks;
+        std::vector<double> late_cpu; // CPU time of each tick in the last 10 s
         QElapsedTimer wall;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
@@ -150,6 +172,7 @@ int main(int argc, char **argv)
             if (wall.elapsed() >= (seconds - 10) * 1000) {
                 longestLate = std::max(longestLate, took);
                 longestLateCpu = std::max(longestLateCpu, cpu_took);
+                late_cpu.push_back(cpu_took);
             }
             ticks.push_back(took);
             if (wall.elapsed() >= seconds * 1000)
@@ -173,6 +196,15 @@ int main(int argc, char **argv)
             "(%.3f ms CPU time of the tick); over the whole run %.3f ms CPU time (target <= 2)\n",
             default_malloc ? "default malloc" : "large blocks mapped", seconds, longestLate / 1e6,
             longestLateCpu * 1e3, longestCpu * 1e3);
+        std::sort(late_cpu.begin(), late_cpu.end());
+        if (!late_cpu.empty())
+            std::printf(
+                "live samples: CPU time of the %zu ticks in the last 10 s: median %.3f ms, 99.9 %% within "
+                "%.3f ms, %ld over 2 ms\n",
+                late_cpu.size(), late_cpu[late_cpu.size() / 2] * 1e3,
+                late_cpu[late_cpu.size() * 999 / 1000] * 1e3,
+                long(late_cpu.end() - std::upper_bound(late_cpu.begin(), late_cpu.end(), 0.002)));
+        print_clock_noise();
     }
 
     // 2. Redraw of one 200,000-point curve against a bare QCustomPlot graph

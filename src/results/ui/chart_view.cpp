@@ -150,7 +150,10 @@ void CurvePlottable::draw(QCPPainter *painter)
             line.append(from);
             column = LONG_MIN;
         }
-        const long c = std::lround(std::clamp(x0 + xs * x, -1e6, 1e6));
+        // The column only has to tell points apart: truncating the clamped,
+        // shifted pixel is an instruction, std::lround a library call,
+        // and this runs for every point of every curve on every paint.
+        const long c = long(std::clamp(x0 + xs * x, -1e6, 1e6) + 1e6 + 0.5);
         if (c != column) {
             endRun();
             column = c;
