@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -509,4 +510,51 @@ TEST(SequencerRoad, EditorOpensBetweenRunsAndItsLoadIsRun)
     ASSERT_TRUE(waitFor([&] { return p.page().xlb_seq_status->text() == "Done"; }, 8000));
     EXPECT_TRUE(p.page().BtnSeqEdit->isEnabled());
     EXPECT_TRUE(p.logs().value(0).endsWith("_PASS.log"));
+}
+
+// A supervisor may look at another page while a sequence runs; the buttons
+// of the sequencer page still count as shown, so scanned words answer them.
+TEST(SequencerRoad, ScannedWordsAnswerTheSequencerPageWhileAnotherPageIsShown)
+{
+    Program p;
+    p.f().password_access().enter_password("5083");
+    p.f().password_access().check_password();
+    ASSERT_EQ(p.f().parts().access->supervisor(), 2);
+    p.modals.answer_remove_part = false;
+    seq_type s = sequence(2);
+    for (int i : {1, 2}) {
+        s.step[i].step_type = 1;
+        s.step[i].step_name = "Look";
+    }
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    p.page().btnSeqPlay->click();
+
+    // N.G. ends the workpiece and asks for the part's removal in a modal
+    // dialog; a scanned "OK" answers it from inside that dialog's loop.
+    QTimer acknowledge;
+    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
+        if (form_seq_confirm->isVisible()) {
+            acknowledge.stop();
+            p.f().parts().scanner->scan_line("OK");
+        }
+    });
+    acknowledge.start(10);
+
+    QTabWidget *pages = p.f().shell_ui().PageControl1;
+    for (const char *word : {"OK", "NG"}) {
+        ASSERT_TRUE(waitFor([&] { return p.page().ok_ng_visible(); }, 8000)) << word;
+        pages->setCurrentWidget(p.f().shell_ui().TabSheet1);
+        ASSERT_EQ(pages->currentWidget(), p.f().shell_ui().TabSheet1);
+        p.f().parts().scanner->scan_line(word);
+        ASSERT_TRUE(waitFor([&] { return !p.page().ok_ng_visible(); })) << word;
+        pages->setCurrentWidget(p.f().shell_ui().Sequencer1);
+    }
+    ASSERT_TRUE(waitFor([&] { return !p.logs().isEmpty(); }, 8000));
+    EXPECT_FALSE(acknowledge.isActive());
+    EXPECT_TRUE(form_seq_confirm->isHidden());
+    const IniFile log = p.onlyLog();
+    EXPECT_EQ(log.readString("STEP1", "RESULT_STRING", ""), "PASS");
+    EXPECT_EQ(log.readString("STEP2", "RESULT_STRING", ""), "FAIL");
+    EXPECT_EQ(log.readString("COMMON", "RESULT_STRING", ""), "FAILED");
 }

@@ -182,8 +182,10 @@ SequencerView SequencerPart::scan_view() const
     v.count_visible = Form_seq_count->isVisible();
     v.scan_required = machine_.scan_required();
     if (const SequencerPageWidgets *w = widgets_.get()) {
-        v.ng_visible = w->bt_seq_ng->isVisible();
-        v.ok_visible = w->bt_seq_ok->isVisible();
+        // Shown by the sequencer, whichever page of the main window is in
+        // front: a supervisor may look at another page while a step waits.
+        v.ng_visible = w->bt_seq_ng->isVisibleTo(w->bt_seq_ng->parentWidget());
+        v.ok_visible = w->ok_ng_visible();
         v.idle = w->btnSeqLoad->isEnabled() && !w->BtnSeqStop->isEnabled();
     }
     return v;
