@@ -309,7 +309,6 @@ TEST(ScanRoad, AFloodOfScansStacksOnlyAFewBoxes)
 {
     ScanningWindow w;
     Settings &s = w.f().settings();
-    s.bc_parameter = true; // every scan names a missing file and opens a box
     s.qr_config.func[1] = 4;
     w.connect();
 
@@ -319,22 +318,37 @@ TEST(ScanRoad, AFloodOfScansStacksOnlyAFewBoxes)
             n += qobject_cast<QMessageBox *>(top) && top->isVisible();
         return n;
     };
-    // A device gone wild sends a thousand empty lines. Once the boxes stop
-    // piling up, the scanner answers them one by one, innermost first.
-    int most = 0, answered = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        const int open = openBoxes();
-        most = std::max(most, open);
-        if (most >= kMaxWaitingScans && open > 0 && open != answered) {
-            answered = open;
-            w.scanner.write("ENTER\r");
-        }
-    });
-    watch.start(10);
-    w.scanner.write(QByteArray(1000, '\r'));
-    ASSERT_TRUE(waitFor([&] { return answered == 1 && openBoxes() == 0; }, 20000));
-    EXPECT_EQ(most, kMaxWaitingScans);
+    // A device gone wild sends a thousand lines. Each opens a box: empty
+    // lines name a missing parameter file, export words find no results to
+    // export. Once the boxes stop piling up, the scanner answers them one by
+    // one, innermost first.
+    struct Flood {
+        const char *name;
+        QByteArray line;
+        bool bc_parameter;
+    };
+    const Flood floods[] = {
+        {"empty lines", "\r", true},
+        {"QSEXPORT", "QSEXPORT\r", false},
+        {"EXPORT", "EXPORT\r", false},
+    };
+    for (const Flood &flood : floods) {
+        s.bc_parameter = flood.bc_parameter;
+        int most = 0, answered = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const int open = openBoxes();
+            most = std::max(most, open);
+            if (most >= kMaxWaitingScans && open > 0 && open != answered) {
+                answered = open;
+                w.scanner.write("ENTER\r");
+            }
+        });
+        watch.start(10);
+        w.scanner.write(flood.line.repeated(1000));
+        ASSERT_TRUE(waitFor([&] { return answered == 1 && openBoxes() == 0; }, 20000)) << flood.name;
+        EXPECT_EQ(most, kMaxWaitingScans) << flood.name;
+    }
 
     // The scanner still works.
     s.bc_parameter = false;

@@ -389,12 +389,25 @@ void TForm1::OnBitcheckTimer()
 
 void TForm1::OnExportReceive()
 {
-    parts_.exports->btnexportClick();
+    run_scanned_export([this] { parts_.exports->btnexportClick(); });
 }
 
 void TForm1::OnQSExportReceive()
 {
-    parts_.exports->btnqdasClick();
+    run_scanned_export([this] { parts_.exports->btnqdasClick(); });
+}
+
+void TForm1::run_scanned_export(const std::function<void()> &export_now)
+{
+    // An export's window or message box runs its own event loop, in which
+    // the next scanned export word is handled, one inside the other. A
+    // scanner flooding the line with export words must not pile them up
+    // until the stack runs out: beyond the bound, further words are dropped.
+    if (exports_waiting >= kMaxWaitingScans)
+        return;
+    ++exports_waiting;
+    const ScopeGuard done([this] { --exports_waiting; });
+    export_now();
 }
 
 bool TForm1::event(QEvent *e)

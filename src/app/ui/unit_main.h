@@ -32,6 +32,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
+
 #include "app/firmware_update.h"
 #include "app/form1_parts.h"
 #include "app/messages.h"
@@ -440,11 +442,15 @@ private:
     // The cursor and values windows and the exports (src/results/ui/result_windows.cpp).
     ResultWindows result_windows_{*this};
 
+    // An export asked for by a scanned word (WM_EXPORT, WM_QSEXPORT).
+    void run_scanned_export(const std::function<void()> &export_now);
+
     bool form_shown = false;
     bool close_started = false;       // the shut-down runs once, even when re-entered
     bool form_closed = false;         // no tick work from here on
     bool tick_work_ran = false;       // the 5 ms tick's work has run at least once
     bool after_show_deferred = false; // WM_AFTER_SHOW came before the first tick's work
+    int exports_waiting = 0;          // scanned exports running, one inside the other
     QColor panel3_brush;              // kept between paints, as a canvas brush is
 };
 
