@@ -448,7 +448,8 @@ TEST(SequencerRoad, ScansStartAndFeedTheRun)
     s.step[2].step_name = "Look";
     p.writeSequence(s);
 
-    p.f().parts().scanner->scan_line("body;2;A77");
+    // The file "body.sps" is found whatever the case of the scanned name.
+    p.f().parts().scanner->scan_line("BODY;2;A77");
     ASSERT_TRUE(waitFor([&] { return p.m().started(); }));
     for (const char *label : {"LABEL-9", "LABEL-10"}) {
         ASSERT_TRUE(waitFor([&] { return p.m().scan_required(); }, 8000));

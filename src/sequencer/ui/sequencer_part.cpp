@@ -4,6 +4,7 @@
 #include "app/ui/unit_main.h"
 #include "link/param_edit.h"
 #include "link/parameter_files.h"
+#include "platform/paths.h"
 #include "sequencer/scanner.h"
 #include "sequencer/ui/sequencer_page.h"
 #include "sequencer/ui/unit_id_input.h"
@@ -215,7 +216,9 @@ void SequencerPart::take_scan(const QString &scan)
 
 bool SequencerPart::load_sequence_by_name(const QString &file_name)
 {
-    return load_sequence(false, file_name);
+    // A scanned name finds its file whatever the case of its letters, as the
+    // parameter files and export templates that scans name do.
+    return load_sequence(paths::findCaseInsensitive(form_.settings().sequencer_path, file_name));
 }
 
 bool SequencerPart::play_enabled() const
