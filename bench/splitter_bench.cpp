@@ -1,5 +1,5 @@
 // Splitter throughput: a mixed stream of live samples, answers and result
-// frames pushed through parse_string the way the 5 ms tick does (one call per
+// frames split the way the 5 ms tick splits a receive buffer (one call per
 // tick, at most 31 answers and live samples per call), against the wire.
 #include "app/unwired.h"
 #include "link/frames.h"
@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -76,25 +77,30 @@ int main()
     st.results = &counter;
     const long &samples = counter.samples, &answers = counter.answers, &results = counter.results;
 
-    // 1. Throughput over a backlog of ten seconds of stream.
+    // 1. Throughput over backlogs of 1 to 60 seconds of stream, drained the
+    // way the tick drains them: linear time keeps the rate flat.
     Stream sec = one_second();
-    QByteArray backlog;
-    for (int i = 0; i < 10; ++i)
-        backlog += sec.bytes;
-    const long frames_total = 10L * sec.frames;
     QElapsedTimer t;
-    t.start();
-    long calls = 0;
-    while (!backlog.isEmpty()) {
-        backlog = parse_string(st, backlog);
-        ++calls;
+    for (int seconds : {1, 10, 30, 60}) {
+        QByteArray backlog;
+        for (int i = 0; i < seconds; ++i)
+            backlog += sec.bytes;
+        const long frames_total = long(seconds) * sec.frames;
+        const double bytes_total = double(backlog.size());
+        st.inbuffer = backlog;
+        backlog.clear();
+        t.start();
+        long calls = 0;
+        while (!st.inbuffer.isEmpty()) {
+            split_buffer(st, &LinkState::inbuffer);
+            ++calls;
+        }
+        const double secs = t.nsecsElapsed() / 1e9;
+        std::printf(
+            "backlog of %2d s: %ld frames, %.0f bytes in %ld calls, %.3f s: %.0f frames/s, %.1f MB/s\n",
+            seconds, frames_total, bytes_total, calls, secs, frames_total / secs, bytes_total / secs / 1e6);
     }
-    const double secs = t.nsecsElapsed() / 1e9;
-    std::printf("backlog: %ld frames, %lld bytes in %ld calls, %.3f s\n", frames_total,
-                10LL * sec.bytes.size(), calls, secs);
-    std::printf("  %.0f frames/s, %.0f bytes/s (wire limit at 115200 baud: 11520 bytes/s; "
-                "live samples: up to 2000 frames/s)\n",
-                frames_total / secs, 10.0 * sec.bytes.size() / secs);
+    std::printf("  (wire limit at 115200 baud: 11520 bytes/s; live samples: up to 2000 frames/s)\n");
 
     // 2. The tick at 2000 live samples/s: 10 samples and half an answer per 5 ms.
     QByteArray tick_bytes;
@@ -102,15 +108,20 @@ int main()
         tick_bytes += live_sample(i);
     tick_bytes += status_answer();
     const int ticks = 20000;
+    qint64 longest = 0;
     t.restart();
     for (int i = 0; i < ticks; ++i) {
+        QElapsedTimer one;
+        one.start();
         st.inbuffer += tick_bytes;
         split_buffer(st, &LinkState::inbuffer);
+        longest = std::max(longest, one.nsecsElapsed());
     }
     const double per_tick_us = t.nsecsElapsed() / 1e3 / ticks;
-    std::printf("tick at 2000 live samples/s (10 samples + 1 answer, %lld bytes): %.2f us per tick "
-                "(budget 1000 us)\n",
-                static_cast<long long>(tick_bytes.size()), per_tick_us);
+    std::printf(
+        "tick at 2000 live samples/s (10 samples + 1 answer, %lld bytes): mean %.2f us, longest %.1f us "
+        "per tick (budget 1000 us)\n",
+        static_cast<long long>(tick_bytes.size()), per_tick_us, longest / 1e3);
     std::printf("parsed: %ld live samples, %ld answers, %ld result frames\n", samples, answers, results);
     return 0;
 }

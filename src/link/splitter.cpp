@@ -15,7 +15,7 @@ bool is_start(char c)
 
 } // namespace
 
-SplitRest split_frames(LinkState &s, const QByteArray &buffer, qsizetype scanned)
+SplitRest split_frames(LinkState &s, QByteArray buffer, qsizetype scanned)
 {
     const qsizetype n = buffer.size();
     const char *d = buffer.constData();
@@ -74,8 +74,11 @@ SplitRest split_frames(LinkState &s, const QByteArray &buffer, qsizetype scanned
     }
     s.curves->show_live_sample_error();
 
-    if (i < n) // stopped after the 31st frame: the rest is still unseen
-        return {buffer.mid(base), 0};
+    if (i < n) { // stopped after the 31st frame: the rest is still unseen
+        // Cutting the front off an unshared array only moves its start.
+        buffer.remove(0, base);
+        return {std::move(buffer), 0};
+    }
     const qsizetype open = std::max({stx, ack, so});
     if (open < 0 || n - open > frames::MAX_FRAME)
         return {};

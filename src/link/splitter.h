@@ -18,8 +18,10 @@ struct SplitRest {
 // A rest that the scan went through whole keeps only the frame still open:
 // bytes in front of its start byte can never be part of a frame, and a frame
 // that has grown past frames::MAX_FRAME can never be a whole one. Bytes the
-// scan did not reach (after the 31st frame) stay as they are.
-SplitRest split_frames(LinkState &s, const QByteArray &buffer, qsizetype scanned = 0);
+// scan did not reach (after the 31st frame) stay as they are; a buffer
+// handed over whole (moved in) keeps them without a copy, so a backlog
+// drains in time linear in its length.
+SplitRest split_frames(LinkState &s, QByteArray buffer, qsizetype scanned = 0);
 
 // The same from the first byte; returns the rest.
 QByteArray parse_string(LinkState &s, const QByteArray &buffer);
