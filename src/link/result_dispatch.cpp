@@ -81,7 +81,9 @@ result_outcome retry_daily_log(const result_settings &settings, result_sinks &si
     out.log_error = written.error;
     out.log_caught_up = written.caught_up;
     out.log_waiting = int(sinks.log_backlog->size());
-    out.log_path = written.last_path;
+    // Written: the file the lines went to, for the converter. Not: the file
+    // of the oldest line still waiting, which the error is about.
+    out.log_path = written.written ? written.last_path : sinks.log_backlog->waiting().front().path;
     if (written.written)
         start_converter(settings, sinks, out);
     return out;

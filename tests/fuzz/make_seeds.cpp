@@ -79,6 +79,8 @@ void link_seeds(SimController &sim, SimParams &store)
     seed("link_stream", "connect_and_rundown", '\x07' + stream);
     seed("link_stream", "byte_by_byte", '\x00' + stream);
     seed("link_stream", "regression_open_frame_never_ends", '\x3F' + ('\x02' + QByteArray(5000, 'x')));
+    seed("link_stream", "regression_version_too_large",
+         '\x3F' + SimController::answerFrame("VGV2666664.       "));
 }
 
 } // namespace

@@ -393,7 +393,8 @@ TEST(ResultDispatch, WaitingLogLinesGoOutInOrderOnceTheFolderIsBack)
     result_settings s = logging_settings(logs);
     s.auto_save_2nd = 1;
 
-    EXPECT_TRUE(dispatch_result(frame(1), s, test_result_formats(), "Nm", sinks, when).log_written);
+    const auto first = dispatch_result(frame(1), s, test_result_formats(), "Nm", sinks, when);
+    EXPECT_TRUE(first.log_written);
     // The folder goes away (a file in its place): lines wait, none is written.
     QFile blocker(logs);
     auto folder_gone = [&] {
@@ -412,7 +413,10 @@ TEST(ResultDispatch, WaitingLogLinesGoOutInOrderOnceTheFolderIsBack)
         EXPECT_FALSE(out.log_error.isEmpty());
         EXPECT_EQ(out.log_waiting, n - 1);
     }
-    EXPECT_EQ(retry_daily_log(s, sinks).log_waiting, 2); // still no folder
+    const auto still = retry_daily_log(s, sinks); // still no folder
+    EXPECT_EQ(still.log_waiting, 2);
+    EXPECT_FALSE(still.log_error.isEmpty());
+    EXPECT_EQ(still.log_path, first.log_path); // the file the error is about
     EXPECT_EQ(converters, 1);
 
     // Back: the next result writes the two that waited first.
