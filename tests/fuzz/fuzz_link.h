@@ -13,7 +13,10 @@
 #include "results/result_table_model.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +31,18 @@
 inline QByteArray fuzz_bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// The input as a file named name in a folder that lives as long as the run,
+// for the parsers that read files; empty when it cannot be written.
+inline QString fuzz_file(const QString &name, const uint8_t *data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(fuzz_bytes(data, size)) != qint64(size))
+        return {};
+    return path;
 }
 
 // Torque texts as the window makes them: the unit state of the parameter

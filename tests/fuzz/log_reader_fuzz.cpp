@@ -4,20 +4,11 @@
 #include "converter/log_reader.h"
 #include "fuzz_link.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString name = QDir(dir.path()).filePath(QStringLiteral("log.txt"));
-    {
-        QFile f(name);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(fuzz_bytes(data, size));
-    }
+    const QString name = fuzz_file(QStringLiteral("log.txt"), data, size);
+    if (name.isEmpty())
+        return 0;
     logconv::LogRows rows;
     if (!rows.open(name))
         return 0;

@@ -4,20 +4,11 @@
 #include "fuzz_link.h"
 #include "link/param_file.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.sdp"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(fuzz_bytes(data, size));
-    }
+    const QString path = fuzz_file(QStringLiteral("fuzz.sdp"), data, size);
+    if (path.isEmpty())
+        return 0;
     static ParamState *s = nullptr;
     if (!s) {
         s = new ParamState;
