@@ -14,10 +14,12 @@ constexpr char SO = 0x0E;  // result frame start
 constexpr char SI = 0x0F;  // result frame end
 
 // The most bytes one frame from the controller can need, start and end byte
-// included: the longest any parser reads is a bulk parameter answer (a
-// 15-character head, 2048 characters of records, checksum and ETX). A
-// receive buffer keeps no more than this after its last start byte.
-constexpr qsizetype MAX_FRAME = 4096;
+// included. The longest is a bulk parameter answer: a 15-character head and
+// a record of 28 characters for each of up to 255 parameters (7140), then
+// checksum and ETX. Its parser reads only the first 2048 characters, but the
+// whole frame must still be seen to end, or the command it answers times
+// out. A receive buffer keeps no more than this after its last start byte.
+constexpr qsizetype MAX_FRAME = 8192;
 
 // Sum of the byte values modulo 256.
 quint8 checksum(const QByteArray &text);

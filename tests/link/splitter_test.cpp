@@ -199,6 +199,28 @@ TEST(Splitter, BufferKeepsAtMostOneFrameAfterItsLastStart)
     EXPECT_EQ(r.frames, QList<QByteArray>{"L:\x06ok\x08"});
 }
 
+// The longest answer there is, a bulk answer with a record for every
+// parameter, arriving in pieces, is one answer: it must end, or the command
+// it answers times out and the link is closed.
+TEST(Splitter, BulkAnswerOfEveryParameterIsOneFrame)
+{
+    QByteArray text = "PG0000FFFFFFFE";
+    for (int n = 0; n < 255; ++n)
+        text += frames::hex(n, 4) + frames::hex(n, 8) + frames::hex(0, 8) + frames::hex(-1, 8);
+    const QByteArray frame = frames::frame_command(text);
+    ASSERT_GT(frame.size(), 7000);
+
+    Recorder r;
+    r.s.stxdataset_received = false;
+    for (qsizetype at = 0; at < frame.size(); at += 64) {
+        r.s.inbuffer += frame.mid(at, 64);
+        split_buffer(r.s, &LinkState::inbuffer);
+    }
+    EXPECT_EQ(r.frames, QList<QByteArray>{"S:" + frame});
+    EXPECT_TRUE(r.s.stxdataset_received);
+    EXPECT_TRUE(r.s.inbuffer.isEmpty());
+}
+
 TEST(Splitter, BytesAppendedDuringSplittingStayBehindTheRest)
 {
     struct Appender : Unwired {
