@@ -9,6 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cat >"$work/logos.cpp" <<'CPP'
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -41,20 +42,32 @@ static void draw(const QString &file, int w, int h)
     p.drawPath(head);
     p.drawEllipse(QPointF(cx, cy), r * 0.28, r * 0.28);
 
+    // The name at half the height, smaller where the image is narrow, so
+    // that the whole wordmark (name and model letters) stays inside it; the
+    // model letters stand on the name's baseline.
+    const double left = h * 1.05, room = w - left - h * 0.1;
     QFont name(QStringLiteral("DejaVu Sans"));
     name.setBold(true);
-    name.setPixelSize(int(h * 0.5));
-    p.setFont(name);
-    p.setPen(white);
-    const double left = h * 1.05;
-    const QRectF text(left, 0, w - left, h);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("spindora"));
-    const double after = left + QFontMetricsF(name).horizontalAdvance(QStringLiteral("spindora ")) ;
     QFont model = name;
     model.setBold(false);
-    model.setPixelSize(int(h * 0.3));
+    const auto fit = [&](int size) {
+        name.setPixelSize(size);
+        model.setPixelSize(std::max(1, size * 3 / 5));
+        return QFontMetricsF(name).horizontalAdvance(QStringLiteral("spindora ")) +
+               QFontMetricsF(model).horizontalAdvance(QStringLiteral("QX"));
+    };
+    int size = int(h * 0.5);
+    while (size > 6 && fit(size) > room)
+        --size;
+    fit(size);
+    const QFontMetricsF metrics(name);
+    const double baseline = (h + metrics.ascent() - metrics.descent()) / 2;
+    p.setPen(white);
+    p.setFont(name);
+    p.drawText(QPointF(left, baseline), QStringLiteral("spindora"));
     p.setFont(model);
-    p.drawText(QRectF(after, 0, w - after, h * 0.72), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("QX"));
+    p.drawText(QPointF(left + metrics.horizontalAdvance(QStringLiteral("spindora ")), baseline),
+               QStringLiteral("QX"));
     p.end();
     img.save(file);
 }

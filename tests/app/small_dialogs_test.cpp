@@ -33,6 +33,21 @@ void click(QWidget *w)
     QApplication::sendEvent(w, &release);
 }
 
+// A logo shows something and keeps it inside: its outermost columns are
+// clear, so no letter of the wordmark runs past the image and is cut off.
+bool drawn_inside(const QPixmap &logo)
+{
+    const QImage img = logo.toImage().convertToFormat(QImage::Format_ARGB32);
+    bool drawn = false, edge = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) > 0) {
+                drawn = true;
+                edge = edge || x == 0 || x == img.width() - 1;
+            }
+    return drawn && !edge;
+}
+
 } // namespace
 
 TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
@@ -129,13 +144,14 @@ TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
     for (const char *name : {"bd_pp_05", "bu_pp_05", "bd_sp_0905", "bu_sp_0905", "bd_cp_1A", "bu_cp_1A"})
         EXPECT_FALSE(Form1->findChild<QAbstractButton *>(name)->icon().isNull()) << name;
     EXPECT_EQ(wheel->property("continuousColor").value<QColor>(), QColor(0xBA, 0x5B, 0x06));
-    EXPECT_FALSE(Form1->shell_ui().Image1->pixmap().isNull());
+    EXPECT_TRUE(drawn_inside(Form1->shell_ui().Image1->pixmap()));
 
     Form1->shell_ui().About1->trigger();
     ASSERT_TRUE(form_about->isVisible());
     EXPECT_EQ(form_about->xLabel1->text(), "spindora QX V2.14.05");
     EXPECT_FALSE(form_about->xLabel[8]->text().isEmpty());
     EXPECT_EQ(form_about->palette().color(QPalette::Window), QColor(0xBA, 0x5B, 0x06));
+    EXPECT_TRUE(drawn_inside(form_about->Image1->pixmap()));
     Form1->close();
     destroyWindows();
 }
