@@ -30,10 +30,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 export QT_QPA_PLATFORM=offscreen
 
 # run NAME SECONDS: new inputs to the build folder, the repository's corpus read.
+# Inputs up to 20000 bytes: more than twice the longest frame, so an open
+# frame can outgrow what a receive buffer keeps.
 run() {
   local name="$1" seconds="$2"
   mkdir -p "$build/corpus/$name" "$build/crashes/$name"
-  "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+  "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=20000 \
     -print_final_stats=1 -artifact_prefix="$build/crashes/$name/" \
     "$build/corpus/$name" "$corpus/$name" >"$build/fuzz_$name.log" 2>&1
 }

@@ -78,7 +78,8 @@ void link_seeds(SimController &sim, SimParams &store)
     stream += "noise" + sim.resultFrame(0, 1, 12.5, 720, 1.2);
     seed("link_stream", "connect_and_rundown", '\x07' + stream);
     seed("link_stream", "byte_by_byte", '\x00' + stream);
-    seed("link_stream", "regression_open_frame_never_ends", '\x3F' + ('\x02' + QByteArray(5000, 'x')));
+    seed("link_stream", "regression_open_frame_never_ends",
+         '\x3F' + ('\x02' + QByteArray(frames::MAX_FRAME + 1000, 'x')));
     seed("link_stream", "regression_version_too_large",
          '\x3F' + SimController::answerFrame("VGV2666664.       "));
 }
