@@ -4,7 +4,9 @@
 #include "support/paint_counter.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -197,4 +199,44 @@ TEST(ResultTable, AppendedRowRepaintsOnlyItselfAndBelow)
     EXPECT_EQ(painted.area.top(), 0);
     EXPECT_EQ(column(model, 3), (QStringList{"serial 2", "serial 3", "serial 4"}));
     EXPECT_EQ(view.rowViewportPosition(2), top - view.rowHeight(0));
+}
+
+// Once the table scrolls, a result moves the scroll range on every row. The
+// frame and the scroll bars around the rows must not repaint for it when they
+// look the same; only the rows do.
+TEST(ResultTable, AppendedRowLeavesFrameAndScrollBarsAlone)
+{
+    result_table_model model;
+    result_grid_view view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.resize(300, 200); // narrower and lower than the rows: both scroll bars
+    fill(model, 2000);
+    view.show();
+    auto append_and_show = [&] {
+        model.append_row(row(model.rowCount() + 1));
+        const QModelIndex last = model.index(model.rowCount() - 1, 0);
+        view.setCurrentIndex(last);
+        view.scrollTo(last);
+        settle_paints();
+    };
+    append_and_show(); // scrolls down and settles the slider at the bottom
+    append_and_show();
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
+
+    PaintCounter counter({&view});
+    for (int i = 0; i < 3; ++i)
+        append_and_show();
+    EXPECT_EQ(counter.painted.count("qt_scrollarea_viewport"), counter.painted.size())
+        << qPrintable(counter.painted.join(' '));
+    EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+    EXPECT_TRUE(view.viewport()->rect().contains(view.visualRect(model.index(model.rowCount() - 1, 0))));
+
+    // The bar still shows a slider that moves: scrolled to the top, it repaints.
+    counter.painted.clear();
+    view.scrollToTop();
+    settle_paints();
+    EXPECT_TRUE(counter.painted.contains("QScrollBar")) << qPrintable(counter.painted.join(' '));
 }

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 
 namespace {
@@ -84,6 +86,49 @@ void set_result_title_colours(QTableView *view, uint32_t cellcolor, uint32_t cel
             .arg(MARGIN));
 }
 
+result_scroll_bar::look result_scroll_bar::current_look() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    look l;
+    l.slider = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    l.at_minimum = value() == minimum();
+    l.at_maximum = value() == maximum();
+    l.enabled = isEnabled();
+    return l;
+}
+
+void result_scroll_bar::sliderChange(SliderChange)
+{
+    // The table sets the range before it moves the value back to the bottom,
+    // so the look is compared once both are done. Hover, press, resize and
+    // style changes repaint through their own paths.
+    if (check_queued_)
+        return;
+    check_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            check_queued_ = false;
+            if (!painted_once_ || current_look() != painted_)
+                update();
+        },
+        Qt::QueuedConnection);
+}
+
+void result_scroll_bar::paintEvent(QPaintEvent *event)
+{
+    painted_ = current_look();
+    painted_once_ = true;
+    QScrollBar::paintEvent(event);
+}
+
+result_grid_view::result_grid_view(QWidget *parent) : QTableView(parent)
+{
+    setVerticalScrollBar(new result_scroll_bar(Qt::Vertical, this));
+    setHorizontalScrollBar(new result_scroll_bar(Qt::Horizontal, this));
+}
+
 void result_grid_view::setModel(QAbstractItemModel *m)
 {
     QTableView::setModel(m);
@@ -113,6 +158,21 @@ void result_grid_view::rowsAboutToBeRemoved(const QModelIndex &parent, int start
     QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
+bool result_grid_view::extend_scroll_range(int added)
+{
+    // With the scroll bar already shown and rows of one height, rows added
+    // below the others move its maximum by as many rows and change nothing
+    // else. The full geometry update would also relayout the scroll area,
+    // which raises both scroll bars in turn and so repaints them and the
+    // frame under them on every result; the range signal would do the same.
+    QScrollBar *bar = verticalScrollBar();
+    if (verticalScrollMode() != ScrollPerItem || bar->maximum() <= 0 || added <= 0)
+        return false;
+    const QSignalBlocker quiet(bar);
+    bar->setMaximum(bar->maximum() + added);
+    return true;
+}
+
 void result_grid_view::doItemsLayout()
 {
     const bool appended = !full_layout_ && appended_from_ >= 0;
@@ -124,8 +184,14 @@ void result_grid_view::doItemsLayout()
         QTableView::doItemsLayout();
         return;
     }
-    updateGeometries();
+    if (!extend_scroll_range(laid_out_rows_ - from))
+        updateGeometries();
+    // Below the last row there is nothing to draw, before or after: only the
+    // new rows change. A big update there would cost a fill of the whole
+    // empty area on every result.
+    const int last = laid_out_rows_ - 1;
     const int top = std::max(0, rowViewportPosition(from));
-    if (top < viewport()->height())
-        viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+    const int bottom = std::min(viewport()->height(), rowViewportPosition(last) + rowHeight(last));
+    if (top < bottom)
+        viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }

@@ -2,6 +2,8 @@
 // How the result table looks: row colours by result, struck-out invalid
 // rows, right-aligned data, titles in the branding colours, column widths
 // from the titles and width samples.
+#include <QRect>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -10,6 +12,30 @@
 
 class result_table_model;
 
+// A scroll bar that repaints on a change of range, value or steps only when
+// its slider moves on screen. Every result changes the table's range; once
+// the slider has its shortest length and sits at the bottom, it looks the
+// same, and a repaint of its gradients costs more than the rest of the row.
+class result_scroll_bar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct look {
+        QRect slider;
+        bool at_minimum = false, at_maximum = false, enabled = false;
+        bool operator==(const look &) const = default;
+    };
+    look current_look() const;
+    look painted_;
+    bool painted_once_ = false;
+    bool check_queued_ = false;
+};
+
 // The result table's view. Qt lays the rows out and repaints the whole view
 // for every row a model inserts; a result only adds a row below the others,
 // which moves none of them, so then the view only takes the new scroll
@@ -17,7 +43,7 @@ class result_table_model;
 // removal, reordering) gets the full layout.
 class result_grid_view : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit result_grid_view(QWidget *parent = nullptr);
     void setModel(QAbstractItemModel *model) override;
     void reset() override;
     void doItemsLayout() override;
@@ -27,6 +53,8 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
+    bool extend_scroll_range(int added);
+
     int laid_out_rows_ = -1;  // rows at the last layout; -1: none yet
     int appended_from_ = -1;  // first row appended since, -1: none
     bool full_layout_ = true; // something else changed since
