@@ -1,4 +1,5 @@
 #include "app/settings.h"
+#include "common/saturate.h"
 
 #include "platform/paths.h"
 
@@ -70,8 +71,7 @@ int clampWindowPosition(int pos, int desktopExtent, int windowExtent)
     if (pos <= desktopExtent)
         return pos;
     // Both numbers come from the settings file: taken wide, held to int.
-    return int(std::clamp<qint64>(qint64(desktopExtent) - windowExtent, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
+    return saturate_int(int64_t(desktopExtent) - windowExtent);
 }
 
 int windowsUiLanguageId(const QString &localeName)

@@ -1,4 +1,5 @@
 #include "link/answer_parser.h"
+#include "common/saturate.h"
 
 #include "common/str_convert.h"
 #include "common/win1252.h"
@@ -181,7 +182,7 @@ QDateTime controller_time(const QByteArray &digits)
 int FirmwareVersion::decimal() const
 {
     const qint64 wide = qint64(main) * 10000 + qint64(sub) * 100 + sub_sub;
-    return int(std::clamp<qint64>(wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return saturate_int(int64_t(wide));
 }
 
 FirmwareVersion parse_firmware_version(const QByteArray &version)

@@ -1,4 +1,5 @@
 #include "link/param_format.h"
+#include "common/saturate.h"
 
 #include "common/number_format.h"
 #include "common/str_convert.h"
@@ -8,19 +9,13 @@
 
 namespace {
 
-int32_t saturate(int64_t v)
-{
-    return int32_t(
-        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 std::optional<int32_t> round_value(long double x)
 {
     bool ok = false;
     const int64_t r = roundHalfEven(x, &ok);
     if (!ok)
         return std::nullopt;
-    return saturate(r);
+    return saturate_int(r);
 }
 
 std::optional<int32_t> torque_counts(const QString &text, const ParamFormatContext &ctx)
@@ -39,7 +34,7 @@ bool is_off(const QString &text, const ParamFormatContext &ctx)
 
 QString torque_text(int64_t counts, const ParamFormatContext &ctx)
 {
-    return ctx.units ? ctx.units->get_torque_string(saturate(counts)) : QString();
+    return ctx.units ? ctx.units->get_torque_string(saturate_int(counts)) : QString();
 }
 
 bool is_stop(ParamKind kind, const Param_t &p, const ParamFormatContext &ctx)
@@ -75,7 +70,7 @@ std::optional<int32_t> param_text_to_raw(ParamKind kind, int code, const QString
     case 9:
         return round_value(x * 10);
     case 3:
-        return saturate(int64_t(str2int(text)) + 128);
+        return saturate_int(int64_t(str2int(text)) + 128);
     case 5:
         return round_value(x * 32768 / 100);
     case 6:
@@ -83,12 +78,12 @@ std::optional<int32_t> param_text_to_raw(ParamKind kind, int code, const QString
     case 8:
         return is_off(text, ctx) ? std::optional<int32_t>(0) : torque_counts(text, ctx);
     case 10:
-        return saturate(int64_t(str2int(text)) - 1);
+        return saturate_int(int64_t(str2int(text)) - 1);
     case 11: {
         const std::optional<int32_t> counts = torque_counts(text, ctx);
         if (!counts || kind != ParamKind::step || ctx.step_type == 6)
             return counts;
-        return saturate(int64_t(*counts) - ctx.step_param3);
+        return saturate_int(int64_t(*counts) - ctx.step_param3);
     }
     case 13:
         return is_off(text, ctx) ? std::optional<int32_t>(0) : round_value(x * 10);

@@ -1,4 +1,5 @@
 #include "sequencer/seq_edit_lists.h"
+#include "common/saturate.h"
 
 #include "common/number_format.h"
 #include "common/str_convert.h"
@@ -130,5 +131,5 @@ int position_from_text(const QString &text)
 {
     bool ok = false;
     const int64_t v = roundHalfEven((long double)str2float(text) * 10, &ok);
-    return ok ? int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)) : 0;
+    return ok ? saturate_int(v) : 0;
 }

@@ -1,4 +1,5 @@
 #include "sequencer/step_picture_geometry.h"
+#include "common/saturate.h"
 
 #include "common/number_format.h"
 
@@ -21,6 +22,8 @@ LetterboxCanvas letterbox_canvas(int width, int height)
 
 CircleOnBitmap circle_on_bitmap(int x, int y, int size)
 {
-    const int h = size / 2;
-    return CircleOnBitmap{(x - h) * 2, (y - h) * 2, (x + h) * 2, (y + h) * 2, size / 5};
+    // Taken wide: size and place come from the sequence file.
+    const int64_t h = size / 2;
+    return CircleOnBitmap{saturate_int((x - h) * 2), saturate_int((y - h) * 2), saturate_int((x + h) * 2),
+                          saturate_int((y + h) * 2), size / 5};
 }

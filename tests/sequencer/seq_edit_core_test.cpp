@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(SeqEditLists, EntriesAndStoredValues)
 {
     // Circle size: a value that is no entry shows as "30".
@@ -101,6 +103,8 @@ TEST(StepPictureGeometry, CircleIsDoubledWithAFifthAsPen)
     EXPECT_EQ(circle_on_bitmap(300, 144, 30), (CircleOnBitmap{570, 258, 630, 318, 6}));
     EXPECT_EQ(circle_on_bitmap(10, 20, 5), (CircleOnBitmap{16, 36, 24, 44, 1}));
     EXPECT_EQ(circle_on_bitmap(0, 0, 12), (CircleOnBitmap{-12, -12, 12, 12, 2}));
+    EXPECT_EQ(circle_on_bitmap(INT_MIN, INT_MAX, INT_MAX),
+              (CircleOnBitmap{INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MAX / 5}));
 }
 
 namespace {

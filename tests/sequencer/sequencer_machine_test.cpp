@@ -629,4 +629,9 @@ TEST(SeqGeometry, CircleAndDistance)
     EXPECT_EQ(seq_arm_distance(1036, 535, 1000, 500), 50);
     EXPECT_EQ(seq_arm_distance(1000, 500, INT_MIN, 500), INT_MAX);
     EXPECT_EQ(seq_arm_distance(-1000, -1000, INT_MAX, INT_MAX), INT_MAX);
+    // A hand-edited circle far off the picture stays off it.
+    const seq_circle_box far = seq_circle_geometry({true, INT_MAX, INT_MIN, INT_MAX}, 1200, 488);
+    EXPECT_EQ(far.left, INT_MIN);
+    EXPECT_EQ(far.bottom, INT_MAX);
+    EXPECT_EQ(far.right, INT_MIN);
 }
