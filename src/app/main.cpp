@@ -2,6 +2,7 @@
 // loop and ends through the main window's shut-down, however it is closed.
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "platform/event_loop.h"
 #include "platform/large_blocks.h"
 #include "platform/termination_signals.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     map_large_blocks();
+    use_qt_event_loop();
     QApplication app(argc, argv);
     // The program ends when the main window closes, not when the last
     // visible window does (the values window can stand in for it).

@@ -4,12 +4,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/event_loop.h"
 #include "support/throwaway_home.h"
 
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
     useThrowAwayHome(home.path());
+    // The event loop the program runs on.
+    use_qt_event_loop();
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
