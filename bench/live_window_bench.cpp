@@ -12,6 +12,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "app/window_messages.h"
+#include "platform/event_loop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,6 +43,20 @@ double cpu_seconds(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The time this thread has waited, ready to run, for a processor (the
+// second field of the system's scheduler statistics); 0 when unknown.
+double run_delay_seconds()
+{
+    static const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    char buf[128];
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0)
+        return 0;
+    buf[n] = 0;
+    unsigned long long run = 0, wait = 0;
+    return std::sscanf(buf, "%llu %llu", &run, &wait) == 2 ? double(wait) / 1e9 : 0;
 }
 
 // The area of the window a painted widget belongs to: the nearest named
@@ -67,12 +84,22 @@ class BenchApp : public QApplication {
 public:
     using QApplication::QApplication;
     qint64 longest_tick_ns = 0;
+    // The longest tick's own CPU time and the time it waited for a
+    // processor while ready to run (the system's run delay); wall time far
+    // above CPU time is waiting, not work. On a virtual machine the CPU
+    // clock may also run while the host has taken the processor away.
+    double longest_tick_cpu_s = 0;
+    double longest_tick_waited_s = 0;
+    double most_tick_cpu_s = 0;
+    std::vector<qint64> tick_ns;
     long ticks = 0;
     QMap<QString, long> paints;
 
     void reset()
     {
         longest_tick_ns = 0;
+        longest_tick_cpu_s = most_tick_cpu_s = longest_tick_waited_s = 0;
+        tick_ns.clear();
         ticks = 0;
         paints.clear();
     }
@@ -83,10 +110,21 @@ public:
             ++paints[area_of(static_cast<QWidget *>(receiver))];
         if (windowMessageOf(e->type()) != WM_FIRE_TIMER)
             return QApplication::notify(receiver, e);
+        const double w0 = run_delay_seconds();
+        const double c0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         QElapsedTimer t;
         t.start();
         const bool r = QApplication::notify(receiver, e);
-        longest_tick_ns = std::max(longest_tick_ns, t.nsecsElapsed());
+        const qint64 wall = t.nsecsElapsed();
+        const double cpu = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+        const double waited = run_delay_seconds() - w0;
+        tick_ns.push_back(wall);
+        if (wall > longest_tick_ns) {
+            longest_tick_ns = wall;
+            longest_tick_cpu_s = cpu;
+            longest_tick_waited_s = waited;
+        }
+        most_tick_cpu_s = std::max(most_tick_cpu_s, cpu);
         ++ticks;
         return r;
     }
@@ -166,14 +204,71 @@ void measure(BenchApp &app, const char *label, int seconds)
     std::printf("%s, %.0f s:\n", label, secs);
     std::printf("  CPU: whole process %.2f %% of one core, GUI thread %.2f %%\n", 100 * p / secs,
                 100 * g / secs);
-    std::printf("  longest 5 ms tick %.3f ms (%ld ticks, %.0f per second)\n", app.longest_tick_ns / 1e6,
-                app.ticks, app.ticks / secs);
+    std::printf("  longest 5 ms tick %.3f ms wall (%ld ticks, %.0f per second): its own CPU time %.3f ms, "
+                "waited for a processor %.3f ms; most CPU time of any tick %.3f ms\n",
+                app.longest_tick_ns / 1e6, app.ticks, app.ticks / secs, app.longest_tick_cpu_s * 1e3,
+                app.longest_tick_waited_s * 1e3, app.most_tick_cpu_s * 1e3);
+    std::vector<qint64> &v = app.tick_ns;
+    if (!v.empty()) {
+        std::sort(v.begin(), v.end());
+        const long over = long(v.end() - std::upper_bound(v.begin(), v.end(), qint64(2000000)));
+        std::printf(
+            "  5 ms ticks in wall time: median %.3f ms, 99 %% within %.3f ms, 99.9 %% within %.3f ms, "
+            "%ld over 2 ms\n",
+            v[v.size() / 2] / 1e6, v[size_t(double(v.size() - 1) * 0.99)] / 1e6,
+            v[size_t(double(v.size() - 1) * 0.999)] / 1e6, over);
+    }
     std::printf("  repaints per second by area:");
     if (app.paints.isEmpty())
         std::printf(" none");
     for (auto it = app.paints.cbegin(); it != app.paints.cend(); ++it)
         std::printf(" %s %.1f;", qPrintable(it.key()), it.value() / secs);
     std::printf("\n");
+    std::fflush(stdout);
+}
+
+// What the machine does to a tick's wall time: a fixed piece of work about
+// as long as a tick at rest, run on the GUI thread every 5 ms beside the
+// program's own ticks, timed as the ticks are. Like a tick it reads memory
+// spread wide (a tick touches many objects): arithmetic alone would not
+// show a machine whose memory is slow at times. Its longest wall time shows
+// how far the machine alone stretches a tick.
+void machine_noise(int seconds)
+{
+    std::vector<char> spread(8 << 20, 1);
+    volatile long sink = 0;
+    auto work = [&] {
+        long x = 0;
+        for (size_t i = 0; i < spread.size(); i += 4096 + 64)
+            x += spread[i]++;
+        for (int i = 0; i < 20000; ++i)
+            x = x * 3 + i;
+        sink = sink + x;
+    };
+    std::vector<qint64> wall;
+    std::vector<double> cpu;
+    QTimer t;
+    t.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        const double c0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+        QElapsedTimer e;
+        e.start();
+        work();
+        wall.push_back(e.nsecsElapsed());
+        cpu.push_back(cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - c0);
+    });
+    t.start(5);
+    pump_for(seconds * 1000);
+    t.stop();
+    if (wall.empty())
+        return;
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf(
+        "  the machine's noise: a fixed piece of work every 5 ms beside the ticks (%zu runs): wall median "
+        "%.3f ms, 99.9 %% within %.3f ms, longest %.3f ms; CPU time median %.3f ms, longest %.3f ms\n",
+        wall.size(), wall[wall.size() / 2] / 1e6, wall[size_t(double(wall.size() - 1) * 0.999)] / 1e6,
+        wall.back() / 1e6, cpu[cpu.size() / 2] * 1e3, cpu.back() * 1e3);
     std::fflush(stdout);
 }
 
@@ -244,6 +339,8 @@ int main(int argc, char **argv)
         g.write("status 0\nlive 2000 12.5 1000\nstatus 1 12.5\nresult 1 12.5 720 0.8\nidle\nwait 1000\n");
     }
 
+    // The event loop the program runs on.
+    use_qt_event_loop();
     BenchApp app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const int rows = argc > 2 ? std::max(200, atoi(argv[2])) : 20000;
@@ -273,6 +370,7 @@ int main(int argc, char **argv)
     }
     pump_for(2000);
     measure(app, "(a) connected, at rest (status polling only)", seconds);
+    machine_noise(seconds);
 
     f.BtnDisconnectClick();
     sim_rest.kill();
