@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFileDialog>
 
 TEST(Windows, CreatedInOrderAsSingleInstancesAndDestroyedTogether)
 {
@@ -32,6 +33,9 @@ TEST(Windows, CreatedInOrderAsSingleInstancesAndDestroyedTogether)
     EXPECT_EQ(form_seq_pin->parent(), Form1);
     EXPECT_EQ(form_debug->parent(), Form1);
     EXPECT_EQ(form_values->parent(), Form1);
+    // A file dialog watches its folder (a thread and a watcher) for as long
+    // as it exists: none may exist before one is asked for.
+    EXPECT_TRUE(Form1->findChildren<QFileDialog *>().isEmpty());
     destroyWindows();
     EXPECT_EQ(Form1, nullptr);
     EXPECT_EQ(form_about, nullptr);

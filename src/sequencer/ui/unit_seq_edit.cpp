@@ -86,7 +86,6 @@ Tform_seq_edit::Tform_seq_edit(QWidget *parent) : QDialog(parent), m_host(&no_ho
     build_general_page();
     build_template_page();
     build_tool_bar();
-    build_dialogs();
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(pc_sequencer, &QTabWidget::currentChanged, this, &Tform_seq_edit::pc_sequencerChange);
@@ -221,25 +220,45 @@ void Tform_seq_edit::build_tool_bar()
     connect(BtDeleteStep, &QPushButton::clicked, this, &Tform_seq_edit::BtDeleteStepClick);
 }
 
-void Tform_seq_edit::build_dialogs()
+// A file dialog watches its folder from the moment it exists (a thread and
+// a file system watcher each), so each is made when first used.
+QFileDialog *Tform_seq_edit::file_dialog(QFileDialog *Tform_seq_edit::*slot)
 {
-    OpenDialogSequence = fileDialog(this, "OpenDialogSequence", QStringLiteral("Sequencer File (*.sps)"),
-                                    QFileDialog::AcceptOpen);
-    SaveDialogSequence = fileDialog(this, "SaveDialogSequence", QStringLiteral("Sequencer File (*.sps)"),
-                                    QFileDialog::AcceptSave);
-    for (QFileDialog *d : {OpenDialogSequence, SaveDialogSequence})
-        d->setDefaultSuffix(QStringLiteral("sps"));
-    opendialog_parameterfile = fileDialog(this, "opendialog_parameterfile",
-                                          QStringLiteral("Parameter File (*.sdp)"), QFileDialog::AcceptOpen);
-    opendialog_picture =
-        fileDialog(this, "opendialog_picture", QStringLiteral("Image files (*.png *.bmp *.jpg)"),
-                   QFileDialog::AcceptOpen);
-    OpenDialog_rtf = fileDialog(this, "OpenDialog_rtf", QStringLiteral("Richt Text File (*.rtf)"),
-                                QFileDialog::AcceptOpen);
+    if (this->*slot)
+        return this->*slot;
+    struct spec {
+        QFileDialog *Tform_seq_edit::*slot;
+        const char *name;
+        const char *filter;
+        QFileDialog::AcceptMode mode;
+    };
+    static const spec specs[] = {
+        {&Tform_seq_edit::OpenDialogSequence, "OpenDialogSequence", "Sequencer File (*.sps)",
+         QFileDialog::AcceptOpen},
+        {&Tform_seq_edit::SaveDialogSequence, "SaveDialogSequence", "Sequencer File (*.sps)",
+         QFileDialog::AcceptSave},
+        {&Tform_seq_edit::opendialog_parameterfile, "opendialog_parameterfile", "Parameter File (*.sdp)",
+         QFileDialog::AcceptOpen},
+        {&Tform_seq_edit::opendialog_picture, "opendialog_picture", "Image files (*.png *.bmp *.jpg)",
+         QFileDialog::AcceptOpen},
+        {&Tform_seq_edit::OpenDialog_rtf, "OpenDialog_rtf", "Richt Text File (*.rtf)",
+         QFileDialog::AcceptOpen},
+    };
+    for (const spec &s : specs) {
+        if (s.slot != slot)
+            continue;
+        QFileDialog *d = fileDialog(this, s.name, QString::fromLatin1(s.filter), s.mode);
+        if (slot == &Tform_seq_edit::OpenDialogSequence || slot == &Tform_seq_edit::SaveDialogSequence)
+            d->setDefaultSuffix(QStringLiteral("sps"));
+        this->*slot = d;
+    }
+    return this->*slot;
 }
 
-QString Tform_seq_edit::choose_file(QFileDialog *dialog, const QString &folder, const QString &proposed)
+QString Tform_seq_edit::choose_file(QFileDialog *Tform_seq_edit::*slot, const QString &folder,
+                                    const QString &proposed)
 {
+    QFileDialog *dialog = file_dialog(slot);
     if (!folder.isEmpty())
         dialog->setDirectory(folder);
     dialog->selectFile(proposed);
@@ -259,7 +278,8 @@ bool Tform_seq_edit::confirm(int label1, int label2)
 
 void Tform_seq_edit::bt_selectparameterfileClick()
 {
-    const QString file = choose_file(opendialog_parameterfile, QFileInfo(xlb_parameterfile->text()).path());
+    const QString file =
+        choose_file(&Tform_seq_edit::opendialog_parameterfile, QFileInfo(xlb_parameterfile->text()).path());
     if (!file.isEmpty())
         xlb_parameterfile->setText(file);
 }

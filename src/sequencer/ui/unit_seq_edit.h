@@ -132,6 +132,7 @@ public:
     // Tool bar and dialogs.
     QPushButton *BtnSave = nullptr, *BtnOpen = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr,
                 *BtInsertStep = nullptr, *BtDeleteStep = nullptr;
+    // Made when first used (see file_dialog).
     QFileDialog *OpenDialogSequence = nullptr, *SaveDialogSequence = nullptr,
                 *opendialog_parameterfile = nullptr, *opendialog_picture = nullptr, *OpenDialog_rtf = nullptr;
 
@@ -188,7 +189,7 @@ private:
     void build_template_page();
     void build_shared_controls(QWidget *panel);
     void build_tool_bar();
-    void build_dialogs();
+    QFileDialog *file_dialog(QFileDialog *Tform_seq_edit::*slot);
     void build_step_page(int n);
     void connect_step_page(int n);
     void free_step_pages();
@@ -204,7 +205,9 @@ private:
     void store_positions();
     bool write_pictures(const QString &folder, QString *error);
     bool confirm(int label1, int label2);
-    QString choose_file(QFileDialog *dialog, const QString &folder, const QString &proposed = QString());
+    // Runs the file dialog in slot (made on first use) in folder.
+    QString choose_file(QFileDialog *Tform_seq_edit::*slot, const QString &folder,
+                        const QString &proposed = QString());
     QString message(int index) const;
 
     SeqEditHost *m_host = nullptr;

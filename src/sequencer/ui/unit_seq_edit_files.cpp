@@ -178,7 +178,7 @@ bool Tform_seq_edit::show_sequence()
 
 void Tform_seq_edit::BtnOpenClick()
 {
-    const QString file = choose_file(OpenDialogSequence, m_host->sequencer_path());
+    const QString file = choose_file(&Tform_seq_edit::OpenDialogSequence, m_host->sequencer_path());
     if (!file.isEmpty())
         open_sequence(file);
 }
@@ -201,8 +201,8 @@ bool Tform_seq_edit::open_sequence(const QString &file_name)
 
 void Tform_seq_edit::BtnSaveClick()
 {
-    const QString file =
-        choose_file(SaveDialogSequence, m_host->sequencer_path(), QFileInfo(sequencer_filename).fileName());
+    const QString file = choose_file(&Tform_seq_edit::SaveDialogSequence, m_host->sequencer_path(),
+                                     QFileInfo(sequencer_filename).fileName());
     if (file.isEmpty())
         return;
     fill_sequence();

@@ -130,7 +130,7 @@ void Tform_seq_edit::xcb_usepicture2Click(int n)
 
 void Tform_seq_edit::xbt_load_pic1Click(int n, int view)
 {
-    const QString file = choose_file(opendialog_picture, QString());
+    const QString file = choose_file(&Tform_seq_edit::opendialog_picture, QString());
     if (!file.isEmpty()) {
         StepImage *target = view == 1 ? ts_pic1[n] : ts_pic2[n];
         if (load_picture(file, target) && view == 1)
@@ -143,7 +143,7 @@ void Tform_seq_edit::xbt_load_pic1Click(int n, int view)
 
 void Tform_seq_edit::xbt_load_rtfClick(int n)
 {
-    const QString file = choose_file(OpenDialog_rtf, QString());
+    const QString file = choose_file(&Tform_seq_edit::OpenDialog_rtf, QString());
     if (file.isEmpty())
         return;
     QString error;
