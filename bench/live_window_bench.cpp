@@ -32,8 +32,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,20 +41,6 @@ double cpu_seconds(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The time this thread has waited, ready to run, for a processor (the
-// second field of the system's scheduler statistics); 0 when unknown.
-double run_delay_seconds()
-{
-    static const int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-    char buf[128];
-    const ssize_t n = fd < 0 ? -1 : ::pread(fd, buf, sizeof buf - 1, 0);
-    if (n <= 0)
-        return 0;
-    buf[n] = 0;
-    unsigned long long run = 0, wait = 0;
-    return std::sscanf(buf, "%llu %llu", &run, &wait) == 2 ? double(wait) / 1e9 : 0;
 }
 
 // The area of the window a painted widget belongs to: the nearest named
@@ -84,12 +68,10 @@ class BenchApp : public QApplication {
 public:
     using QApplication::QApplication;
     qint64 longest_tick_ns = 0;
-    // The longest tick's own CPU time and the time it waited for a
-    // processor while ready to run (the system's run delay); wall time far
-    // above CPU time is waiting, not work. On a virtual machine the CPU
-    // clock may also run while the host has taken the processor away.
+    // The longest tick's own CPU time (wall time far above it is waiting,
+    // not work; on a virtual machine the CPU clock may also run while the
+    // host has taken the processor away).
     double longest_tick_cpu_s = 0;
-    double longest_tick_waited_s = 0;
     double most_tick_cpu_s = 0;
     std::vector<qint64> tick_ns;
     long ticks = 0;
@@ -98,7 +80,7 @@ public:
     void reset()
     {
         longest_tick_ns = 0;
-        longest_tick_cpu_s = most_tick_cpu_s = longest_tick_waited_s = 0;
+        longest_tick_cpu_s = most_tick_cpu_s = 0;
         tick_ns.clear();
         ticks = 0;
         paints.clear();
@@ -110,19 +92,16 @@ public:
             ++paints[area_of(static_cast<QWidget *>(receiver))];
         if (windowMessageOf(e->type()) != WM_FIRE_TIMER)
             return QApplication::notify(receiver, e);
-        const double w0 = run_delay_seconds();
         const double c0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         QElapsedTimer t;
         t.start();
         const bool r = QApplication::notify(receiver, e);
         const qint64 wall = t.nsecsElapsed();
         const double cpu = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
-        const double waited = run_delay_seconds() - w0;
         tick_ns.push_back(wall);
         if (wall > longest_tick_ns) {
             longest_tick_ns = wall;
             longest_tick_cpu_s = cpu;
-            longest_tick_waited_s = waited;
         }
         most_tick_cpu_s = std::max(most_tick_cpu_s, cpu);
         ++ticks;
@@ -205,9 +184,9 @@ void measure(BenchApp &app, const char *label, int seconds)
     std::printf("  CPU: whole process %.2f %% of one core, GUI thread %.2f %%\n", 100 * p / secs,
                 100 * g / secs);
     std::printf("  longest 5 ms tick %.3f ms wall (%ld ticks, %.0f per second): its own CPU time %.3f ms, "
-                "waited for a processor %.3f ms; most CPU time of any tick %.3f ms\n",
+                "most CPU time of any tick %.3f ms\n",
                 app.longest_tick_ns / 1e6, app.ticks, app.ticks / secs, app.longest_tick_cpu_s * 1e3,
-                app.longest_tick_waited_s * 1e3, app.most_tick_cpu_s * 1e3);
+                app.most_tick_cpu_s * 1e3);
     std::vector<qint64> &v = app.tick_ns;
     if (!v.empty()) {
         std::sort(v.begin(), v.end());
