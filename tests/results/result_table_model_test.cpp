@@ -240,3 +240,46 @@ TEST(ResultTable, AppendedRowLeavesFrameAndScrollBarsAlone)
     settle_paints();
     EXPECT_TRUE(counter.painted.contains("QScrollBar")) << qPrintable(counter.painted.join(' '));
 }
+
+// The titles are bold while their column holds a selected cell. A result
+// moves the selection from one row to the next, which changes no title, so
+// the title row must not repaint for it; clearing or making a selection
+// still repaints it.
+TEST(ResultTable, MovingSelectionLeavesTitlesAloneUnlessTheirLookChanges)
+{
+    result_table_model model;
+    result_grid_view view;
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    model.set_titles({"No.", "Date", "Time", "Serial No."});
+    view.resize(300, 200);
+    fill(model, 50);
+    view.show();
+    auto append_and_select = [&] {
+        model.append_row(row(model.rowCount() + 1));
+        view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+        settle_paints();
+    };
+    append_and_select();
+    QHeaderView *titles = view.horizontalHeader();
+    ASSERT_TRUE(titles->isVisible());
+    ASSERT_TRUE(titles->highlightSections());
+
+    PaintCounter counter({titles});
+    for (int i = 0; i < 3; ++i)
+        append_and_select();
+    EXPECT_TRUE(counter.painted.isEmpty()) << qPrintable(counter.painted.join(' '));
+    EXPECT_TRUE(view.selectionModel()->isRowSelected(model.rowCount() - 1, {}));
+
+    const QImage bold = titles->grab().toImage();
+    view.clearSelection();
+    settle_paints();
+    EXPECT_FALSE(counter.painted.isEmpty());
+    EXPECT_NE(titles->grab().toImage(), bold);
+
+    counter.painted.clear();
+    view.selectAll();
+    settle_paints();
+    EXPECT_FALSE(counter.painted.isEmpty());
+}

@@ -86,6 +86,59 @@ void set_result_title_colours(QTableView *view, uint32_t cellcolor, uint32_t cel
             .arg(MARGIN));
 }
 
+result_header_view::result_header_view(Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent)
+{
+    // As a table's own headers: a click selects, a selected column shows.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+uint8_t result_header_view::look_of(int logicalIndex) const
+{
+    const QItemSelectionModel *selection = selectionModel();
+    if (!selection || !sectionsClickable() || !highlightSections())
+        return plain;
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const bool some = horizontal ? selection->columnIntersectsSelection(logicalIndex, rootIndex())
+                                 : selection->rowIntersectsSelection(logicalIndex, rootIndex());
+    const bool all = some && (horizontal ? selection->isColumnSelected(logicalIndex, rootIndex())
+                                         : selection->isRowSelected(logicalIndex, rootIndex()));
+    return uint8_t((some ? some_selected : plain) | (all ? all_selected : plain));
+}
+
+void result_header_view::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    if (logicalIndex >= 0) {
+        if (size_t(logicalIndex) >= painted_.size())
+            painted_.resize(size_t(logicalIndex) + 1, unknown);
+        painted_[size_t(logicalIndex)] = look_of(logicalIndex);
+    }
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+}
+
+QRegion result_header_view::visualRegionForSelection(const QItemSelection &) const
+{
+    return {}; // selectionChanged decides what to repaint
+}
+
+void result_header_view::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QHeaderView::selectionChanged(selected, deselected);
+    // A section's look also tells whether its neighbours are wholly selected,
+    // so any change repaints the row of titles. Sections never painted (out
+    // of view) take their look when they come into view.
+    bool changed = false;
+    painted_.resize(size_t(std::max(count(), 0)), unknown);
+    for (int logical = 0; logical < int(painted_.size()); ++logical) {
+        const uint8_t now = look_of(logical);
+        changed = changed || (painted_[size_t(logical)] != unknown && painted_[size_t(logical)] != now);
+        painted_[size_t(logical)] = now;
+    }
+    if (changed)
+        viewport()->update();
+}
+
 result_scroll_bar::look result_scroll_bar::current_look() const
 {
     QStyleOptionSlider option;
@@ -125,6 +178,7 @@ void result_scroll_bar::paintEvent(QPaintEvent *event)
 
 result_grid_view::result_grid_view(QWidget *parent) : QTableView(parent)
 {
+    setHorizontalHeader(new result_header_view(Qt::Horizontal, this));
     setVerticalScrollBar(new result_scroll_bar(Qt::Vertical, this));
     setHorizontalScrollBar(new result_scroll_bar(Qt::Horizontal, this));
 }

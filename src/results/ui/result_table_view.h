@@ -2,6 +2,7 @@
 // How the result table looks: row colours by result, struck-out invalid
 // rows, right-aligned data, titles in the branding colours, column widths
 // from the titles and width samples.
+#include <QHeaderView>
 #include <QRect>
 #include <QScrollBar>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <vector>
 
 class result_table_model;
 
@@ -34,6 +36,26 @@ private:
     look painted_;
     bool painted_once_ = false;
     bool check_queued_ = false;
+};
+
+// The title row. Qt repaints a header whole on every selection change, yet
+// a title only looks different when its column goes from no selected cell
+// to some (bold) or to all of them; a result that moves the selection from
+// one row to the next changes neither, so the titles stay as painted.
+class result_header_view : public QHeaderView {
+public:
+    explicit result_header_view(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    // What of the selection a section's look shows.
+    enum look : uint8_t { plain = 0, some_selected = 1, all_selected = 2, unknown = 0xFF };
+    uint8_t look_of(int logicalIndex) const;
+    mutable std::vector<uint8_t> painted_; // by logical index
 };
 
 // The result table's view. Qt lays the rows out and repaints the whole view
