@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -282,4 +283,58 @@ TEST(ResultTable, MovingSelectionLeavesTitlesAloneUnlessTheirLookChanges)
     view.selectAll();
     settle_paints();
     EXPECT_FALSE(counter.painted.isEmpty());
+}
+
+// While the table fills, each result shrinks the slider by a little; only the
+// strip its upper end swept is repainted. What reaches the screen must be
+// the bar as a full repaint draws it.
+TEST(ResultTable, ScrollBarRepaintedInStripsLooksAsRepaintedWhole)
+{
+    result_table_model model;
+    result_grid_view view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.resize(300, 200);
+    fill(model, 3);
+    view.show();
+    settle_paints();
+    QScrollBar *bar = view.verticalScrollBar();
+
+    int strips = 0, compared = 0;
+    struct StripCounter : QObject {
+        QWidget *bar;
+        int *strips;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o == bar && e->type() == QEvent::Paint &&
+                !static_cast<QPaintEvent *>(e)->rect().contains(bar->rect()))
+                ++*strips;
+            return false;
+        }
+    } counter;
+    counter.bar = bar;
+    counter.strips = &strips;
+    bar->installEventFilter(&counter);
+
+    for (int i = 0; i < 120; ++i) {
+        model.append_row(row(model.rowCount() + 1));
+        const QModelIndex last = model.index(model.rowCount() - 1, 0);
+        view.setCurrentIndex(last);
+        view.scrollTo(last);
+        settle_paints();
+        if (!bar->isVisible())
+            continue;
+        const QPoint at = bar->mapTo(view.window(), QPoint(0, 0));
+        const QImage shown =
+            view.screen()
+                ->grabWindow(view.window()->winId(), at.x(), at.y(), bar->width(), bar->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown, whole) << "after row " << model.rowCount();
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_GT(strips, 20);
 }

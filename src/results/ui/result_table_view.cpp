@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -151,6 +152,32 @@ result_scroll_bar::look result_scroll_bar::current_look() const
     return l;
 }
 
+QRegion result_scroll_bar::changed_area(const look &from, const look &to) const
+{
+    // The slider is drawn alike all along its length; when it only grows,
+    // shrinks or moves along the bar, just the strips its two ends swept
+    // differ, with the outline lines drawn beside each end. Anything else
+    // (the arrows' states, the slider's breadth) repaints the whole bar.
+    const QRect a = from.slider, b = to.slider;
+    const bool vertical = orientation() == Qt::Vertical;
+    const bool same_breadth = vertical ? a.left() == b.left() && a.width() == b.width()
+                                       : a.top() == b.top() && a.height() == b.height();
+    if (from.at_minimum != to.at_minimum || from.at_maximum != to.at_maximum || from.enabled != to.enabled ||
+        a.isEmpty() || b.isEmpty() || !same_breadth)
+        return rect();
+    constexpr int beside = 3;
+    QRegion area;
+    auto sweep = [&](int p, int q) {
+        if (p == q)
+            return;
+        const int low = std::min(p, q) - beside, length = std::abs(p - q) + 2 * beside + 1;
+        area += vertical ? QRect(0, low, width(), length) : QRect(low, 0, length, height());
+    };
+    sweep(vertical ? a.top() : a.left(), vertical ? b.top() : b.left());
+    sweep(vertical ? a.bottom() : a.right(), vertical ? b.bottom() : b.right());
+    return area & rect();
+}
+
 void result_scroll_bar::sliderChange(SliderChange)
 {
     // The table sets the range before it moves the value back to the bottom,
@@ -163,16 +190,26 @@ void result_scroll_bar::sliderChange(SliderChange)
         this,
         [this] {
             check_queued_ = false;
-            if (!painted_once_ || current_look() != painted_)
+            const look now = current_look();
+            if (!shown_once_)
                 update();
+            else if (now != shown_)
+                update(changed_area(shown_, now));
+            // What is on screen once the repaint asked for here is done;
+            // a later change repaints what differs from this.
+            shown_ = now;
+            shown_once_ = true;
         },
         Qt::QueuedConnection);
 }
 
 void result_scroll_bar::paintEvent(QPaintEvent *event)
 {
-    painted_ = current_look();
-    painted_once_ = true;
+    // A paint of the whole bar shows the look of now, whatever was asked.
+    if (event->rect().contains(rect())) {
+        shown_ = current_look();
+        shown_once_ = true;
+    }
     QScrollBar::paintEvent(event);
 }
 

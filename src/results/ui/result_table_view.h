@@ -14,10 +14,11 @@
 
 class result_table_model;
 
-// A scroll bar that repaints on a change of range, value or steps only when
-// its slider moves on screen. Every result changes the table's range; once
+// A scroll bar that repaints on a change of range, value or steps only where
+// its slider moved on screen. Every result changes the table's range; once
 // the slider has its shortest length and sits at the bottom, it looks the
-// same, and a repaint of its gradients costs more than the rest of the row.
+// same, and while it still shrinks only its upper end moves. A repaint of
+// its gradients costs more than the rest of the row.
 class result_scroll_bar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
@@ -33,8 +34,9 @@ private:
         bool operator==(const look &) const = default;
     };
     look current_look() const;
-    look painted_;
-    bool painted_once_ = false;
+    QRegion changed_area(const look &from, const look &to) const;
+    look shown_;
+    bool shown_once_ = false;
     bool check_queued_ = false;
 };
 
