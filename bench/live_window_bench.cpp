@@ -251,49 +251,70 @@ void machine_noise(int seconds)
     std::fflush(stdout);
 }
 
-QByteArray result_frame()
+// Result frame number i. Torque, angle and time change from one result to
+// the next, as they do between real rundowns, so that the new row brings
+// texts the table has not drawn yet.
+QByteArray result_frame(int i)
 {
     QByteArray f(310, ' ');
     f[0] = '\x0E';
     f[1] = 'A';
     f.replace(2, 12, "SN0000123456");
     f.replace(14, 12, "000400010002");
-    f.replace(26, 10, "    12.345");
+    const QByteArray torque = QByteArray::number(10 + (i % 997) * 0.013, 'f', 3).rightJustified(10, ' ');
+    const QByteArray angle = QByteArray::number(700 + (i % 499) * 0.7, 'f', 1).rightJustified(11, ' ');
+    const QByteArray time = QByteArray::number(0.5 + (i % 211) * 0.01, 'f', 2).rightJustified(7, ' ');
+    for (int at : {26, 54}) { // the totals, then step 1
+        f.replace(at, 10, torque);
+        f.replace(at + 10, 11, angle);
+        f.replace(at + 21, 7, time);
+    }
     f[309] = '\x0F';
     return f;
 }
 
-// Time per result frame, table shown and repainted after each.
+// Time per result frame, table shown and repainted after each: the wall
+// clock from the frame to the flush to the X server (which includes waiting
+// for the server where Qt must), and the GUI thread's CPU time in it.
 void result_cost(TForm1 &f, int rows)
 {
     f.btnresultsplayClick();
     f.shell_ui().PageControl1->setCurrentWidget(f.shell_ui().TabSheet2);
     pump_for(500);
-    const QByteArray frame = result_frame();
     const int window = 100;
-    std::vector<double> first, last;
+    std::vector<double> first, last, first_cpu, last_cpu;
     for (int i = 1; i <= rows; ++i) {
+        const QByteArray frame = result_frame(i);
         QElapsedTimer t;
+        const double cpu0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         t.start();
         f.parse_result_dataset(frame);
         QApplication::processEvents();
         const double us = t.nsecsElapsed() / 1e3;
-        if (i <= window)
+        const double cpu_us = (cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0) * 1e6;
+        if (i <= window) {
             first.push_back(us);
-        else if (i > rows - window)
+            first_cpu.push_back(cpu_us);
+        } else if (i > rows - window) {
             last.push_back(us);
+            last_cpu.push_back(cpu_us);
+        }
     }
-    auto report = [](const char *which, std::vector<double> v) {
+    auto report = [](const QString &which, std::vector<double> v, std::vector<double> cpu) {
         std::sort(v.begin(), v.end());
+        std::sort(cpu.begin(), cpu.end());
         double sum = 0;
         for (double x : v)
             sum += x;
-        std::printf("  %s: mean %.3f ms, median %.3f ms, longest %.3f ms\n", which, sum / v.size() / 1e3,
-                    v[v.size() / 2] / 1e3, v.back() / 1e3);
+        std::printf(
+            "  %s: wall mean %.3f ms, median %.3f ms, longest %.3f ms; GUI thread CPU median %.3f ms\n",
+            qPrintable(which), sum / v.size() / 1e3, v[v.size() / 2] / 1e3, v.back() / 1e3,
+            cpu[cpu.size() / 2] / 1e3);
     };
-    std::printf("(c) one result frame with the result table shown (row, model, daily log, repaint):\n");
-    report("rows 1..100", first);
-    report(qPrintable(QStringLiteral("rows %1..%2").arg(rows - window + 1).arg(rows)), last);
+    std::printf(
+        "(c) one result frame with the result table shown (row, model, daily log, repaint, flush):\n");
+    report(QStringLiteral("rows 1..100"), first, first_cpu);
+    report(QStringLiteral("rows %1..%2").arg(rows - window + 1).arg(rows), last, last_cpu);
 }
 
 } // namespace

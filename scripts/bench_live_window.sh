@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs the real window under a real X server
 # (Xvfb, 1600 x 1000) against the simulated controller; prints its figures.
-#   scripts/bench_live_window.sh [seconds per phase]
+#   scripts/bench_live_window.sh [seconds per phase] [result rows]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
