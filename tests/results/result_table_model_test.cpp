@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -337,4 +339,84 @@ TEST(ResultTable, ScrollBarRepaintedInStripsLooksAsRepaintedWhole)
     }
     EXPECT_GT(compared, 50);
     EXPECT_GT(strips, 20);
+}
+
+namespace {
+
+// The cell as plainly drawn: background, then the text right-aligned at the
+// top between 3-pixel margins, struck out unless the row is valid.
+class plain_cell_delegate : public QStyledItemDelegate {
+public:
+    plain_cell_delegate(const result_table_model *model, QObject *parent)
+        : QStyledItemDelegate(parent), model_(model)
+    {
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        QColor background = Qt::white;
+        if (model_->kind_of_row(index.row()) == result_table_model::row_kind::ok)
+            background = selected ? QColor(0xD0, 0xFF, 0xD0) : QColor(0xE0, 0xFF, 0xE0);
+        else if (model_->kind_of_row(index.row()) == result_table_model::row_kind::not_ok)
+            background = selected ? QColor(0xFF, 0xD0, 0xD0) : QColor(0xFF, 0xE0, 0xE0);
+        painter->save();
+        painter->fillRect(option.rect, background);
+        QFont font = option.font;
+        font.setStrikeOut(!model_->is_valid(index.row()));
+        painter->setFont(font);
+        painter->setPen(Qt::black);
+        painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignTop,
+                          model_->cell(index.row(), index.column()));
+        painter->restore();
+    }
+
+private:
+    const result_table_model *model_;
+};
+
+} // namespace
+
+// The table keeps laid-out texts to draw them again quickly; what it draws
+// must be what the plain way of drawing a cell gives, for every kind of text
+// and row, and again when the same texts are drawn a second time.
+TEST(ResultTable, CellsLookAsDrawnPlainly)
+{
+    const QStringList texts = {"1",
+                               "2026-12-13",
+                               "12:34:56",
+                               "SN0000123456",
+                               "Nm",
+                               "12345.678",
+                               "A part name much longer than its column is wide",
+                               "Gr\u00F6\u00DFe \u00C4\u00D6\u00DC",
+                               "Schraube \u20AC 5",
+                               "two\nlines",
+                               "tab\there",
+                               ""};
+    result_table_model model;
+    for (int r = 0; r < 6; ++r) {
+        result_row cells;
+        for (int c = 0; c < VALIDCOL; ++c)
+            cells[size_t(c)] = texts[(r + c) % texts.size()];
+        cells[0] = QString::number(r + 1);
+        cells[5] = r == 2 ? "23" : "1";       // one row not OK
+        cells[VALIDCOL] = r == 3 ? "0" : "1"; // one row struck out
+        model.append_row(cells);
+    }
+    result_grid_view fast, plain;
+    fast.setItemDelegate(new result_cell_delegate(&model, &fast));
+    plain.setItemDelegate(new plain_cell_delegate(&model, &plain));
+    for (result_grid_view *view : {&fast, &plain}) {
+        view->setModel(&model);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->resize(1400, 300);
+        for (int c = 0; c < VALIDCOL; ++c)
+            view->setColumnWidth(c, 60 + 7 * (c % 5));
+        view->selectRow(4);
+        view->show();
+    }
+    settle_paints();
+    const QImage first = fast.viewport()->grab().toImage();
+    EXPECT_EQ(first, plain.viewport()->grab().toImage());
+    EXPECT_EQ(fast.viewport()->grab().toImage(), first); // drawn from what was kept
 }

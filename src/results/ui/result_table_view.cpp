@@ -26,6 +26,30 @@ result_cell_delegate::result_cell_delegate(const result_table_model *model, QObj
 {
 }
 
+const QStaticText *result_cell_delegate::laid_out(const QString &text, const QFont &font) const
+{
+    // Printable Latin-1 only: one line, left to right, no tab stops.
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
+            return nullptr;
+    if (font != texts_font_) {
+        texts_.clear();
+        texts_font_ = font;
+    }
+    auto it = texts_.constFind(text);
+    if (it == texts_.constEnd()) {
+        // The visible cells fit many times over; a long shift's values
+        // start the store afresh now and then.
+        if (texts_.size() >= 4096)
+            texts_.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        it = texts_.insert(text, laid);
+    }
+    return &*it;
+}
+
 void result_cell_delegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
@@ -41,14 +65,31 @@ void result_cell_delegate::paint(QPainter *painter, const QStyleOptionViewItem &
     case result_table_model::row_kind::empty:
         break;
     }
-    painter->save();
     painter->fillRect(option.rect, background);
+    const QString text = model_->cell(index.row(), index.column());
+    if (text.isEmpty())
+        return;
+    const QRect text_rect = option.rect.adjusted(MARGIN, 0, -MARGIN, 0);
+    const bool struck = !model_->is_valid(index.row());
+    const QStaticText *laid =
+        struck || painter->layoutDirection() != Qt::LeftToRight ? nullptr : laid_out(text, option.font);
+    if (laid && laid->size().width() <= text_rect.width()) {
+        const QPen pen = painter->pen();
+        const QFont font = painter->font();
+        painter->setPen(Qt::black);
+        painter->setFont(option.font);
+        painter->drawStaticText(QPointF(text_rect.right() + 1 - laid->size().width(), text_rect.top()),
+                                *laid);
+        painter->setFont(font);
+        painter->setPen(pen);
+        return;
+    }
+    painter->save();
     QFont font = option.font;
-    font.setStrikeOut(!model_->is_valid(index.row()));
+    font.setStrikeOut(struck);
     painter->setFont(font);
     painter->setPen(Qt::black);
-    const QRect text_rect = option.rect.adjusted(MARGIN, 0, -MARGIN, 0);
-    painter->drawText(text_rect, Qt::AlignRight | Qt::AlignTop, model_->cell(index.row(), index.column()));
+    painter->drawText(text_rect, Qt::AlignRight | Qt::AlignTop, text);
     painter->restore();
 }
 

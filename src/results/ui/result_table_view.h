@@ -2,9 +2,12 @@
 // How the result table looks: row colours by result, struck-out invalid
 // rows, right-aligned data, titles in the branding colours, column widths
 // from the titles and width samples.
+#include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QRect>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -84,6 +87,12 @@ private:
     bool full_layout_ = true; // something else changed since
 };
 
+// Draws a cell: background by the row's result, the text right-aligned at
+// the top, struck out on an invalid row. Laying a text out costs most of a
+// cell, and a row is drawn again when the selection leaves it, so the laid
+// out texts are kept by content; texts that right-aligned layout could place
+// differently (wider than the cell, other scripts, line breaks, tabs) and
+// struck-out ones are drawn as before.
 class result_cell_delegate : public QStyledItemDelegate {
 public:
     result_cell_delegate(const result_table_model *model, QObject *parent);
@@ -91,7 +100,10 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    const QStaticText *laid_out(const QString &text, const QFont &font) const;
     const result_table_model *model_;
+    mutable QHash<QString, QStaticText> texts_; // laid out in texts_font_
+    mutable QFont texts_font_;
 };
 
 // Width sample of a column (the widest text it is expected to hold).
