@@ -22,6 +22,14 @@ QString status_program_text(int program_no)
     return u'U' + QString::number(program_no - 256 + 1);
 }
 
+bool shows_the_same(const status_outcome &a, const status_outcome &b)
+{
+    return a.accepted == b.accepted && a.rlabel == b.rlabel && a.status_colour == b.status_colour &&
+           a.status_panel2 == b.status_panel2 && a.xLabel10 == b.xLabel10 && a.xlb_voltage == b.xlb_voltage &&
+           a.xlb_temperature == b.xlb_temperature && a.xlb_magnet == b.xlb_magnet &&
+           a.xlb_proximity == b.xlb_proximity && a.xlb_error_rate == b.xlb_error_rate;
+}
+
 namespace {
 
 // Hex text of at least `width` digits; a negative 64-bit value shows its

@@ -74,6 +74,10 @@ struct status_outcome {
     error_window_request error_window;
 };
 
+// Whether two outcomes show the same texts and colour (the result panel, the
+// status bar's motor status and the sensor diagnostics).
+bool shows_the_same(const status_outcome &a, const status_outcome &b);
+
 // Program label text: p + 1 below 256, "U" + (p - 256 + 1) from 256 on.
 QString status_program_text(int program_no);
 

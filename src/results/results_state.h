@@ -10,6 +10,15 @@
 struct ResultsState {
     bool results_on = false; // result recording
     status_state status;     // kept from one status answer to the next
+    // What the last status answer put on screen, and where: an answer that
+    // would show the same in the same places touches no widget. Forgotten
+    // whenever anything else writes into those places.
+    struct {
+        bool valid = false;
+        status_outcome out;
+        int digital_in = 0, digital_out = 0;
+        const void *dio = nullptr, *values = nullptr;
+    } status_shown;
     // Set while the firmware update runs: controller errors are cleared
     // without asking.
     bool auto_errorclear = false;

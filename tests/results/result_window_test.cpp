@@ -5,6 +5,7 @@
 #include "app/ui/windows.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
+#include "results/ui/unit_values.h"
 
 #include "support/file_bytes.h"
 #include "support/lan_settings.h"
@@ -251,6 +252,30 @@ TEST(ResultWindow, UnchangedStatusAnswerRepaintsNothing)
     EXPECT_FALSE(paints.painted.contains("rlabel1")) << paints.painted.join(' ').toStdString();
     EXPECT_FALSE(paints.painted.contains("StatusBar1"));
     EXPECT_FALSE(paints.painted.contains("pn_out0"));
+}
+
+// A reconnect clears the result panel; the controller's first answers are
+// the same as before it, and must fill the panel and the values window again.
+TEST(ResultWindow, SameStatusAnswerAfterAReconnectIsShownAgain)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    SimController sim;
+    SimParams store(3, 2);
+    sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
+    ASSERT_TRUE(sim.listenTcp());
+    ModalCloser modals;
+    connectOverLan(f.settings(), sim.tcpPort());
+    QLabel *status = f.result_ui().rlabel[1];
+    QLabel *copy = form_values->rlabel[1];
+    for (int round = 0; round < 2; ++round) {
+        f.shell_ui().BtnConnect->click();
+        ASSERT_TRUE(f.shell_ui().BtnDisconnect->isEnabled()) << round;
+        // Cleared by the connect, then filled by the answers.
+        EXPECT_EQ(status->text(), "") << round;
+        ASSERT_TRUE(waitFor([&] { return status->text() == "OK" && copy->text() == "OK"; })) << round;
+        f.BtnDisconnectClick();
+    }
 }
 
 TEST(ResultWindow, ControllerErrorWindowClearsOrDisconnects)

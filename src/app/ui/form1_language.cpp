@@ -57,6 +57,9 @@ void TForm1::loadlanguage(const QString &language)
         QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
         box.exec();
     }
+    // A file may name any control, the status answer's labels too: the next
+    // answer writes them again.
+    results_.status_shown.valid = false;
     // Also after a failure: the titles and panel 5 follow the table as it is now.
     set_stringgrid_header();
     QString host, ip;

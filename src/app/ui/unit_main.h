@@ -259,6 +259,7 @@ public:
     void CheckBox1Click(bool checked); // "Temp log" of the sensor calibration page
     // StatusAndResults.
     void parse_results_cmd(const QByteArray &s) override;
+    void show_status(const status_outcome &out);
     void parse_result_dataset(const QByteArray &s) override;
 
 protected:

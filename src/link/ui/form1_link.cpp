@@ -190,6 +190,7 @@ void TForm1::BtnConnectClick()
     // 4-6. Result panel, curves and parameter tables.
     for (QLabel *label : result_ui_.rlabel)
         clear_result_label(label);
+    results_.status_shown.valid = false;
     link_.counter_clear_sent = false;
     curves_.live.resetOnConnect(curves_.rec);
     params_.reset_tables();

@@ -165,22 +165,15 @@ void TForm1::parse_results_cmd(const QByteArray &s)
     link_.digital_in = st.digital_in;
     params_.offset.status_answer(s, link_.monotonic_ms ? link_.monotonic_ms() : 0);
 
-    show_result_panel(result_ui_.rlabel, out);
     params_.generator.rlabel1 = st.screw_result == 0   ? RundownLabel::yellow
                                 : st.screw_result == 1 ? RundownLabel::lime
                                                        : RundownLabel::other;
-    setPanelText(2, out.status_panel2);
+    show_status(out);
 
     if (out.play == status_outcome::sound::ok)
         play_sound(result_ui_.sound_ok, "sound_ok", settings_.play_ok_file);
     else if (out.play == status_outcome::sound::not_ok)
         play_sound(result_ui_.sound_not_ok, "sound_not_ok", settings_.play_not_ok_file);
-
-    show_diagnostics(result_ui_, out);
-    if (form_dio)
-        show_digital_io(*form_dio, st);
-    if (form_values)
-        copy_to_values_window(result_ui_.rlabel, *form_values);
 
     if (out.error == status_outcome::error_action::auto_clear) {
         link_.error_clear_request = true;
@@ -194,6 +187,32 @@ void TForm1::parse_results_cmd(const QByteArray &s)
         if (!link_.error_clear_request)
             BtnDisconnectClick();
     }
+}
+
+// The answer's texts and colours on the result panel, the status bar, the
+// diagnostics, the I/O window and the values window. At rest the answers
+// repeat unchanged about 75 times a second: one that would show what the
+// last one showed, in the same windows, touches nothing.
+void TForm1::show_status(const status_outcome &out)
+{
+    const status_state &st = results_.status;
+    auto &shown = results_.status_shown;
+    if (shown.valid && shown.digital_in == st.digital_in && shown.digital_out == st.digital_out &&
+        shown.dio == form_dio && shown.values == form_values && shows_the_same(shown.out, out))
+        return;
+    show_result_panel(result_ui_.rlabel, out);
+    setPanelText(2, out.status_panel2);
+    show_diagnostics(result_ui_, out);
+    if (form_dio)
+        show_digital_io(*form_dio, st);
+    if (form_values)
+        copy_to_values_window(result_ui_.rlabel, *form_values);
+    shown.valid = true;
+    shown.out = out;
+    shown.digital_in = st.digital_in;
+    shown.digital_out = st.digital_out;
+    shown.dio = form_dio;
+    shown.values = form_values;
 }
 
 void TForm1::parse_result_dataset(const QByteArray &s)
