@@ -251,6 +251,42 @@ void machine_noise(int seconds)
     std::fflush(stdout);
 }
 
+// A status answer as the controller sends it at rest: program 1, status
+// OK, zero values, the second channel a current.
+QByteArray status_frame(int torque_digit)
+{
+    QByteArray f(470, '0');
+    f[0] = '\x02';
+    f.replace(1, 3, "0RR");
+    f.replace(12, 4, "0001");
+    for (int at : {20, 41})
+        f.replace(at, 10, "     0.000");
+    f[29] = char('0' + torque_digit % 10);
+    f[337] = 'I';
+    f[467] = '\x03';
+    return f;
+}
+
+// CPU time of one status answer on the window (parsed, shown), the best of
+// five rounds of 2000: answers repeated unchanged, as at rest, and answers
+// whose torque changes every time, as in a rundown.
+void status_answer_cost(TForm1 &f)
+{
+    for (bool changing : {false, true}) {
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            const double c0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
+            for (int i = 0; i < 2000; ++i)
+                f.parse_results_cmd(status_frame(changing ? i : 0));
+            best = std::min(best, (cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - c0) / 2000);
+            QApplication::processEvents();
+        }
+        std::printf("  one status answer %s: %.1f us of CPU (best of 5 rounds of 2000)\n",
+                    changing ? "with a new torque each time" : "repeated unchanged", best * 1e6);
+    }
+    std::fflush(stdout);
+}
+
 // Result frame number i. Torque, angle and time change from one result to
 // the next, as they do between real rundowns, so that the new row brings
 // texts the table has not drawn yet.
@@ -371,6 +407,7 @@ int main(int argc, char **argv)
     pump_for(2000);
     measure(app, "(a) connected, at rest (status polling only)", seconds);
     machine_noise(seconds);
+    status_answer_cost(f);
 
     f.BtnDisconnectClick();
     sim_rest.kill();
