@@ -8,7 +8,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include <vector>
+#include <deque>
 
 class result_table_model : public QAbstractTableModel {
     Q_OBJECT
@@ -46,6 +46,8 @@ public:
     bool is_valid(int row) const;
 
 private:
-    std::vector<result_row> rows_;
+    // A deque: a long shift's table grows without moving the rows it has
+    // (a vector moved all of them, 44 texts each, whenever it grew).
+    std::deque<result_row> rows_;
     QStringList titles_;
 };
