@@ -135,6 +135,7 @@ void CurveSets::copyActualToReference()
             else if (c == curve_colors::actual_odd)
                 c = curve_colors::reference_odd;
         }
+        ++all[n].generation; // recoloured in place
     }
     ++revision;
 }

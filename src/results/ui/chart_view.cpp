@@ -6,7 +6,6 @@
 #include <QRubberBand>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -90,83 +89,32 @@ double CurvePlottable::selectTest(const QPointF &pos, bool onlySelectable, QVari
 void CurvePlottable::draw(QCPPainter *painter)
 {
     const CurveSeries &s = *series;
-    const int n = s.count();
-    if (n == 0)
+    if (s.isEmpty())
         return;
-    const bool perPoint = s.color_each_point && s.colors.size() >= n;
-    const QColor own = rgb(s.color);
-    QPen pen(own, 1);
-    pen.setCosmetic(true);
-    uint32_t runColor = perPoint ? s.colors[0] : curve_colors::kNoColor;
-    QPolygonF line;
-    line.reserve(std::min(n, 8192));
-    auto flush = [&] {
-        pen.setColor(perPoint && runColor != curve_colors::kNoColor ? rgb(runColor) : own);
-        painter->setPen(pen);
-        if (line.size() >= 2)
-            painter->drawPolyline(line);
-        else if (line.size() == 1)
-            painter->drawPoint(line[0]);
-    };
     // Both axes are linear: pixel = origin + scale x value.
     QCPAxis *kx = mKeyAxis.data(), *vy = mValueAxis.data();
     const double x0 = kx->coordToPixel(0), xs = kx->coordToPixel(1) - x0;
     const double y0 = vy->coordToPixel(0), ys = vy->coordToPixel(1) - y0;
-    auto pixel = [&](int i) {
-        return QPointF(std::clamp(x0 + xs * s.xs[i], -1e6, 1e6), std::clamp(y0 + ys * s.ys[i], -1e6, 1e6));
-    };
+    columns.sync(s);
+    columns.sample(s, x0, xs, sampled);
 
-    // Points are sampled down to the pixel columns, keeping their order: of
-    // a run of points in one column only the first, the lowest, the highest
-    // and the last are drawn, which paints the same pixels as all of them.
-    int first = -1, low = -1, high = -1, last = -1;
-    long column = LONG_MIN;
-    auto endRun = [&] {
-        if (first < 0)
-            return;
-        int picks[4] = {first, low, high, last};
-        std::sort(picks, picks + 4);
-        for (int k = 0; k < 4; ++k)
-            if (k == 0 || picks[k] != picks[k - 1])
-                line.append(pixel(picks[k]));
-        first = -1;
-    };
-    for (int i = 0; i < n; ++i) {
-        const double x = s.xs[i], y = s.ys[i];
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            endRun();
-            flush();
-            line.clear();
-            column = LONG_MIN;
-            continue;
+    const QColor own = rgb(s.color);
+    QPen pen(own, 1);
+    pen.setCosmetic(true);
+    for (const SampledCurve::Piece &piece : sampled.pieces) {
+        line.resize(piece.end - piece.begin);
+        for (int k = piece.begin; k < piece.end; ++k) {
+            const int i = sampled.points[k];
+            line[k - piece.begin] =
+                QPointF(std::clamp(x0 + xs * s.xs[i], -1e6, 1e6), std::clamp(y0 + ys * s.ys[i], -1e6, 1e6));
         }
-        if (perPoint && s.colors[i] != runColor) {
-            // The segment that reaches a point takes that point's colour.
-            endRun();
-            const QPointF from = line.isEmpty() ? pixel(i) : line.last();
-            flush();
-            line.clear();
-            runColor = s.colors[i];
-            line.append(from);
-            column = LONG_MIN;
-        }
-        // The column only has to tell points apart: truncating the clamped,
-        // shifted pixel is an instruction, std::lround a library call,
-        // and this runs for every point of every curve on every paint.
-        const long c = long(std::clamp(x0 + xs * x, -1e6, 1e6) + 1e6 + 0.5);
-        if (c != column) {
-            endRun();
-            column = c;
-            first = low = high = i;
-        } else if (y < s.ys[low]) {
-            low = i;
-        } else if (y > s.ys[high]) {
-            high = i;
-        }
-        last = i;
+        pen.setColor(piece.color != curve_colors::kNoColor ? rgb(piece.color) : own);
+        painter->setPen(pen);
+        if (line.size() >= 2)
+            painter->drawPolyline(line);
+        else
+            painter->drawPoint(line[0]);
     }
-    endRun();
-    flush();
 }
 
 void CurvePlottable::drawLegendIcon(QCPPainter *painter, const QRectF &rect) const

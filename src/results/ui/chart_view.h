@@ -4,6 +4,7 @@
 // them in the display unit, draws the step windows and the cross-hair, and
 // handles zoom, undo-zoom, panning and clicks on points.
 #include "results/chart_logic.h"
+#include "results/curve_columns.h"
 
 #include <QObject>
 #include <QPoint>
@@ -34,6 +35,11 @@ protected:
 
 private:
     const CurveSeries *series;
+    // Kept between paints: the blocks follow the appended points, and the
+    // buffers keep their memory.
+    CurveColumns columns;
+    SampledCurve sampled;
+    QPolygonF line;
 };
 
 class TChartView;
