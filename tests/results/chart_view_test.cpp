@@ -2,6 +2,7 @@
 // label texts, step windows and the bounded repaint rate.
 #include "app/messages.h"
 #include "link/units.h"
+#include "results/ui/chart_plot.h"
 #include "results/ui/chart_view.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ struct ChartRig {
     CurveSets sets;
     CurveRecording rec;
     UnitState units;
-    QCustomPlot plot;
+    ChartPlot plot;
     TChartView *view;
     int calib4 = 0;
 
@@ -225,6 +226,55 @@ TEST(ChartView, CrossHairFollowsTheCursor)
     r.paint();
     const QImage off = r.plot.toPixmap(800, 500).toImage();
     EXPECT_NE(QColor(off.pixel(x, y - 40)), line);
+}
+
+TEST(ChartView, OneOpaqueBufferPaintsWhatQCustomPlotPaints)
+{
+    // The same chart in the program's widget and in a plain QCustomPlot:
+    // curves in step colours on both axes, a shaded step window, the
+    // cross-hair and the anti-aliased texts of title and axes.
+    ChartRig r;
+    QCustomPlot plain;
+    plain.resize(r.plot.size());
+    TChartView plainView(&plain, r.sets, r.rec, [&](int i) { return r.messages[i]; });
+    plainView.units = &r.units;
+    plainView.logic.btngraphtimeClick();
+    for (int i = 0; i <= 400; ++i) {
+        const int step = i / 100;
+        r.sets.series(2).append(i * 0.01, 5 * std::sin(i * 0.05) + step, stepLabel(step),
+                                step % 2 ? curve_colors::actual_odd : curve_colors::actual_even);
+        r.sets.series(4).append(i * 0.01, 4 * std::cos(i * 0.03), stepLabel(step),
+                                curve_colors::reference_even);
+        r.sets.series(14).append(i * 0.01, 100 + i % 37);
+    }
+    r.sets.series(14).active = true;
+    step_t &s = r.rec.step[1];
+    s.used = 2;
+    s.min_time = 1.2;
+    s.max_time = 2.4;
+    s.upper = 6;
+    s.lower = 2;
+    for (TChartView *v : {r.view, &plainView}) {
+        v->show_cursor = true;
+        v->cursor_x = 2.05;
+        v->cursor_y = 1.5;
+        v->repaint();
+    }
+    const QImage ours = r.plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage theirs = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours == theirs);
+    // Not a blank picture: both step colours and the cross-hair are on it.
+    auto shows = [&](QRgb colour) {
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x)
+                if (ours.pixel(x, y) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(0xFF4466A3));
+    EXPECT_TRUE(shows(0xFF00E0E0));
+    EXPECT_TRUE(shows(0xFF9E53D2));
 }
 
 TEST(ChartView, RepaintRateIsBounded)

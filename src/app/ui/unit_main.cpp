@@ -9,6 +9,7 @@
 #include "app/window_messages.h"
 #include "common/scope_guard.h"
 #include "platform/paths.h"
+#include "results/ui/chart_plot.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,7 +145,7 @@ void TForm1::buildWindow()
     paramsLayout->setContentsMargins(0, 0, 0, 0);
     paramsLayout->addWidget(ui.PageControl2);
 
-    ui.Chart1 = new QCustomPlot(ui.TabSheet1);
+    ui.Chart1 = new ChartPlot(ui.TabSheet1);
     ui.Chart1->setObjectName(QStringLiteral("Chart1"));
     auto *graphLayout = new QHBoxLayout(ui.TabSheet1);
     graphLayout->setContentsMargins(0, 0, 0, 0);
