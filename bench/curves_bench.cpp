@@ -8,6 +8,7 @@
 #include "link/splitter.h"
 #include "platform/large_blocks.h"
 #include "results/curve_file.h"
+#include "results/ui/chart_plot.h"
 #include "results/ui/chart_view.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ int main(int argc, char **argv)
         CurveRecording rec;
         rec.graph_on = true;
         LiveSampleState live;
-        QCustomPlot plot;
+        ChartPlot plot; // the program's chart widget
         plot.resize(1000, 600);
         TChartView view(&plot, sets, rec, [](int) { return QString(); });
         view.logic.btngraphtimeClick();
@@ -136,9 +137,18 @@ int main(int argc, char **argv)
         qint64 longestReplot = 0;
         QElapsedTimer replotClock;
         QObject::connect(&plot, &QCustomPlot::beforeReplot, [&] { replotClock.start(); });
+        // Whether the last 10 s have begun (set by the tick).
+        bool late = false;
+        qint64 lateReplotNs = 0;
+        int lateReplots = 0;
         QObject::connect(&plot, &QCustomPlot::afterReplot, [&] {
             ++replots;
-            longestReplot = std::max(longestReplot, replotClock.nsecsElapsed());
+            const qint64 took = replotClock.nsecsElapsed();
+            longestReplot = std::max(longestReplot, took);
+            if (late) {
+                lateReplotNs += took;
+                ++lateReplots;
+            }
         });
 
         int counter = 0, sent = 0;
@@ -153,10 +163,9 @@ int main(int argc, char **argv)
         const double cpu0 = cpuSeconds();
         wall.start();
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            QElapsedTimer t;
-            t.start();
-            const double cpu_start = threadCpuSeconds();
-            // Whatever 2000 frames/s owe by now, as a socket would deliver it.
+            // Whatever 2000 frames/s owe by now, as a socket would have
+            // delivered it: building the frames is the controller's work and
+            // not part of the tick.
             const qint64 due = wall.elapsed() * 2;
             while (sent < due) {
                 const double ts = sent * 0.0005;
@@ -164,12 +173,16 @@ int main(int argc, char **argv)
                     frame(8 * std::sin(ts * 0.5) + 2, sent * 0.36, counter++, (sent / 4000) % 8, 600, 300);
                 ++sent;
             }
+            QElapsedTimer t;
+            t.start();
+            const double cpu_start = threadCpuSeconds();
             split_buffer(link, &LinkState::graph_buffer);
             const qint64 took = t.nsecsElapsed();
             const double cpu_took = threadCpuSeconds() - cpu_start;
             longestTick = std::max(longestTick, took);
             longestCpu = std::max(longestCpu, cpu_took);
-            if (wall.elapsed() >= (seconds - 10) * 1000) {
+            late = wall.elapsed() >= (seconds - 10) * 1000;
+            if (late) {
                 longestLate = std::max(longestLate, took);
                 longestLateCpu = std::max(longestLateCpu, cpu_took);
                 late_cpu.push_back(cpu_took);
@@ -196,6 +209,11 @@ int main(int argc, char **argv)
             "(%.3f ms CPU time of the tick); over the whole run %.3f ms CPU time (target <= 2)\n",
             default_malloc ? "default malloc" : "large blocks mapped", seconds, longestLate / 1e6,
             longestLateCpu * 1e3, longestCpu * 1e3);
+        if (lateReplots)
+            std::printf(
+                "live samples: %d repaints of the chart (replot into its buffer) in the last 10 s: mean "
+                "%.2f ms\n",
+                lateReplots, lateReplotNs / 1e6 / lateReplots);
         std::sort(late_cpu.begin(), late_cpu.end());
         if (!late_cpu.empty())
             std::printf(
@@ -212,7 +230,7 @@ int main(int argc, char **argv)
     {
         CurveSets sets;
         CurveRecording rec;
-        QCustomPlot plot;
+        ChartPlot plot; // the program's chart widget
         plot.resize(1000, 600);
         TChartView view(&plot, sets, rec, [](int) { return QString(); });
         view.logic.calib_param4 = [] { return 1; }; // angles measured
