@@ -156,6 +156,14 @@ int main(int argc, char **argv)
         double longestCpu = 0, longestLateCpu = 0; // the tick's own CPU time, without preemption
         std::vector<qint64> ticks;
         std::vector<double> late_cpu; // CPU time of each tick in the last 10 s
+        // What a tick over 2 ms of CPU time did: frames taken, page faults,
+        // times the processor was taken away.
+        struct LongTick {
+            double at_s, cpu_ms, wall_ms;
+            int frames, points;
+            long page_faults, preempted;
+        };
+        std::vector<LongTick> long_ticks;
         QElapsedTimer wall;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
@@ -173,12 +181,23 @@ int main(int argc, char **argv)
                     frame(8 * std::sin(ts * 0.5) + 2, sent * 0.36, counter++, (sent / 4000) % 8, 600, 300);
                 ++sent;
             }
+            rusage before{};
+            getrusage(RUSAGE_THREAD, &before);
+            const int points_before = sets.series(1).count();
             QElapsedTimer t;
             t.start();
             const double cpu_start = threadCpuSeconds();
             split_buffer(link, &LinkState::graph_buffer);
             const qint64 took = t.nsecsElapsed();
             const double cpu_took = threadCpuSeconds() - cpu_start;
+            if (cpu_took > 0.002 && long_ticks.size() < 40) {
+                rusage after{};
+                getrusage(RUSAGE_THREAD, &after);
+                long_ticks.push_back({wall.elapsed() / 1000.0, cpu_took * 1e3, took / 1e6,
+                                      sets.series(1).count() - points_before, sets.series(1).count(),
+                                      after.ru_minflt - before.ru_minflt,
+                                      after.ru_nivcsw - before.ru_nivcsw});
+            }
             longestTick = std::max(longestTick, took);
             longestCpu = std::max(longestCpu, cpu_took);
             late = wall.elapsed() >= (seconds - 10) * 1000;
@@ -222,6 +241,11 @@ int main(int argc, char **argv)
                 late_cpu.size(), late_cpu[late_cpu.size() / 2] * 1e3,
                 late_cpu[late_cpu.size() * 999 / 1000] * 1e3,
                 long(late_cpu.end() - std::upper_bound(late_cpu.begin(), late_cpu.end(), 0.002)));
+        for (const LongTick &l : long_ticks)
+            std::printf(
+                "live samples: tick over 2 ms at %.1f s: %.3f ms CPU, %.3f ms wall, %d frames (%d points), "
+                "%ld page faults, preempted %ld times\n",
+                l.at_s, l.cpu_ms, l.wall_ms, l.frames, l.points, l.page_faults, l.preempted);
         print_clock_noise();
     }
 
