@@ -156,8 +156,8 @@ int main(int argc, char **argv)
         double longestCpu = 0, longestLateCpu = 0; // the tick's own CPU time, without preemption
         std::vector<qint64> ticks;
         std::vector<double> late_cpu; // CPU time of each tick in the last 10 s
-        // What a tick over 2 ms of CPU time did: frames taken, page faults,
-        // times the processor was taken away.
+        // What a tick over 2 ms of CPU time in the last 10 s did: frames
+        // taken, page faults, times the processor was taken away.
         struct LongTick {
             double at_s, cpu_ms, wall_ms;
             int frames, points;
@@ -190,7 +190,7 @@ int main(int argc, char **argv)
             split_buffer(link, &LinkState::graph_buffer);
             const qint64 took = t.nsecsElapsed();
             const double cpu_took = threadCpuSeconds() - cpu_start;
-            if (cpu_took > 0.002 && long_ticks.size() < 40) {
+            if (cpu_took > 0.002 && wall.elapsed() >= (seconds - 10) * 1000 && long_ticks.size() < 20) {
                 rusage after{};
                 getrusage(RUSAGE_THREAD, &after);
                 long_ticks.push_back({wall.elapsed() / 1000.0, cpu_took * 1e3, took / 1e6,
@@ -242,10 +242,10 @@ int main(int argc, char **argv)
                 late_cpu[late_cpu.size() * 999 / 1000] * 1e3,
                 long(late_cpu.end() - std::upper_bound(late_cpu.begin(), late_cpu.end(), 0.002)));
         for (const LongTick &l : long_ticks)
-            std::printf(
-                "live samples: tick over 2 ms at %.1f s: %.3f ms CPU, %.3f ms wall, %d frames (%d points), "
-                "%ld page faults, preempted %ld times\n",
-                l.at_s, l.cpu_ms, l.wall_ms, l.frames, l.points, l.page_faults, l.preempted);
+            std::printf("live samples: tick over 2 ms in the last 10 s, at %.1f s: %.3f ms CPU, %.3f ms "
+                        "wall, %d frames (%d points), "
+                        "%ld page faults, preempted %ld times\n",
+                        l.at_s, l.cpu_ms, l.wall_ms, l.frames, l.points, l.page_faults, l.preempted);
         print_clock_noise();
     }
 

@@ -80,10 +80,13 @@ private:
             endRun();
             column = c;
             first = low = high = i;
-        } else if (y < s.ys[low]) {
+            lowY = highY = y;
+        } else if (y < lowY) {
             low = i;
-        } else if (y > s.ys[high]) {
+            lowY = y;
+        } else if (y > highY) {
             high = i;
+            highY = y;
         }
         last = i;
     }
@@ -98,11 +101,17 @@ private:
             first = begin;
             low = b.low;
             high = b.high;
+            lowY = b.low_y;
+            highY = b.high_y;
         } else {
-            if (s.ys[b.low] < s.ys[low])
+            if (b.low_y < lowY) {
                 low = b.low;
-            if (s.ys[b.high] > s.ys[high])
+                lowY = b.low_y;
+            }
+            if (b.high_y > highY) {
                 high = b.high;
+                highY = b.high_y;
+            }
         }
         last = end;
     }
@@ -147,6 +156,7 @@ private:
     uint32_t runColor = curve_colors::kNoColor;
     int lineBegin = 0;
     int first = -1, low = -1, high = -1, last = -1;
+    double lowY = 0, highY = 0; // the y of low and high
     long column = LONG_MIN;
 };
 
@@ -155,22 +165,26 @@ private:
 void CurveColumns::buildLeaf(const CurveSeries &s, int j)
 {
     const int begin = j * F, end = std::min(s.count(), begin + F);
-    Block b{s.xs[begin], s.xs[begin], begin, begin, colorAt(s, begin), true, true};
+    Block b{s.xs[begin], s.xs[begin], s.ys[begin], s.ys[begin], begin, begin, colorAt(s, begin), true, true};
     for (int i = begin; i < end; ++i) {
         const double x = s.xs[i], y = s.ys[i];
         b.finite = b.finite && std::isfinite(x) && std::isfinite(y);
         b.one_color = b.one_color && colorAt(s, i) == b.color;
         b.min_x = std::min(b.min_x, x);
         b.max_x = std::max(b.max_x, x);
-        if (y < s.ys[b.low])
+        if (y < b.low_y) {
             b.low = i;
-        if (y > s.ys[b.high])
+            b.low_y = y;
+        }
+        if (y > b.high_y) {
             b.high = i;
+            b.high_y = y;
+        }
     }
     levels[0][j] = b;
 }
 
-void CurveColumns::buildNode(const CurveSeries &s, int level, int j)
+void CurveColumns::buildNode(int level, int j)
 {
     const std::vector<Block> &below = levels[level - 1];
     const int begin = j * F, end = std::min(int(below.size()), begin + F);
@@ -181,10 +195,14 @@ void CurveColumns::buildNode(const CurveSeries &s, int level, int j)
         b.one_color = b.one_color && c.one_color && c.color == b.color;
         b.min_x = std::min(b.min_x, c.min_x);
         b.max_x = std::max(b.max_x, c.max_x);
-        if (s.ys[c.low] < s.ys[b.low])
+        if (c.low_y < b.low_y) {
             b.low = c.low;
-        if (s.ys[c.high] > s.ys[b.high])
+            b.low_y = c.low_y;
+        }
+        if (c.high_y > b.high_y) {
             b.high = c.high;
+            b.high_y = c.high_y;
+        }
     }
     levels[level][j] = b;
 }
@@ -212,7 +230,7 @@ void CurveColumns::sync(const CurveSeries &s)
             if (level == 0)
                 buildLeaf(s, j);
             else
-                buildNode(s, int(level), j);
+                buildNode(int(level), j);
         }
         if (count == 1)
             break;

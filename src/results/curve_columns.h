@@ -49,16 +49,18 @@ public:
     static constexpr int kFanOut = 8;
 
     struct Block {
-        double min_x, max_x; // over its points, when all are finite
-        int low, high;       // first index of its lowest and of its highest y
-        uint32_t color;      // its points' colour, when all have the same
-        bool finite;         // every x and y is a number
+        double min_x, max_x;  // over its points, when all are finite
+        double low_y, high_y; // its lowest and highest y, kept here so that a
+                              // paint reads no point of a block it takes whole
+        int low, high;        // first index of its lowest and of its highest y
+        uint32_t color;       // its points' colour, when all have the same
+        bool finite;          // every x and y is a number
         bool one_color;
     };
 
 private:
     void buildLeaf(const CurveSeries &s, int j);
-    void buildNode(const CurveSeries &s, int level, int j);
+    void buildNode(int level, int j);
 
     std::vector<std::vector<Block>> levels;
     uint64_t generation = ~0ull;
