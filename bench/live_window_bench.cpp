@@ -12,6 +12,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "app/window_messages.h"
+#include "bench_support.h"
 #include "platform/event_loop.h"
 
 #include <QApplication>
@@ -36,12 +37,9 @@
 
 namespace {
 
-double cpu_seconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+using bench::cpu_seconds;
+using bench::pump_for;
+using bench::start_sim;
 
 // The area of the window a painted widget belongs to: the nearest named
 // ancestor among the window's main parts, else its top-level window.
@@ -109,14 +107,6 @@ public:
     }
 };
 
-// The event loop runs as in the program, idle when nothing is due.
-void pump_for(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 template <class F> bool pump_until(F done, int ms)
 {
     QElapsedTimer t;
@@ -131,21 +121,6 @@ quint16 free_udp_port()
     QUdpSocket s;
     s.bind(QHostAddress::LocalHost, 0);
     return s.localPort();
-}
-
-// The simulated controller with a script, as a child process; its TCP port.
-quint16 start_sim(QProcess &sim, const QString &script_file)
-{
-    sim.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_sim"),
-              {"--port", "0", "--script", script_file, "--quiet"});
-    if (!sim.waitForStarted(10000) || !sim.waitForReadyRead(10000))
-        return 0;
-    while (!sim.canReadLine() && sim.waitForReadyRead(10000)) {
-    }
-    const QByteArray line = sim.readLine().trimmed(); // "tcp 127.0.0.1:PORT"
-    std::printf("simulated controller: %s\n", line.constData());
-    std::fflush(stdout);
-    return quint16(line.mid(line.lastIndexOf(':') + 1).toUInt());
 }
 
 bool connect_to(TForm1 &f, quint16 port)
@@ -173,16 +148,9 @@ bool connect_to(TForm1 &f, quint16 port)
 void measure(BenchApp &app, const char *label, int seconds)
 {
     app.reset();
-    const double p0 = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID), g0 = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
-    QElapsedTimer wall;
-    wall.start();
-    pump_for(seconds * 1000);
-    const double secs = wall.nsecsElapsed() / 1e9;
-    const double p = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0,
-                 g = cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - g0;
-    std::printf("%s, %.0f s:\n", label, secs);
-    std::printf("  CPU: whole process %.2f %% of one core, GUI thread %.2f %%\n", 100 * p / secs,
-                100 * g / secs);
+    const bench::CpuShare cpu = bench::run_and_measure_cpu(seconds);
+    const double secs = cpu.seconds;
+    bench::print_cpu(label, cpu);
     std::printf("  longest 5 ms tick %.3f ms wall (%ld ticks, %.0f per second): its own CPU time %.3f ms, "
                 "most CPU time of any tick %.3f ms\n",
                 app.longest_tick_ns / 1e6, app.ticks, app.ticks / secs, app.longest_tick_cpu_s * 1e3,
@@ -364,11 +332,9 @@ int main(int argc, char **argv)
         setenv(var, (h + "/" + var).constData(), 1);
     setenv("HOME", h.constData(), 1);
     QDir().mkpath(home.path() + "/Documents");
-    const QString rest = home.filePath("rest.sim"), rundowns = home.filePath("rundowns.sim");
+    const QString rest = bench::write_rest_script(home.filePath("rest.sim")),
+                  rundowns = home.filePath("rundowns.sim");
     {
-        QFile f(rest);
-        f.open(QIODevice::WriteOnly);
-        f.write("wait 600000\n");
         QFile g(rundowns);
         g.open(QIODevice::WriteOnly);
         // A 1 s rundown of 2000 samples every 2 s.
