@@ -4,6 +4,7 @@
 #include "support/paint_counter.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -374,6 +377,43 @@ private:
     const result_table_model *model_;
 };
 
+// Six rows holding the texts in turn, each row shifted by one column.
+void fill_rotating(result_table_model &model, const QStringList &texts, bool mark_rows)
+{
+    for (int r = 0; r < 6; ++r) {
+        result_row cells;
+        for (int c = 0; c < VALIDCOL; ++c)
+            cells[size_t(c)] = texts[(r + c) % texts.size()];
+        cells[5] = "1";
+        cells[VALIDCOL] = "1";
+        if (mark_rows) {
+            cells[0] = QString::number(r + 1);
+            cells[5] = r == 2 ? "23" : "1";       // one row not OK
+            cells[VALIDCOL] = r == 3 ? "0" : "1"; // one row struck out
+        }
+        model.append_row(cells);
+    }
+}
+
+// One model in two tables side by side: drawn from the kept texts, and plainly.
+struct side_by_side {
+    result_grid_view fast, plain;
+    side_by_side(result_table_model &model, int column_width)
+    {
+        fast.setItemDelegate(new result_cell_delegate(&model, &fast));
+        plain.setItemDelegate(new plain_cell_delegate(&model, &plain));
+        for (result_grid_view *view : {&fast, &plain}) {
+            view->setModel(&model);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->resize(1400, 300);
+            for (int c = 0; c < VALIDCOL; ++c)
+                view->setColumnWidth(c, column_width + 7 * (c % 5));
+            view->selectRow(4);
+            view->show();
+        }
+    }
+};
+
 } // namespace
 
 // The table keeps laid-out texts to draw them again quickly; what it draws
@@ -394,29 +434,49 @@ TEST(ResultTable, CellsLookAsDrawnPlainly)
                                "tab\there",
                                ""};
     result_table_model model;
-    for (int r = 0; r < 6; ++r) {
-        result_row cells;
-        for (int c = 0; c < VALIDCOL; ++c)
-            cells[size_t(c)] = texts[(r + c) % texts.size()];
-        cells[0] = QString::number(r + 1);
-        cells[5] = r == 2 ? "23" : "1";       // one row not OK
-        cells[VALIDCOL] = r == 3 ? "0" : "1"; // one row struck out
-        model.append_row(cells);
-    }
-    result_grid_view fast, plain;
-    fast.setItemDelegate(new result_cell_delegate(&model, &fast));
-    plain.setItemDelegate(new plain_cell_delegate(&model, &plain));
-    for (result_grid_view *view : {&fast, &plain}) {
-        view->setModel(&model);
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->resize(1400, 300);
-        for (int c = 0; c < VALIDCOL; ++c)
-            view->setColumnWidth(c, 60 + 7 * (c % 5));
-        view->selectRow(4);
-        view->show();
-    }
+    fill_rotating(model, texts, true);
+    side_by_side views(model, 60);
     settle_paints();
-    const QImage first = fast.viewport()->grab().toImage();
-    EXPECT_EQ(first, plain.viewport()->grab().toImage());
-    EXPECT_EQ(fast.viewport()->grab().toImage(), first); // drawn from what was kept
+    const QImage first = views.fast.viewport()->grab().toImage();
+    EXPECT_EQ(first, views.plain.viewport()->grab().toImage());
+    EXPECT_EQ(views.fast.viewport()->grab().toImage(), first); // drawn from what was kept
+}
+
+// The same for the table's font as the system may set it (bold and italic
+// glyphs reach past their advance), texts with spaces at either end, and rows
+// lower than the font.
+TEST(ResultTable, CellsLookAsDrawnPlainlyInAnyFontAndRowHeight)
+{
+    const QStringList texts = {" 12",         "12 ",  "  a b  ", "x",
+                               "999999999.9", "-0.5", "\u00A0f", "\u00FF\u00FF"};
+    result_table_model model;
+    fill_rotating(model, texts, false);
+    side_by_side views(model, 40);
+    struct Case {
+        const char *what;
+        std::function<void(QFont &)> font;
+        int row_height; // 0: as the style gives
+    };
+    const Case cases[] = {
+        {"as it is", [](QFont &) {}, 0},
+        {"larger", [](QFont &f) { f.setPointSize(f.pointSize() + 9); }, 0},
+        {"bold", [](QFont &f) { f.setBold(true); }, 0},
+        {"italic", [](QFont &f) { f.setItalic(true); }, 0},
+        {"serif", [](QFont &f) { f.setFamily("DejaVu Serif"); }, 0},
+        {"rows lower than the text", [](QFont &f) { f.setPointSize(f.pointSize() + 9); }, 12},
+    };
+    const QFont original = views.fast.font();
+    for (const Case &c : cases) {
+        for (result_grid_view *view : {&views.fast, &views.plain}) {
+            QFont f = original;
+            c.font(f);
+            view->setFont(f);
+            view->verticalHeader()->setMinimumSectionSize(5);
+            view->verticalHeader()->setDefaultSectionSize(c.row_height ? c.row_height
+                                                                       : QFontMetrics(f).height() + 6);
+        }
+        settle_paints();
+        EXPECT_EQ(views.fast.viewport()->grab().toImage(), views.plain.viewport()->grab().toImage())
+            << c.what;
+    }
 }

@@ -26,15 +26,20 @@ result_cell_delegate::result_cell_delegate(const result_table_model *model, QObj
 {
 }
 
-const QStaticText *result_cell_delegate::laid_out(const QString &text, const QFont &font) const
+const result_cell_delegate::laid_text *result_cell_delegate::laid_out(const QString &text,
+                                                                      const QFont &font) const
 {
-    // Printable Latin-1 only: one line, left to right, no tab stops.
+    // Printable Latin-1 only: one line, left to right, no tab stops. Spaces
+    // at either end count or not depending on the layout's options.
     for (const QChar c : text)
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0) || c.unicode() > 0xFF)
             return nullptr;
+    if (text.front().isSpace() || text.back().isSpace())
+        return nullptr;
     if (font != texts_font_) {
         texts_.clear();
         texts_font_ = font;
+        texts_line_height_ = QFontMetrics(font).lineSpacing();
     }
     auto it = texts_.constFind(text);
     if (it == texts_.constEnd()) {
@@ -42,9 +47,11 @@ const QStaticText *result_cell_delegate::laid_out(const QString &text, const QFo
         // start the store afresh now and then.
         if (texts_.size() >= 4096)
             texts_.clear();
-        QStaticText laid(text);
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), font);
+        laid_text laid;
+        laid.text.setText(text);
+        laid.text.setTextFormat(Qt::PlainText);
+        laid.text.prepare(QTransform(), font);
+        laid.advance = QFontMetricsF(font).horizontalAdvance(text);
         it = texts_.insert(text, laid);
     }
     return &*it;
@@ -71,15 +78,18 @@ void result_cell_delegate::paint(QPainter *painter, const QStyleOptionViewItem &
         return;
     const QRect text_rect = option.rect.adjusted(MARGIN, 0, -MARGIN, 0);
     const bool struck = !model_->is_valid(index.row());
-    const QStaticText *laid =
+    const laid_text *laid =
         struck || painter->layoutDirection() != Qt::LeftToRight ? nullptr : laid_out(text, option.font);
-    if (laid && laid->size().width() <= text_rect.width()) {
+    // Right-aligned drawing places a text by its advance and clips it to the
+    // cell when its ink reaches out of it (a glyph that overhangs its
+    // advance, a line taller than the row); such texts are drawn that way.
+    if (laid && laid->text.size().width() <= laid->advance && laid->advance <= text_rect.width() &&
+        texts_line_height_ <= text_rect.height()) {
         const QPen pen = painter->pen();
         const QFont font = painter->font();
         painter->setPen(Qt::black);
         painter->setFont(option.font);
-        painter->drawStaticText(QPointF(text_rect.right() + 1 - laid->size().width(), text_rect.top()),
-                                *laid);
+        painter->drawStaticText(QPointF(text_rect.right() + 1 - laid->advance, text_rect.top()), laid->text);
         painter->setFont(font);
         painter->setPen(pen);
         return;

@@ -91,8 +91,9 @@ private:
 // the top, struck out on an invalid row. Laying a text out costs most of a
 // cell, and a row is drawn again when the selection leaves it, so the laid
 // out texts are kept by content; texts that right-aligned layout could place
-// differently (wider than the cell, other scripts, line breaks, tabs) and
-// struck-out ones are drawn as before.
+// or clip differently (wider than the cell, other scripts, line breaks, tabs,
+// spaces at either end, glyphs reaching past their advance, rows lower than
+// the font) and struck-out ones are drawn as before.
 class result_cell_delegate : public QStyledItemDelegate {
 public:
     result_cell_delegate(const result_table_model *model, QObject *parent);
@@ -100,10 +101,15 @@ public:
                const QModelIndex &index) const override;
 
 private:
-    const QStaticText *laid_out(const QString &text, const QFont &font) const;
+    struct laid_text {
+        QStaticText text;
+        qreal advance = 0; // what right-aligned drawing places the text by
+    };
+    const laid_text *laid_out(const QString &text, const QFont &font) const;
     const result_table_model *model_;
-    mutable QHash<QString, QStaticText> texts_; // laid out in texts_font_
+    mutable QHash<QString, laid_text> texts_; // laid out in texts_font_
     mutable QFont texts_font_;
+    mutable int texts_line_height_ = 0;
 };
 
 // Width sample of a column (the widest text it is expected to hold).
