@@ -28,9 +28,12 @@
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QTableView>
+#include <QToolButton>
+
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -444,4 +447,38 @@ TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
     f.parse_result_dataset(result_frame(279).bytes());
     EXPECT_TRUE(f.results().log_error.isEmpty());
     EXPECT_EQ(f.result_ui().results_model->result_count(), 2);
+}
+
+// An answer that repeats the last one byte for byte shows something else
+// when what its texts are made from has changed in between: the unit, the
+// nominal (and so the decimals), a program's name.
+TEST(ResultWindow, SameAnswerAfterAChangeOfUnitNominalOrNameShowsTheChange)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TForm1 &)> change;
+        int label;
+    };
+    const Case cases[] = {
+        {"unit", [](TForm1 &f) { f.param_ui().btnPhysUnit[1]->click(); }, 2},
+        {"nominal", [](TForm1 &f) { f.params().calib_params[5].Value = 2000; }, 2},
+        {"program name", [](TForm1 &f) { f.params().program_names[4] = "Other"; }, 0},
+    };
+    for (const Case &c : cases) {
+        Windows w;
+        TForm1 &f = *w.form;
+        set_nominal_20(f);
+        f.params().program_names[4] = "Final";
+        frame_builder answer = status_answer(83);
+        answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25");
+        f.parse_results_cmd(answer.bytes());
+        QLabel *label = f.result_ui().rlabel[size_t(c.label)];
+        QLabel *copy = form_values->rlabel[size_t(c.label)];
+        const QString before = label->text();
+        ASSERT_EQ(copy->text(), before) << c.what;
+        c.change(f);
+        f.parse_results_cmd(answer.bytes());
+        EXPECT_NE(label->text(), before) << c.what;
+        EXPECT_EQ(copy->text(), label->text()) << c.what;
+    }
 }
