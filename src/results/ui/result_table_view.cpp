@@ -10,6 +10,8 @@
 #include <QStyleOptionSlider>
 #include <QTableView>
 
+#include <cmath>
+
 namespace {
 
 constexpr int MARGIN = 3;
@@ -78,8 +80,14 @@ void result_cell_delegate::paint(QPainter *painter, const QStyleOptionViewItem &
         return;
     const QRect text_rect = option.rect.adjusted(MARGIN, 0, -MARGIN, 0);
     const bool struck = !model_->is_valid(index.row());
-    const laid_text *laid =
-        struck || painter->layoutDirection() != Qt::LeftToRight ? nullptr : laid_out(text, option.font);
+    // At a fractional pixel ratio or under a scaling transform the kept glyph
+    // positions round otherwise than a fresh layout's.
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const bool whole_pixels =
+        ratio == std::round(ratio) && painter->transform().type() <= QTransform::TxTranslate;
+    const laid_text *laid = struck || !whole_pixels || painter->layoutDirection() != Qt::LeftToRight
+                                ? nullptr
+                                : laid_out(text, option.font);
     // Right-aligned drawing places a text by its advance and clips it to the
     // cell when its ink reaches out of it (a glyph that overhangs its
     // advance, a line taller than the row); such texts are drawn that way.

@@ -93,7 +93,7 @@ private:
 // out texts are kept by content; texts that right-aligned layout could place
 // or clip differently (wider than the cell, other scripts, line breaks, tabs,
 // spaces at either end, glyphs reaching past their advance, rows lower than
-// the font) and struck-out ones are drawn as before.
+// the font, a fractional pixel ratio) and struck-out ones are drawn as before.
 class result_cell_delegate : public QStyledItemDelegate {
 public:
     result_cell_delegate(const result_table_model *model, QObject *parent);
