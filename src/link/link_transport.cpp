@@ -58,10 +58,7 @@ void LinkTransport::flushcomm()
 
 void LinkTransport::set_dtr(bool on)
 {
-    if (commfile.isOpen()) {
-        commfile.device().setDataTerminalReady(on);
-        commfile.device().clearError();
-    }
+    commfile.set_dtr(on);
 }
 
 bool LinkTransport::connect_tcp(const QHostAddress &controller, quint16 port)

@@ -2,6 +2,7 @@
 
 #include "common/str_convert.h"
 #include "common/win1252.h"
+#include "platform/serial_loss.h"
 
 #include <QSerialPortInfo>
 #include <QTimer>
@@ -71,8 +72,16 @@ TComPort::TComPort(QObject *owner) : QObject(owner), port(this)
     connect(&port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // Only a failing read is the device's error; refused modem-line
         // requests and the like are not.
-        if (quietErrors || !FOpen)
+        if (quietErrors || !FOpen || FLost)
             return;
+        if (serial_device_lost(port, e)) {
+            // Gone for good: the port is released and reported once.
+            FLost = true;
+            if (modemTimer)
+                modemTimer->stop();
+            const unsigned at = FGeneration;
+            release_lost_port(port, [this, at] { return FGeneration == at && FLost; });
+        }
         if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && OnError)
             OnError(this);
     });
@@ -117,6 +126,9 @@ void TComPort::failOpen(const QString &reason)
 
 void TComPort::Open()
 {
+    // A port whose device went away is opened anew: it may be back.
+    if (FOpen && FLost)
+        Close();
     if (FOpen)
         return;
     port.setPortName(Port);
@@ -165,22 +177,25 @@ void TComPort::Close()
     if (!FOpen)
         return;
     FOpen = false;
+    FLost = false;
+    ++FGeneration;
     if (modemTimer)
         modemTimer->stop();
-    port.close();
+    if (port.isOpen())
+        port.close();
     if (OnPortClose)
         OnPortClose(this);
 }
 
 void TComPort::Send(const QByteArray &Data)
 {
-    if (FOpen)
+    if (FOpen && !FLost)
         port.write(Data);
 }
 
 void TComPort::SetDTR(bool Status)
 {
-    if (!FOpen)
+    if (!FOpen || FLost)
         return;
     quietErrors = true;
     if (!port.setDataTerminalReady(Status))
@@ -190,7 +205,7 @@ void TComPort::SetDTR(bool Status)
 
 void TComPort::SetRTS(bool Status)
 {
-    if (!FOpen)
+    if (!FOpen || FLost)
         return;
     quietErrors = true;
     if (!port.setRequestToSend(Status))
@@ -241,7 +256,7 @@ bool TComPort::anyLineEvent() const
 
 void TComPort::pollModemLines()
 {
-    if (!FOpen || !anyLineEvent()) {
+    if (!FOpen || FLost || !anyLineEvent()) {
         modemTimer->stop();
         return;
     }

@@ -77,10 +77,16 @@ public:
     // Nothing when already open. Raises EComError when the device cannot be
     // opened or refuses a line setting; the component then stays closed.
     // DTR and RTS are low after Open.
+    //
+    // A device that goes away while open (unplugged) is released at once
+    // and reported once through OnError; the component stays open, sends
+    // nothing and receives nothing, and the next Open opens it anew.
     void Open();
     // Nothing when closed.
     void Close();
     bool IsOpen() const { return FOpen; }
+    // The device went away while open (see Open).
+    bool IsLost() const { return FLost; }
     // Queues all bytes for writing and returns; nothing when closed.
     void Send(const QByteArray &Data);
     // Raise or drop a line; nothing when closed. A device without modem
@@ -112,6 +118,8 @@ private:
     QTimer *modemTimer = nullptr;
     QSerialPort::PinoutSignals lastSignals;
     bool FOpen = false;
+    bool FLost = false;
+    unsigned FGeneration = 0; // one per open, so a late release leaves a new open alone
     bool quietErrors = false; // modem-line calls that a device may refuse
     QByteArray FTerminator = QByteArrayLiteral("\r\n");
     QByteArray FRxBuf;

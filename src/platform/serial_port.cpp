@@ -1,5 +1,13 @@
 #include "platform/serial_port.h"
 
+#include "platform/serial_loss.h"
+
+SerialPort::SerialPort()
+{
+    QObject::connect(&port, &QSerialPort::errorOccurred, &port,
+                     [this](QSerialPort::SerialPortError e) { on_error(e); });
+}
+
 bool SerialPort::open(const QString &path, bool purge)
 {
     close();
@@ -12,7 +20,8 @@ bool SerialPort::open(const QString &path, bool purge)
     port.setReadBufferSize(0);
     if (!port.open(QIODevice::ReadWrite))
         return false;
-    port.setDataTerminalReady(true); // fails on a pseudo-terminal: ignored
+    opened = true;
+    set_dtr(true); // fails on a pseudo-terminal: ignored
     port.clearError();
     if (purge)
         this->purge();
@@ -21,31 +30,50 @@ bool SerialPort::open(const QString &path, bool purge)
 
 void SerialPort::close()
 {
+    ++generation;
+    opened = false;
+    lost_ = false;
     if (port.isOpen())
         port.close();
 }
 
+void SerialPort::on_error(QSerialPort::SerialPortError error)
+{
+    if (!opened || lost_ || !serial_device_lost(port, error))
+        return;
+    lost_ = true;
+    const unsigned at = generation;
+    release_lost_port(port, [this, at] { return generation == at && lost_; });
+}
+
 QByteArray SerialPort::read(qint64 max)
 {
-    if (!port.isOpen())
+    if (!usable())
         return QByteArray();
     // Pull in what the driver holds without waiting for the event loop.
     port.waitForReadyRead(0);
-    return port.read(max);
+    return lost_ ? QByteArray() : port.read(max);
 }
 
 void SerialPort::write(const QByteArray &bytes)
 {
-    if (!port.isOpen())
+    if (!usable())
         return;
     port.write(bytes);
-    port.flush();
+    if (!lost_)
+        port.flush();
 }
 
 void SerialPort::purge()
 {
-    if (port.isOpen()) {
+    if (usable()) {
         port.clear(QSerialPort::AllDirections);
         port.readAll();
     }
+}
+
+void SerialPort::set_dtr(bool on)
+{
+    if (usable() && !port.setDataTerminalReady(on))
+        port.clearError();
 }

@@ -6,6 +6,7 @@
 #include "app/unwired.h"
 #include "link/frames.h"
 #include "link/ui/unit_debug.h"
+#include "support/cpu_share.h"
 #include "support/link_spies.h"
 #include "support/modal_closer.h"
 #include "support/paint_counter.h"
@@ -14,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -268,6 +270,56 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
     w.f().shell_ui().BtnConnect->click();
     EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
     EXPECT_TRUE(w.modals.texts.isEmpty());
+}
+
+TEST(ConnectWindow, UnpluggedPseudoTerminalSensorCostsLittleEndsAsLostAndConnectsAgain)
+{
+    SimController sim;
+    const QString pty = sim.openPty();
+    ASSERT_FALSE(pty.isEmpty());
+    sim.controller_version.clear(); // a sensor alone, recent enough for "DS0000"
+    sim.sensor_version = "V2.03.00";
+    Window w;
+    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", pty));
+    w.f().settings().connect_type = 0;
+    w.f().settings().connect_usb_serial = "SN 0042";
+    w.f().settings().footswitch = "-";
+    w.f().shell_ui().BtnConnect->click();
+    ASSERT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
+    ASSERT_TRUE(waitFor([&] { return w.f().link().firmware_decimal == 20300; }));
+    // The poll runs (the program's own "RR" goes out every poll cycle).
+    w.f().params().generator.timer2_enabled = false;
+    for (int i = 0; i < 3; ++i)
+        add_cmd(w.f().link(), "RR");
+    ASSERT_TRUE(waitFor([&] { return sim.commands().count("RR") == 3; }));
+
+    // Unplugged mid-poll: answers stop, the port's descriptor hangs up.
+    add_cmd(w.f().link(), "RR");
+    sim.closePty();
+    QElapsedTimer lost;
+    lost.start();
+    const double share = cpuShareWhileRunning(20000, [&] { return !w.modals.texts.isEmpty(); });
+    // The link ends as a silent controller's does: six sends a second apart,
+    // then the disconnect's wait for "DS0000" and the lost-connection message.
+    ASSERT_EQ(w.modals.texts, QStringList{w.f().message_text(0)});
+    EXPECT_GT(lost.elapsed(), 5 * 1000 + 3000);
+    EXPECT_LT(share, 0.25) << "CPU share while the sensor was gone";
+    EXPECT_TRUE(w.f().shell_ui().BtnConnect->isEnabled());
+    EXPECT_FALSE(w.f().link().timer1_enabled);
+
+    // Plugged in again (a new device path for the same serial number).
+    const QString back = sim.openPty();
+    ASSERT_FALSE(back.isEmpty());
+    QFile::remove(w.devices);
+    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", back));
+    sim.clearReceived();
+    w.modals.texts.clear();
+    w.f().params().generator.timer2_enabled = true;
+    w.f().shell_ui().BtnConnect->click();
+    EXPECT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
+    EXPECT_TRUE(w.f().shell_ui().BtnDisconnect->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return sim.commands().contains("VG"); }));
+    EXPECT_TRUE(sim.received[0].pty);
 }
 
 TEST(ConnectWindow, FailuresLeaveTheWindowDisconnected)

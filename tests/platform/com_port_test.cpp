@@ -1,10 +1,13 @@
 // The serial-port component against a pseudo-terminal standing in for a
 // scanner, and its terminator and name conversions.
 #include "platform/com_port.h"
+#include "support/cpu_share.h"
 #include "support/raw_pty.h"
 #include "support/wait.h"
 
 #include <QEventLoop>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,41 @@ TEST(ComPortLine, OpenFailuresLeaveThePortClosed)
     com.Open();
     EXPECT_TRUE(com.IsOpen());
     EXPECT_NE(pty.lineSettings().c_cflag & CSTOPB, 0u);
+}
+
+TEST(ComPortLine, UnpluggedScannerIsReleasedReportedOnceAndOpensAgain)
+{
+    auto pty = std::make_unique<RawPty>();
+    ASSERT_TRUE(pty->open());
+    ScannerPort s(pty->path());
+    int errors = 0, closed = 0;
+    s.com.OnError = [&](TComPort *) { ++errors; };
+    s.com.OnPortClose = [&](TComPort *) { ++closed; };
+    s.com.Open();
+    s.com.Send("x");
+    ASSERT_TRUE(waitFor([&] { return pty->readAll() == "x"; }));
+
+    // Unplugged while a write waits: the descriptor refuses it for ever.
+    pty.reset();
+    s.com.Send("late");
+    const double share = cpuShareWhileRunning(1000);
+    EXPECT_LT(share, 0.2) << "the event loop kept polling the dead port";
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(s.com.IsOpen()); // as with a handle whose device is gone
+    EXPECT_TRUE(s.com.IsLost());
+    s.com.Send("nowhere");
+    s.com.SetDTR(true);
+
+    // Plugged in again: the next Open opens it anew and scans arrive.
+    RawPty again;
+    ASSERT_TRUE(again.open());
+    s.com.Port = again.path();
+    s.com.Open();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(s.com.IsOpen());
+    EXPECT_FALSE(s.com.IsLost());
+    again.write("A1\r");
+    EXPECT_TRUE(waitFor([&] { return s.pieces == QList<QByteArray>{"A1\r"}; }));
 }
 
 TEST(ComPortReceive, DeliversEveryPieceOfOneReadInOrder)

@@ -1,8 +1,13 @@
 // The platform's serial line and MIDI choice where no device is needed.
 #include "platform/midi_input.h"
 #include "platform/serial_port.h"
+#include "support/cpu_share.h"
+#include "support/raw_pty.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(MidiInput, ChoosesTheLastPortWithTheProductName)
 {
@@ -25,4 +30,39 @@ TEST(SerialPort, MissingDeviceDoesNotOpen)
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(port.read(100).isEmpty());
     port.write("x"); // closed: nothing happens
+}
+
+TEST(SerialPort, UnpluggedDeviceIsReleasedAtOnceAndCountsAsOpenUntilClosed)
+{
+    auto pty = std::make_unique<RawPty>();
+    ASSERT_TRUE(pty->open());
+    SerialPort port;
+    ASSERT_TRUE(port.open(pty->path(), true));
+    pty->write("abc");
+    QByteArray got;
+    ASSERT_TRUE(waitFor([&] { return (got += port.read(100)) == "abc"; }));
+
+    // Unplugged while a write waits: the descriptor reads its end and
+    // refuses writes for ever.
+    pty.reset();
+    port.write("RR");
+    EXPECT_TRUE(port.read(100).isEmpty());
+    const double share = cpuShareWhileRunning(1000);
+    EXPECT_LT(share, 0.2) << "the event loop kept polling the dead port";
+    EXPECT_TRUE(port.lost());
+    EXPECT_TRUE(port.isOpen()); // the link notices through its time-outs
+    EXPECT_TRUE(port.read(100).isEmpty());
+    port.write("RR");
+    port.set_dtr(false);
+
+    // Closed and opened on the device that is back: a fresh port.
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.lost());
+    RawPty again;
+    ASSERT_TRUE(again.open());
+    ASSERT_TRUE(port.open(again.path(), true));
+    port.write("VG");
+    EXPECT_TRUE(waitFor([&] { return again.readAll() == "VG"; }));
+    EXPECT_FALSE(port.lost());
 }

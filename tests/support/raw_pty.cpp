@@ -10,10 +10,17 @@
 
 RawPty::~RawPty()
 {
-    if (master_ >= 0)
-        ::close(master_);
-    if (slave_ >= 0)
-        ::close(slave_);
+    close();
+}
+
+void RawPty::close()
+{
+    for (int *fd : {&master_, &slave_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+    path_.clear();
 }
 
 bool RawPty::open()

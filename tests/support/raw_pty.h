@@ -16,6 +16,9 @@ public:
 
     // False when the system has none to give.
     bool open();
+    // Closes both sides: the device is gone, as when a USB adapter is
+    // pulled out. A later open() gives a new pseudo-terminal.
+    void close();
     bool isOpen() const { return master_ >= 0; }
     int master() const { return master_; }
     const QString &path() const { return path_; }

@@ -80,6 +80,15 @@ QString SimController::openPty()
     return pty.path();
 }
 
+void SimController::closePty()
+{
+    // The notifier first: it must never watch a closed descriptor.
+    delete pty_notifier;
+    pty_notifier = nullptr;
+    pty.close();
+    pty_buffer.clear();
+}
+
 void SimController::setUdpTargets(const QHostAddress &pc, quint16 graph, quint16 results)
 {
     udp_target = pc;

@@ -56,6 +56,9 @@ public:
     // Opens a pseudo-terminal in raw mode and returns the path the program opens.
     QString openPty();
     QString ptyPath() const { return pty.path(); }
+    // The sensor is unplugged: the pseudo-terminal goes away, both sides.
+    // openPty() afterwards plugs in a new one (under a new path).
+    void closePty();
     // Where pushed UDP frames go; normally learned from the "SP" announcement.
     void setUdpTargets(const QHostAddress &pc, quint16 graph_port, quint16 results_port);
     // Source address of the simulator's UDP datagrams (default 127.0.0.1).
