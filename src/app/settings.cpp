@@ -1,9 +1,9 @@
 #include "app/settings.h"
+#include "common/make_folder.h"
 #include "common/saturate.h"
 
 #include "platform/paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -36,7 +36,7 @@ SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, cons
         folders << globalDir;
     folders << userDir;
     for (const QString &dir : folders) {
-        QDir().mkpath(dir); // a folder that can't be created only means no file there
+        makeFolder(dir); // a folder that can't be created only means no file there
         for (const QString &file : {instanceFile, baseFile}) {
             const QString path = dir + u'/' + file;
             if (QFileInfo(path).isFile()) {

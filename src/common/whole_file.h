@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes data to path through a temporary file and a rename. False when it
-// failed, with the reason in *error.
+// Writes data to path through a temporary file and a rename, making the
+// file's folder first when it is missing. False when it failed, with the
+// reason in *error.
 bool writeWholeFile(const QString &path, const QByteArray &data, QString *error = nullptr);

@@ -1,9 +1,9 @@
 #include "converter/converter_settings.h"
 
+#include "common/make_folder.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace logconv {
@@ -12,7 +12,7 @@ QString settingsFileName()
 {
     const QString base = paths::programBaseName();
     const QString folder = paths::userAppDataFolder() + u'/' + base;
-    QDir().mkpath(folder);
+    makeFolder(folder); // read only: a folder that can't be made means no file
     return folder + u'/' + base + QStringLiteral(".ini");
 }
 

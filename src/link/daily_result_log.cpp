@@ -1,5 +1,7 @@
 #include "link/daily_result_log.h"
 
+#include "common/make_folder.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,6 +38,11 @@ QString file_path(const QString &folder, const QString &serial, const QDate &day
 
 append_result append_line(const QString &path, const QByteArray &line)
 {
+    // The result folder is made when missing (a fresh account, a stick or
+    // share that came back empty); one that cannot be made is the error.
+    QString reason;
+    if (!makeFolderFor(path, &reason))
+        return {false, reason};
     // O_APPEND: every line lands at the end even if someone else writes too;
     // the file is never truncated beyond what this call added.
     const QByteArray native = QFile::encodeName(path);

@@ -1,5 +1,7 @@
 #include "platform/report_engine.h"
 
+#include "common/make_folder.h"
+
 #include "platform/report_part_text.h"
 #include "platform/report_parts.h"
 #include "platform/report_refs.h"
@@ -183,8 +185,15 @@ void checkOutputFile(const QString &outputFile, bool allowOverwriting)
         throw Failure{QStringLiteral("The output file \"%1\" already exists.").arg(outputFile)};
     if (out.isDir())
         throw Failure{QStringLiteral("The output \"%1\" is a folder.").arg(outputFile)};
-    if (!QFileInfo(out.absolutePath()).isDir())
-        throw Failure{QStringLiteral("The folder of the output file \"%1\" does not exist.").arg(outputFile)};
+}
+
+// The output's folder is made when missing, once the filled workbook is
+// ready, so a template fault leaves no new folder behind.
+void makeOutputFolder(const QString &outputFile)
+{
+    QString reason;
+    if (!makeFolderFor(outputFile, &reason))
+        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
 }
 
 // A part of the output archive and its content: in memory, or a filled
@@ -776,6 +785,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         fill.fillSheets();
         fill.moveSheetObjects();
         const std::vector<OutputPart> parts = fill.outputParts();
+        makeOutputFolder(outputFile);
         temp = tempNameFor(outputFile);
         writeArchive(temp, outputFile, parts);
         putInPlace(temp, outputFile);

@@ -1,5 +1,6 @@
 #include "results/qdas_export.h"
 
+#include "common/make_folder.h"
 #include "common/whole_file.h"
 #include "common/win1252.h"
 #include "link/result_frame.h"
@@ -230,14 +231,11 @@ qdas_outcome export_qdas(const qdas_settings &settings, const qdas_sources &s,
     QString folder = settings.qs_path;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    if (settings.qs_comment > 0) {
+    if (settings.qs_comment > 0)
         folder += s.partno + u'/';
-        // One level only: the output folder itself must exist.
-        if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
-            o.error = QStringLiteral("Cannot create the folder \"%1\".").arg(folder);
-            return o;
-        }
-    }
+    // The output folder and the part number's folder are made when missing.
+    if (!makeFolder(folder, &o.error))
+        return o;
     const int64_t largest = search_filename(folder);
     if (largest == std::numeric_limits<int64_t>::max()) {
         o.error = QStringLiteral("No running number is left in \"%1\".").arg(folder);

@@ -1,5 +1,6 @@
 #include "sequencer/sequence_file.h"
 
+#include "common/make_folder.h"
 #include "common/str_convert.h"
 #include "platform/ini_file.h"
 
@@ -289,7 +290,7 @@ SequenceSaveResult save_sequence_file(const QString &name, const seq_type &seq,
         out.error = QStringLiteral("Cannot read \"%1\".").arg(QDir::toNativeSeparators(out.file_name));
         return out;
     }
-    QDir().mkdir(out.folder);
+    makeFolder(out.folder); // a folder that can't be made fails the pictures below
     if (write_pictures && !write_pictures(out.folder, &out.error))
         return out;
     writeKeys(ini, seq);

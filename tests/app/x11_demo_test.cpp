@@ -3,14 +3,11 @@
 // controller with automatic connect and every result and curve saved. A
 // rundown must leave its daily log line, the log's workbook and a curve file
 // in the documents folder, and SIGTERM must end the program cleanly.
-#include "support/lan_settings.h"
+#include "support/demo_program.h"
 #include "support/program_process.h"
-#include "support/sim_controller.h"
-#include "support/sim_params.h"
 #include "support/wait.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -33,11 +30,6 @@ QString start_xvfb(QProcess &xvfb)
     return QString::fromLatin1(xvfb.readLine().trimmed());
 }
 
-QStringList files_in(const QString &folder, const QString &pattern)
-{
-    return QDir(folder).entryList({pattern}, QDir::Files);
-}
-
 } // namespace
 
 TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
@@ -46,40 +38,18 @@ TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
     const QString display = start_xvfb(xvfb);
     ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start (scripts/deps.sh installs it)";
 
-    SimController sim;
-    SimParams store(sim.programs, sim.steps);
-    sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
-    sim.controller_version = "V2.14.05";
-    ASSERT_TRUE(sim.listenTcp());
-    sim.runScript("wait 1500\nstatus 0\nlive 200 12.5 200\nstatus 1 12.5\nresult 1 12.5 720 0.8\nidle\n"
-                  "wait 1500\n",
-                  true);
-
+    DemoController demo;
+    ASSERT_TRUE(demo.listening());
+    demo.rundowns();
     QTemporaryDir home;
-    const QString config = home.path() + "/.config/spindora_QX", documents = home.path() + "/Documents";
-    ASSERT_TRUE(QDir().mkpath(config));
+    const QString documents = home.path() + "/Documents";
     ASSERT_TRUE(QDir().mkpath(documents));
-    QFile ini(config + "/spindora_QXdemo.ini");
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[connection]\nconnect_type=1\nip1=127\nip2=0\nip3=0\nip4=1\nport=%1\n"
-                             "lan_graph=1\nlan_graph_port=%2\nlan_results=1\nlan_results_port=%3\n"
-                             "[options]\nauto_connect=1\nauto_save_results=1\nauto_save_2nd=1\n"
-                             "auto_save_graph=1\n")
-                  .arg(sim.tcpPort())
-                  .arg(freeUdpPort())
-                  .arg(freeUdpPort())
-                  .toLatin1());
-    ini.close();
+    ASSERT_TRUE(writeDemoSettings(home.path(), demo.sim.tcpPort()));
 
     QProcess proc;
     testing_support::startProgramIn(proc, home.path(), {"/i:demo"}, ":" + display);
     ASSERT_TRUE(proc.waitForStarted(10000));
-    const bool saved = waitFor(
-        [&] {
-            return !files_in(documents, "*.txt").isEmpty() && !files_in(documents, "*.xlsx").isEmpty() &&
-                   !files_in(documents, "*.spg").isEmpty();
-        },
-        60000);
+    const bool saved = waitFor([&] { return demoRundownSaved(documents); }, 60000);
     testing_support::signalProgram(proc, SIGTERM);
     EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
     xvfb.terminate();

@@ -193,6 +193,7 @@ TEST(ParamFileSave, LostLinkOrUnwritableFolderKeepsTheOldFile)
     EXPECT_FALSE(st.files.transfer_running);
 
     Station again;
+    again.write("no", "a file where a folder would be made");
     const QString missing = again.path("no/such/folder/x.sdp");
     EXPECT_EQ(save_params(again.b.link, again.b.params, again.files, again.host, again.messages, missing),
               FileOutcome::write_failed);

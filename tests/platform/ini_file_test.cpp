@@ -95,6 +95,9 @@ TEST(IniFile, MissingFileReadsDefaultsAndUnwritableFolderFailsNamingTheFile)
     EXPECT_FALSE(ini.load(dir.path() + "/none.ini"));
     EXPECT_EQ(ini.readInteger("a", "b", 42), 42);
     ini.writeInteger("a", "b", 1);
+    QFile blocker(dir.path() + "/no");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder would be made
+    blocker.close();
     EXPECT_FALSE(ini.saveAs(dir.path() + "/no/such/folder/x.ini"));
     EXPECT_TRUE(ini.errorString().contains("x.ini"));
 }

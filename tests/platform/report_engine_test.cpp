@@ -268,7 +268,8 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         {path("unknown.xlsx"), path("old.xlsx"), true, "<#Nobody>"},
         {path("good.xlsx"), path("old.xlsx"), true, "band for the table \"T\""}, // no table registered
         {path("good.xlsx"), path("old.xlsx"), false, "already exists"},
-        {path("good.xlsx"), path("no/such/folder/out.xlsx"), true, "does not exist"},
+        {path("good.xlsx"), path("old.xlsx/under/out.xlsx"), true, "cannot be created",
+         std::make_shared<ReportRowList<Item>>(QList<Item>{{1, 2, 3}})},
         {path("good.xlsx"), path("old.xlsx"), true, "could not be read", std::make_shared<FailingRows>()},
     };
     for (const Case &c : cases) {
@@ -353,7 +354,7 @@ TEST_F(ReportEngineTest, TemplatesPastTheSheetLimitsStopTheExport)
     EXPECT_EQ(out["A1"].toArray()[2].toString().toStdString(), "yyyy\\-mm\\-dd");
 }
 
-TEST_F(ReportEngineTest, UnwritableFolderIsReported)
+TEST_F(ReportEngineTest, MissingFolderIsMadeUnwritableOneReported)
 {
     // Nobody, root included, can create files in /proc.
     bandTemplate().save(path("t.xlsx"));
@@ -365,6 +366,10 @@ TEST_F(ReportEngineTest, UnwritableFolderIsReported)
     EXPECT_FALSE(report.Run(path("t.xlsx"), QStringLiteral("/proc/out.xlsx")));
     EXPECT_TRUE(report.errorString().contains(QLatin1String("cannot be written")))
         << report.errorString().toStdString();
+    // A folder that is missing is made, with its parents.
+    ASSERT_TRUE(report.Run(path("t.xlsx"), path("new/folder/out.xlsx")))
+        << report.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path("new/folder/out.xlsx")));
 }
 
 // Objects that refer to band rows in a workbook made by another program: a

@@ -84,8 +84,9 @@ TEST(RtfDocumentIo, FilesAreWrittenWholeAndAMissingFileIsReported)
     EXPECT_TRUE(error.contains("missing.rtf"));
     EXPECT_EQ(loaded.toPlainText(), doc.toPlainText());
 
-    // A folder that cannot be written: the save fails and says why.
-    EXPECT_FALSE(rtfio::save_file(dir.filePath("no/such/folder/1-2.rtf"), &doc, &error));
+    // A folder that cannot be made (a file stands in its way): the save
+    // fails and says why.
+    EXPECT_FALSE(rtfio::save_file(dir.filePath("1-2.rtf/folder/1-2.rtf"), &doc, &error));
     EXPECT_TRUE(error.startsWith("Cannot create file \"")) << error.toStdString();
     EXPECT_TRUE(error.contains("1-2.rtf"));
 }

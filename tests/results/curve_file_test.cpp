@@ -82,7 +82,9 @@ TEST(CurveFile, WrittenBytes)
 
     EXPECT_EQ(buildCurveFile(CurveSets(), 0), QByteArray("SPG V1.5\r\nTT\r\n"));
     EXPECT_EQ(buildCurveFile(CurveSets(), 1), QByteArray("SPG V1.5\r\nFT\r\n"));
-    EXPECT_FALSE(save_graphics(dir.filePath("missing/curve.spg"), sampleCurve(), 0));
+    // A missing folder is made; one under a file cannot be.
+    EXPECT_TRUE(save_graphics(dir.filePath("missing/curve.spg"), sampleCurve(), 0));
+    EXPECT_FALSE(save_graphics(dir.filePath("curve.spg/under/curve.spg"), sampleCurve(), 0));
 }
 
 TEST(CurveFile, RoundTripIntoReference)

@@ -149,7 +149,7 @@ TEST(Form1Curves, CurveFilesThroughTheWindow)
     EXPECT_EQ(w.form.curves().sets.series(4).colors.last(), curve_colors::reference_odd);
     EXPECT_TRUE(w.messages.isEmpty());
 
-    EXPECT_FALSE(w.form.save_graphics(dir.filePath("no/such/folder.spg")));
+    EXPECT_FALSE(w.form.save_graphics(dir.filePath("a.spg/no/folder.spg"))); // a file stands in the way
     QFile bad(dir.filePath("bad.spg"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("SPG V1.5");

@@ -233,15 +233,20 @@ TEST_F(Qdas, ControlCharactersNeverBreakARecord)
     EXPECT_TRUE(file.endsWith("\x14#B7\r\n"));
 }
 
-TEST_F(Qdas, UnwritableFolderFails)
+TEST_F(Qdas, MissingFoldersAreMadeUnmakeableOneFails)
 {
     qdas_settings s = settings(only({kTorque0}));
     s.qs_path = path("missing/deeper");
-    EXPECT_EQ(export_qdas(s, sources(), table).status, qdas_outcome::Failed);
-    s.qs_path = path("missing");
+    EXPECT_EQ(export_qdas(s, sources(), table).status, qdas_outcome::Exported);
+    EXPECT_TRUE(QFileInfo::exists(path("missing/deeper/00000001.DFQ")));
+    s.qs_path = path("other/deeper");
     s.qs_comment = 1;
-    EXPECT_EQ(export_qdas(s, sources(), table).status, qdas_outcome::Failed) << "one folder level only";
-    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+    EXPECT_EQ(export_qdas(s, sources(), table).status, qdas_outcome::Exported);
+    EXPECT_TRUE(QFileInfo::exists(path("other/deeper/") + sources().partno + "/00000001.DFQ"));
+    s.qs_path = path("missing/deeper/00000001.DFQ/below");
+    const qdas_outcome o = export_qdas(s, sources(), table);
+    EXPECT_EQ(o.status, qdas_outcome::Failed);
+    EXPECT_TRUE(o.error.contains(QLatin1String("cannot be created"))) << o.error.toStdString();
 }
 
 } // namespace

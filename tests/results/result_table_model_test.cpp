@@ -158,7 +158,7 @@ TEST(TempLog, CreatedOrEmptiedWithItsHeader)
                                       "C);Torque (Nm);adc\r\n"));
 
     QString error;
-    EXPECT_EQ(rewrite_temp_log(dir.path() + "/missing", &error), "");
+    EXPECT_EQ(rewrite_temp_log(path + "/under-a-file", &error), "");
     EXPECT_FALSE(error.isEmpty());
 }
 

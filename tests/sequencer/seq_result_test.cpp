@@ -272,7 +272,7 @@ TEST(SeqResultFile, SameSecondUpdatesTheFileAndFailureIsReported)
     EXPECT_EQ(ini.readString("NOTE", "k", ""), "kept");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
-    st.log_path = dir.filePath("missing");
+    st.log_path = path + "/below"; // a file stands where the folder would be made
     QString error;
     EXPECT_FALSE(create_seq_result_file(r, st, "", "u", when, &path, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -582,7 +582,10 @@ TEST_F(SeqRun, ProgramOutsideTheListIsNotChosen)
 
 TEST_F(SeqRun, UnwritableResultFileEndsTheWorkpieceNormally)
 {
-    tool.log.log_path = dir.filePath("missing");
+    QFile blocker(dir.filePath("blocked")); // where the result folder would be made
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    tool.log.log_path = dir.filePath("blocked/logs");
     m.sequencer.quantity = 2;
     start();
     ASSERT_TRUE(until(st::wait_answer));

@@ -1,5 +1,9 @@
 #include "program_process.h"
 
+#include "wait.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 
 #include <csignal>
@@ -20,6 +24,30 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);
+}
+
+namespace {
+
+// The one thread that drives the three ticks.
+bool timersRunning(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimers")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool waitForProgramTimers(const QProcess &proc, int timeout_ms)
+{
+    // Events are handled meanwhile: a simulated controller in this process
+    // keeps answering.
+    waitFor([&] { return proc.state() != QProcess::Running || timersRunning(proc.processId()); }, timeout_ms);
+    return proc.state() == QProcess::Running && timersRunning(proc.processId());
 }
 
 void signalProgram(const QProcess &proc, int sig)

@@ -12,6 +12,10 @@ namespace testing_support {
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args,
                     const QString &display = QString());
 
+// Waits, handling events, until the program's timers run (its start-up has
+// passed them), or it ended, or the deadline passed; true when they run.
+bool waitForProgramTimers(const QProcess &proc, int timeout_ms = 20000);
+
 // Sends sig to the program if it still runs. A process that has already
 // ended has no id; kill() with 0 would signal the whole process group, the
 // test runner included.

@@ -1,0 +1,31 @@
+#pragma once
+// The real program set up as scripts/run.sh --demo sets it up: the simulated
+// controller on loopback TCP pushing a rundown every few seconds, and the
+// instance's settings file pointing at it.
+#include "sim_controller.h"
+#include "sim_params.h"
+
+#include <QString>
+
+// A controller with parameters, listening on a free TCP port; rundowns()
+// starts the demo's rundown every few seconds.
+struct DemoController {
+    SimController sim;
+    SimParams store{sim.programs, sim.steps};
+    DemoController();
+    bool listening() const { return sim.tcpPort() != 0; }
+    void rundowns();
+};
+
+// <home>/.config/spindora_QX/spindora_QX<instance>.ini: a LAN link to the
+// controller at 127.0.0.1:port, connected at the start, with further keys
+// of [connection] and [options] and further sections after them.
+bool writeProgramSettings(const QString &home, const QString &instance, quint16 port,
+                          const QString &connection, const QString &options, const QString &more = {});
+
+// The demo instance's settings: live samples and results over UDP, every
+// result and curve saved (daily log, its workbook, curve files).
+bool writeDemoSettings(const QString &home, quint16 port);
+
+// A rundown left its daily log, the log's workbook and a curve file there.
+bool demoRundownSaved(const QString &documents);
