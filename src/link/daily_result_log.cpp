@@ -1,10 +1,12 @@
 #include "link/daily_result_log.h"
 
 #include "common/make_folder.h"
+#include "link/kept_log_lines.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -94,21 +96,73 @@ backlog::outcome backlog::retry()
     return out;
 }
 
+void backlog::restore_kept(std::vector<waiting_line> lines, const QString &kept_path)
+{
+    // In front of anything that waits already: they are older.
+    lines_.insert(lines_.begin(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+    kept_ += qsizetype(lines.size());
+    kept_path_ = kept_path;
+    check_tail_ = kept_ > 0;
+}
+
+qsizetype backlog::run_length() const
+{
+    // Lines for one file go out in one write, whole or not at all. A run of
+    // kept lines ends where the kept ones end, and its length depends only
+    // on the kept file, so a run cut short by the end of the program is the
+    // same run at the next start.
+    constexpr qsizetype kMaxRun = 64;
+    const qsizetype limit = std::min(kept_ > 0 ? kept_ : size(), kMaxRun);
+    qsizetype n = 1;
+    while (n < limit && lines_[size_t(n)].path == lines_.front().path)
+        ++n;
+    return n;
+}
+
+namespace {
+
+// Whether the file ends with these bytes.
+bool ends_with(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < bytes.size() || !f.seek(f.size() - bytes.size()))
+        return false;
+    return f.read(bytes.size()) == bytes;
+}
+
+} // namespace
+
 backlog::outcome backlog::write_in_order()
 {
-    // Oldest first; the first line that fails stops the round, since every
+    // Oldest first; the first run that fails stops the round, since every
     // later line must come after it.
     outcome out;
     while (!lines_.empty()) {
-        const waiting_line &next = lines_.front();
-        const append_result r = append_line(next.path, next.line);
-        if (!r.ok) {
-            out.error = r.error;
-            break;
+        const qsizetype n = run_length();
+        const QString path = lines_.front().path;
+        QByteArray bytes;
+        for (qsizetype i = 0; i < n; ++i)
+            bytes += lines_[size_t(i)].line;
+        const bool from_kept = kept_ > 0;
+        const bool there_already = from_kept && check_tail_ && ends_with(path, bytes);
+        if (!there_already) {
+            const append_result r = append_line(path, bytes);
+            if (!r.ok) {
+                out.error = r.error;
+                break;
+            }
         }
-        out.last_path = next.path;
-        ++out.caught_up;
-        lines_.pop_front();
+        check_tail_ = false;
+        out.last_path = path;
+        out.caught_up += int(n);
+        lines_.erase(lines_.begin(), lines_.begin() + n);
+        if (from_kept) {
+            kept_ -= n;
+            QString error;
+            if (!keep_lines(kept_path_, lines_, kept_, &error))
+                out.kept_error = error;
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <vector>
 
 namespace daily_result_log {
 
@@ -22,9 +23,10 @@ struct append_result {
     QString error; // why not, for the user
 };
 
-// Appends one whole line (creating the file when missing) and flushes it to
-// the system before returning. A line that fails half-way is taken out
-// again, so the file never holds part of a line.
+// Appends whole lines, one or several, in one write (creating the file, and
+// its folder, when missing) and hands them to the system before returning.
+// A write that fails half-way is taken out again, so the file never holds
+// part of a line.
 append_result append_line(const QString &path, const QByteArray &line);
 
 // A line that could not be written yet and the file it belongs to.
@@ -36,7 +38,8 @@ struct waiting_line {
 // Lines that could not be written when their result came (disk full, folder
 // gone, file locked). They wait here in their order and go out before any
 // later line, as soon as their file can be written again; nothing is dropped
-// while the program runs.
+// while the program runs, and what still waits at the close is kept in a file
+// (kept_log_lines.h) for the next start.
 class backlog {
 public:
     struct outcome {
@@ -44,6 +47,7 @@ public:
         int caught_up = 0;    // lines that had waited and were written now
         QString error;        // why the oldest line still waiting was not
         QString last_path;    // the file the last line written went to
+        QString kept_error;   // the kept file could not follow what was written
     };
 
     // Writes what waits, then this line; whatever fails stays, in order.
@@ -51,13 +55,27 @@ public:
     // Writes what waits, with no new line.
     outcome retry();
 
+    // The lines kept at the last close go in front of everything, tied to
+    // their file: each run of them that is written is taken out of the file
+    // at once, and the file goes with the last one. Should the program end
+    // between writing a run and taking it out of the file, the next start
+    // finds the log already ending with that run's bytes and takes it as
+    // written, so no line is written twice and none is lost.
+    void restore_kept(std::vector<waiting_line> lines, const QString &kept_path);
+    // Lines from the kept file that still wait.
+    qsizetype kept() const { return kept_; }
+
     bool empty() const { return lines_.empty(); }
     qsizetype size() const { return qsizetype(lines_.size()); }
     const std::deque<waiting_line> &waiting() const { return lines_; }
 
 private:
     outcome write_in_order();
+    qsizetype run_length() const;
     std::deque<waiting_line> lines_;
+    qsizetype kept_ = 0;      // the first kept_ lines came from the kept file
+    QString kept_path_;       // ... and are still in it
+    bool check_tail_ = false; // the first run of them may be in its log already
 };
 
 } // namespace daily_result_log

@@ -64,6 +64,7 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
         out.log_written = written.written;
         out.log_error = written.error;
         out.log_caught_up = written.caught_up;
+        out.log_kept_error = written.kept_error;
         out.log_waiting = int(sinks.log_backlog ? log.size() : 0);
         if (written.written)
             start_converter(settings, sinks, out);
@@ -80,6 +81,7 @@ result_outcome retry_daily_log(const result_settings &settings, result_sinks &si
     out.log_written = written.written;
     out.log_error = written.error;
     out.log_caught_up = written.caught_up;
+    out.log_kept_error = written.kept_error;
     out.log_waiting = int(sinks.log_backlog->size());
     // Written: the file the lines went to, for the converter. Not: the file
     // of the oldest line still waiting, which the error is about.

@@ -52,9 +52,10 @@ struct result_outcome {
     bool converter_started = false;
     result_record record;
     QString log_path;
-    QString log_error;     // non-empty: the line could not be written
-    int log_caught_up = 0; // earlier lines that had waited and went out first
-    int log_waiting = 0;   // lines still waiting, this one included
+    QString log_error;      // non-empty: the line could not be written
+    int log_caught_up = 0;  // earlier lines that had waited and went out first
+    int log_waiting = 0;    // lines still waiting, this one included
+    QString log_kept_error; // the file of lines kept at the last close could not follow
     QStringList converter_args;
 };
 

@@ -31,6 +31,7 @@ struct ResultsState {
     // before the next line and about once a second.
     daily_result_log::backlog log_backlog;
     bool log_waiting_told = false; // the user knows that lines wait
+    QString log_waiting_text;      // what status panel 0 says about them
     int log_retry_ticks = 0;       // 100 ms ticks since the last try
     // The temperature log, once "Temp log" was ticked.
     QString temp_log_filename;

@@ -411,6 +411,11 @@ TEST(ResultWindow, WaitingLogLinesAreToldOnceAndWrittenByTheRetry)
     f.parse_result_dataset(result_frame(279).put(3, "SECOND").bytes());
     EXPECT_FALSE(notice->isVisible()); // told once
     EXPECT_EQ(f.results().log_backlog.size(), 2);
+    // The status bar says what waits, and for which folder, until it is written.
+    const std::string waiting = ("2 results wait for " + logs).toStdString();
+    EXPECT_EQ(f.panelText(0).toStdString(), waiting);
+    f.show_live_sample_error(); // the splitter's end leaves it so
+    EXPECT_EQ(f.panelText(0).toStdString(), waiting);
 
     QFile::remove(logs);
     QDir().mkpath(logs);
@@ -419,6 +424,7 @@ TEST(ResultWindow, WaitingLogLinesAreToldOnceAndWrittenByTheRetry)
     EXPECT_TRUE(f.results().log_backlog.empty());
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("were written"));
+    EXPECT_EQ(f.panelText(0).toStdString(), "");
     const QList<QByteArray> lines =
         readFileBytes(QDir(logs).entryInfoList(QDir::Files)[0].filePath()).split('\n');
     ASSERT_EQ(lines.size(), 3);

@@ -1,7 +1,9 @@
 #include "app/ui/status_bar.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 TStatusBar::TStatusBar(QWidget *parent) : QStatusBar(parent)
 {
@@ -11,7 +13,7 @@ TStatusBar::TStatusBar(QWidget *parent) : QStatusBar(parent)
 
 void TStatusBar::addPanel(int width, bool ownerDrawn)
 {
-    panels_.push_back({width, ownerDrawn, QString()});
+    panels_.push_back({width, ownerDrawn, QString(), QString()});
     update();
 }
 
@@ -36,6 +38,28 @@ void TStatusBar::setPanelOwnerDrawn(int panel, bool ownerDrawn)
         return;
     panels_[panel].ownerDrawn = ownerDrawn;
     update(panelRect(panel));
+}
+
+void TStatusBar::setPanelToolTip(int panel, const QString &text)
+{
+    if (panel >= 0 && panel < panels_.size())
+        panels_[panel].toolTip = text;
+}
+
+bool TStatusBar::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(e);
+        for (int i = 0; i < panels_.size(); ++i)
+            if (panelRect(i).contains(help->pos()) && !panels_[i].toolTip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), panels_[i].toolTip, this, panelRect(i));
+                return true;
+            }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return QStatusBar::event(e);
 }
 
 QRect TStatusBar::panelRect(int panel) const
@@ -65,8 +89,11 @@ void TStatusBar::paintEvent(QPaintEvent *)
                 drawPanel(p, i, inner);
         } else {
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(inner.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                       panels_[i].text);
+            // A text wider than its panel loses its middle, so both ends
+            // (the start of a message, the end of a path) stay readable.
+            const QRect box = inner.adjusted(2, 0, -2, 0);
+            p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                       fontMetrics().elidedText(panels_[i].text, Qt::ElideMiddle, box.width()));
         }
         p.restore();
     }

@@ -18,18 +18,22 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
     void setPanelOwnerDrawn(int panel, bool ownerDrawn);
+    // Shown when the pointer rests on the panel; empty: none.
+    void setPanelToolTip(int panel, const QString &text);
     QRect panelRect(int panel) const;
 
     std::function<void(QPainter &, int, const QRect &)> drawPanel;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     struct Panel {
         int width = 0;
         bool ownerDrawn = false;
         QString text;
+        QString toolTip;
     };
     QVector<Panel> panels_;
 };

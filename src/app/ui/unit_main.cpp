@@ -275,8 +275,10 @@ void TForm1::FormShow()
     // 16. Logo in front; export dialog folders.
     shell_ui_.Image1->raise();
     parts_.exports->init_export_dialogs();
-    // 18. Settings file.
+    // 18. Settings file; then the result lines that waited at the last
+    // close go to their daily logs, before any new result can come.
     restore_ini_values();
+    write_kept_log_lines();
     // 19. SET button.
     if (settings_.disable_set_button >= 1)
         shell_ui_.btn_set->hide();
@@ -485,11 +487,11 @@ void TForm1::FormClose()
     stopTimers();
     // 5. The parameter-file timer.
     shell_ui_.Timer3->stop();
-    // 6. Settings file.
+    // 6. Result lines the daily result log could not take yet are kept for
+    // the next start, before anything that could hold up the close.
+    keep_waiting_log_lines();
+    // 7. Settings file, last.
     store_ini_values();
-    // 7. Result lines the daily result log could not take are not dropped
-    // without a word.
-    report_waiting_log_lines_at_close();
 }
 
 void TForm1::resizeEvent(QResizeEvent *e)

@@ -302,12 +302,18 @@ private:
     void show_last_row();
     void report_daily_log(const result_outcome &out);
     void show_log_notice(const QString &text);
+    // Status panel 0 while lines wait for the daily result log.
+    void show_log_waiting();
+    result_outcome retry_waiting_log_lines();
 
 public:
-    // Lines waiting for the daily result log: tried again about once a
-    // second (100 ms tick); at the close what is left is reported.
+    // Lines waiting for the daily result log (src/link/ui/form1_daily_log.cpp):
+    // tried again about once a second (100 ms tick); what is left at the
+    // close is kept beside the settings file and written after the next
+    // start, before anything else.
     void retry_daily_log();
-    void report_waiting_log_lines_at_close();
+    void keep_waiting_log_lines();
+    void write_kept_log_lines();
 
 private:
     // LinkReports (src/link/ui/form1_link.cpp).

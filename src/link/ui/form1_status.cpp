@@ -8,7 +8,6 @@
 #include "app/ui/changed_only.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
-#include "common/win1252.h"
 #include "link/result_dispatch.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
@@ -16,11 +15,9 @@
 #include "results/ui/unit_values.h"
 #include "sequencer/sequencer.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSoundEffect>
 #include <QTableView>
 #include <QUrl>
@@ -255,68 +252,4 @@ void TForm1::show_last_row()
     const QModelIndex last = result_ui_.results_model->index(result_ui_.results_model->rowCount() - 1, 0);
     grid->setCurrentIndex(last);
     grid->scrollTo(last);
-}
-
-void TForm1::report_daily_log(const result_outcome &out)
-{
-    // The result stays in the table and its line waits; the notices are not
-    // modal, so the link goes on. The user hears once that lines wait and
-    // once that they went out.
-    if (out.log_waiting > 0) {
-        results_.log_error = out.log_path + QStringLiteral(": ") + out.log_error;
-        if (!results_.log_waiting_told) {
-            results_.log_waiting_told = true;
-            show_log_notice(tr("Results wait for the daily result log. They are written, in their order, as "
-                               "soon as the log can be written again.") +
-                            u'\n' + results_.log_error);
-        }
-        return;
-    }
-    results_.log_error.clear();
-    if (results_.log_waiting_told) {
-        results_.log_waiting_told = false;
-        show_log_notice(tr("The results that waited were written to the daily result log.") + u'\n' +
-                        out.log_path);
-    }
-}
-
-void TForm1::show_log_notice(const QString &text)
-{
-    QPointer<QMessageBox> &notice = result_ui_.results_log_notice;
-    if (!notice) {
-        notice = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, this);
-        notice->setObjectName(QStringLiteral("results_log_notice"));
-        notice->setModal(false);
-    }
-    notice->setText(text);
-    notice->show();
-}
-
-void TForm1::retry_daily_log()
-{
-    if (results_.log_backlog.empty() || ++results_.log_retry_ticks < 10)
-        return;
-    results_.log_retry_ticks = 0;
-    result_sinks sinks;
-    sinks.log_backlog = &results_.log_backlog;
-    sinks.program_folder =
-        results_.converter_folder.isEmpty() ? paths::programFolder() : results_.converter_folder;
-    result_settings rs;
-    rs.auto_save_2nd = settings_.auto_save_2nd;
-    rs.auto_save_2nd_path = settings_.auto_save_2nd_path;
-    rs.auto_save_2nd_template = settings_.auto_save_2nd_template;
-    report_daily_log(::retry_daily_log(rs, sinks));
-}
-
-void TForm1::report_waiting_log_lines_at_close()
-{
-    // One last try; what still cannot be written goes to the error output
-    // whole, with its file, so no result is dropped without a word.
-    results_.log_backlog.retry();
-    if (results_.log_backlog.empty())
-        return;
-    qWarning().noquote() << results_.log_backlog.size()
-                         << "results could not be written to the daily result log:" << results_.log_error;
-    for (const daily_result_log::waiting_line &w : results_.log_backlog.waiting())
-        qWarning().noquote() << w.path << fromWin1252(w.line).trimmed();
 }

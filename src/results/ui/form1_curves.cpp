@@ -200,7 +200,10 @@ void TForm1::graph_sample(const QByteArray &frame)
 
 void TForm1::show_live_sample_error()
 {
-    setPanelText(0, curves_.live.trqtest_errorstring);
+    // While results wait for the daily result log, panel 0 says so: a result
+    // that is not yet safe outweighs a live sample's error text.
+    const QString &waiting = results_.log_waiting_text;
+    setPanelText(0, waiting.isEmpty() ? curves_.live.trqtest_errorstring : waiting);
 }
 
 void TForm1::exchange_drop_files()
