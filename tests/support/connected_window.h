@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <utility>
+
 struct ConnectedWindow {
     SimController sim;
     SimParams store;
@@ -18,10 +20,16 @@ struct ConnectedWindow {
     TForm1 *form = nullptr;
 
     // A recent firmware by default: no update notice.
-    ConnectedWindow(int programs, int steps, const QByteArray &firmware = "V2.14.05") : store(programs, steps)
+    ConnectedWindow(int programs, int steps, const QByteArray &firmware = "V2.14.05")
+        : ConnectedWindow(SimParams(programs, steps), firmware)
     {
-        sim.programs = programs;
-        sim.steps = steps;
+    }
+    // A controller with this parameter store (SimParams::complete: the demo's).
+    explicit ConnectedWindow(SimParams params, const QByteArray &firmware = "V2.14.05")
+        : store(std::move(params))
+    {
+        sim.programs = int(store.program.size());
+        sim.steps = store.step.isEmpty() ? 0 : int(store.step[0].size());
         sim.controller_version = firmware;
         sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
         sim.listenTcp();

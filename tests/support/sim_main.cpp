@@ -62,8 +62,8 @@ int main(int argc, char **argv)
     SimController sim;
     // Recent enough that the program asks for no firmware update.
     sim.controller_version = "V2.14.05";
-    // Parameters of the simulated programs, steps, calibration and basics.
-    SimParams params(sim.programs, sim.steps);
+    // Every parameter of the parameter pages, as a real controller has them.
+    SimParams params = SimParams::complete(sim.programs, sim.steps);
     sim.answer_hook = [&params](const QByteArray &command) { return params.answer(command); };
     if (!sim.listenTcp(quint16(p.value("port").toUInt()))) {
         std::fprintf(stderr, "spindora_sim: cannot listen on port %s\n", qPrintable(p.value("port")));

@@ -1,5 +1,8 @@
 #include "support/sim_params.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 QByteArray hex(qint64 v, int digits)
@@ -71,6 +74,100 @@ SimParams::SimParams(int programs, int steps)
     calib[0xF1] = {0, 0, 0, "SN000001        "};
     basic[0x02] = {3, 0, 15, {}};
     basic[0x06] = {1, 0, 1, {}};
+}
+
+SimParams SimParams::complete(int programs, int steps)
+{
+    SimParams c(programs, steps);
+    // A choice ranges over its design items: two for off/on, yes/no and the
+    // like, nine for the OpenProtocol angle's steps and "Global", eight for
+    // the step boxes' items; the step type has its nine types.
+    for (int p = 0; p < programs; ++p) {
+        Table &t = c.program[p];
+        t[0x02] = {100, 0, 9999, {}};    // 10.0 s
+        t[0x03] = {3600, 0, 360000, {}}; // 360.0 degrees
+        t[0x05] = {3000, 0, 15000, {}};  // 300.0 rpm
+        t[0x06] = {0, 0, 1, {}};
+        t[0x07] = {0, 0, 1, {}};
+        t[0x08] = {0, 0, 9999, {}}; // off
+        t[0x09] = {8, 0, 8, {}};    // "Global"
+        // Tightening (1), angle-controlled (2) and depth (5) steps in turn,
+        // so that the step tabs show several layouts.
+        static const int types[] = {1, 2, 5};
+        for (int s = 0; s < steps; ++s) {
+            Table &st = c.step[p][s];
+            st[0x00] = {types[s % 3], 0, 8, {}};
+            st[0x01] = {2000, 0, 15000, {}}; // 200.0 rpm
+            st[0x02] = {100, 0, 5000, {}};
+            st[0x04] = {12800, 0, 32000, {}}; // 8 Nm of the 20 Nm sensor
+            st[0x05] = {1600, -32000, 32000, {}};
+            st[0x06] = {1600, 0, 32000, {}};
+            st[0x08] = {900, 0, 36000, {}};
+            st[0x0A] = {50, 0, 9999, {}};
+            st[0x0B] = {1, 0, 9999, {}};
+            st[0x0E] = {0, 0, 36000, {}};
+            st[0x0F] = {3600, 0, 36000, {}};
+            for (int n : {0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13})
+                st[n] = {n == 0x09 ? 1 : 0, 0, 7, {}};
+            st[0x14] = {0, 0, 3600, {}};
+            st[0x15] = {16000, 0, 32000, {}};
+            st[0x16] = {0, 0, 32000, {}};
+            st[0x17] = {32000, 0, 32000, {}};
+        }
+    }
+
+    Table &cal = c.calib;
+    cal[0x01] = {32768, 0, 65535, {}};
+    cal[0x02] = {0, -8388608, 8388607, {}};
+    cal[0x03] = {12800, 0, 8388607, {}};
+    cal[0x04] = {4096, 0, 65535, {}}; // an encoder: the angle views are offered
+    cal[0x07] = {0, 0, 3, {}};
+    cal[0x08] = {24, 0, 255, {}};
+    cal[0x09] = {0, 0, 1, {}};
+    cal[0x0A] = {0, 0, 1, {}};
+    cal[0x0B] = {32768, 0, 65535, {}}; // 100 %
+    cal[0x0C] = {0, 0, 10000, {}};
+    cal[0x0E] = {0, 0, 1, {}};
+    cal[0x10] = {200, 0, 65535, {}};
+    cal[0x11] = {50, 0, 65535, {}};
+    cal[0x12] = {10, 0, 65535, {}};
+    cal[0x13] = {320, 0, 32000, {}};   // 0.2 Nm
+    cal[0x14] = {100, 0, 15000, {}};   // 10.0 rpm
+    cal[0x15] = {15000, 0, 15000, {}}; // 1500.0 rpm
+    cal[0x16] = {0, 0, 3600, {}};
+    cal[0x18] = {1, 0, 1, {}};
+    cal[0x19] = {1000, 0, 65535, {}};
+    cal[0x1B] = {0, 0, 1, {}};
+    cal[0x1C] = {0, 0, 1, {}};
+    cal[0x1D] = {10, 0, 100, {}};
+    cal[0x1E] = {50, 0, 100, {}};
+    cal[0x1F] = {300, 0, 3600, {}}; // 30.0 degrees
+    cal[0x20] = {30, 0, 100, {}};
+    cal[0x21] = {50, 0, 100, {}};
+
+    Table &b = c.basic;
+    b[0x00] = {0, 0, 1, {}};
+    b[0x01] = {0, 0, 1, {}};
+    b[0x02] = {0, 0, programs - 1, {}}; // the hand button's program
+    b[0x03] = {0, 0, 1, {}};
+    b[0x04] = {1, 0, 1, {}};
+    b[0x05] = {0, 0, 1, {}};
+    b[0x07] = {0, 0, 1, {}};
+    b[0x50] = {1, 0, 1, {}};
+    // Network: the controller's address, mask and gateway, the host that
+    // takes live samples and results, and the three ports.
+    const std::pair<int, std::array<int, 4>> addresses[] = {{0x20, {192, 168, 1, 50}},
+                                                            {0x24, {255, 255, 255, 0}},
+                                                            {0x28, {192, 168, 1, 1}},
+                                                            {0x30, {192, 168, 1, 10}},
+                                                            {0x40, {192, 168, 1, 10}}};
+    for (const auto &[first, bytes] : addresses)
+        for (int i = 0; i < 4; ++i)
+            b[first + i] = {bytes[size_t(i)], 0, 255, {}};
+    b[0x2C] = {10001, 0, 65535, {}};
+    b[0x34] = {9000, 0, 65535, {}};
+    b[0x44] = {9001, 0, 65535, {}};
+    return c;
 }
 
 QByteArray SimParams::pg(const QByteArray &cmd)

@@ -23,6 +23,10 @@ public:
     // `programs` programs of `steps` steps, each with the same parameter
     // numbers; filled with distinct values so tests can tell them apart.
     SimParams(int programs, int steps);
+    // A controller as a real one describes itself: every parameter that the
+    // parameter pages have a box for, with a working value and the limits
+    // of its range (a choice from 0 to its last item). The demo runs on it.
+    static SimParams complete(int programs, int steps);
 
     QList<Table> program;     // per program
     QList<QList<Table>> step; // per program, per step
