@@ -1,5 +1,7 @@
 #include "app/caption.h"
 
+#include "app/branding.h"
+
 QString wordSizeText()
 {
     return QStringLiteral("(%1 bit)").arg(int(sizeof(void *) * 8));
@@ -12,4 +14,10 @@ QString mainCaption(const QString &prg_name, const QString &advanced_string, con
     if (!instance.isEmpty())
         caption += QLatin1String(" Instance: ") + instance;
     return caption;
+}
+
+QString messageBoxCaption()
+{
+    // The program always runs with branding row 0.
+    return branding_table(0).prg_name;
 }

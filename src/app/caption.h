@@ -10,3 +10,8 @@ QString wordSizeText();
 // prg_name + " " + advanced_string + " " + PRG_VERSION + " (NN bit)", and
 // " Instance: " + instance behind it when instance is not empty.
 QString mainCaption(const QString &prg_name, const QString &advanced_string, const QString &instance);
+
+// The caption of a message box whose design leaves it empty: the program's
+// display name, the product title of the branding row in use (an empty
+// title would show the executable's file name instead).
+QString messageBoxCaption();

@@ -41,6 +41,15 @@ void seq_grid_model::reset(const QStringList &titles)
     endResetModel();
 }
 
+void seq_grid_model::show_titles(const QStringList &titles)
+{
+    if (!rows_.empty() || titles == titles_)
+        return;
+    beginResetModel();
+    titles_ = titles;
+    endResetModel();
+}
+
 void seq_grid_model::ensure_row(int r)
 {
     const int have = int(rows_.size());

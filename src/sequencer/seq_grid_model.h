@@ -24,6 +24,9 @@ public:
 
     // Empties the grid: these column titles and one white row.
     void reset(const QStringList &titles);
+    // These column titles over a grid that has no rows yet; a grid holding
+    // a run keeps the titles the run set up.
+    void show_titles(const QStringList &titles);
     // Adds white rows until workpiece row r (from 1) exists.
     void ensure_row(int r);
     // Cells outside the grid are not written.

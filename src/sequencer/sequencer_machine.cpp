@@ -96,6 +96,7 @@ void SequencerMachine::frame()
         labels_.id1.clear();
         labels_.id2.clear();
         labels_.id3.clear();
+        show_grid_titles(); // the program's first call: no run has titled the grid yet
     }
     last_seq_started = seq_started;
 }
@@ -300,6 +301,18 @@ void SequencerMachine::reset_page()
     shown_labels_ = labels_;
     labels_shown_ = true;
     page_->show_first_picture(sequencer_file_path + sequencer.step[1].Picture1);
+    show_grid_titles();
+}
+
+seq_grid_texts SequencerMachine::grid_texts() const
+{
+    return {messages_[700], messages_[701], messages_[702], messages_[703],
+            messages_[704], messages_[705], messages_[706], messages_[707]};
+}
+
+void SequencerMachine::show_grid_titles()
+{
+    grid_.show_titles(seq_grid_titles(grid_texts(), sequencer.steps));
 }
 
 void SequencerMachine::btnSeqPlayClick()
@@ -363,9 +376,7 @@ void SequencerMachine::begin_run()
         seq_pgm_step = seq_state::start;
         return;
     }
-    seq_grid_texts t{messages_[700], messages_[701], messages_[702], messages_[703],
-                     messages_[704], messages_[705], messages_[706], messages_[707]};
-    grid_.reset(seq_grid_titles(t, sequencer.steps));
+    grid_.reset(seq_grid_titles(grid_texts(), sequencer.steps));
     page_->set_buttons_running(true);
     seq_scan_required = false;
     seq_step = 1;

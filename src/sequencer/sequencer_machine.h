@@ -129,6 +129,10 @@ public:
 
 private:
     void frame();
+    seq_grid_texts grid_texts() const;
+    // Before the first run the grid shows the loaded sequence's column
+    // titles over no rows, rather than an empty box.
+    void show_grid_titles();
     void run_state();
     void serve_requests();
 

@@ -70,7 +70,7 @@ TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
         dlg.font_color = Qt::white;
         dlg.setWindowTitle("leftover");
         dlg.show();
-        EXPECT_TRUE(dlg.windowTitle().isEmpty());
+        EXPECT_EQ(dlg.windowTitle(), "spindora QX"); // the program's name, not a leftover
         EXPECT_EQ(dlg.btnclear->isVisible(), c.show_clear);
         EXPECT_EQ(dlg.xlb_error->text(), "Spindle blocked");
         EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::Window), QColor(Qt::red));

@@ -101,6 +101,11 @@ TEST_F(SeqRun, OneWorkpieceWithTwoIdentifiersEndsTheRun)
     dialogs.id_answers = {"A1", "B1"};
     call(); // the first call shows the stopped state
     EXPECT_EQ(page.labels.status, "Done");
+    // ... and the result grid's titles over no rows yet.
+    EXPECT_EQ(m.grid().rows(), 0);
+    EXPECT_EQ(m.grid().columnCount(), 5 + 3 * m.sequencer.steps);
+    EXPECT_EQ(m.grid().title(0), "No.");
+    EXPECT_EQ(m.grid().title(5), "S1 Name");
 
     start();
     ASSERT_TRUE(until(st::wait_answer));

@@ -1,6 +1,7 @@
 #pragma once
 // Closes every modal dialog that opens (pressing OK where there is one) and
-// records the texts of message boxes, so tests can run code that asks.
+// records the texts and captions of message boxes, so tests can run code
+// that asks.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -12,6 +13,7 @@ class ModalCloser {
 public:
     QStringList texts;
     QList<QMessageBox::Icon> icons; // of the message boxes, as texts
+    QStringList titles;             // their window captions, as texts
 
     ModalCloser()
     {
@@ -24,6 +26,7 @@ public:
             if (auto *box = qobject_cast<QMessageBox *>(w)) {
                 texts << box->text();
                 icons << box->icon();
+                titles << box->windowTitle();
                 if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
                     ok->click();
                     return;

@@ -1,5 +1,6 @@
 // The main window's message table, language files, master language files
 // and the Help menu.
+#include "app/caption.h"
 #include "app/ui/language_ui.h"
 #include "app/ui/menus.h"
 #include "app/ui/unit_about.h"
@@ -54,7 +55,7 @@ void TForm1::loadlanguage(const QString &language)
     if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine)) {
         const QString text = underDebugger() ? QStringLiteral("Language file: ") + failedLine
                                              : QStringLiteral("Language file not found!");
-        QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
         box.exec();
     }
     // A file may name any control, the status answer's labels too: the next
@@ -77,7 +78,7 @@ void TForm1::createMasterLanguageFile(bool diff)
         paths::programFolder() + (diff ? QStringLiteral("/masterdiff.lan") : QStringLiteral("/master.lan"));
     QString error;
     if (!writeLanguageFile(path, lines, diff ? &referenceKeys : nullptr, &error))
-        QMessageBox::critical(this, QString(), error);
+        QMessageBox::critical(this, messageBoxCaption(), error);
 }
 
 void TForm1::Normal1Click()

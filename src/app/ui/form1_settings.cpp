@@ -1,5 +1,6 @@
 // The main window's settings file: read once when it is first shown,
 // written once when it closes.
+#include "app/caption.h"
 #include "app/ui/key_state.h"
 #include "app/ui/unit_main.h"
 #include "platform/ini_file.h"
@@ -121,5 +122,5 @@ void TForm1::store_ini_values()
     IniFile ini(shell_.settings_file);
     writeSettings(ini, settings_);
     if (!ini.save())
-        QMessageBox::critical(this, QString(), ini.errorString());
+        QMessageBox::critical(this, messageBoxCaption(), ini.errorString());
 }

@@ -1,5 +1,6 @@
 // Extras > "Firmware Update": the main window's side of the update, which
 // runs as one sequence (app/firmware_update.h) while the window's ticks go on.
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include "app/ui/unit_progress.h"
@@ -42,7 +43,7 @@ void TForm1::stop_live_capture()
 void TForm1::show_message(int index)
 {
     // A confirmation box with an OK button only.
-    QMessageBox box(QMessageBox::Question, QString(), message_text(index), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Question, messageBoxCaption(), message_text(index), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("update_message"));
     box.exec();
 }

@@ -1,5 +1,6 @@
 // The settings dialog's LAN sensor search: the sensors that answer are
 // offered in a list, and the one picked fills the address and port.
+#include "app/caption.h"
 #include "app/ui/unit_ip_sensors.h"
 #include "app/ui/unit_settings.h"
 #include "common/scope_guard.h"
@@ -14,7 +15,7 @@ namespace {
 
 void tell(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("settings_message"));
     box.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/ui/unit_error.h"
 
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ void requestErrorClear()
 Tform_error::Tform_error(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_error"));
-    setWindowTitle(QString());
+    setWindowTitle(messageBoxCaption());
     // A fixed window without title-bar buttons: it ends through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *lay = new QVBoxLayout(this);
@@ -59,7 +60,9 @@ void Tform_error::showEvent(QShowEvent *e)
 
 void Tform_error::FormShow()
 {
-    setWindowTitle(QString());
+    // The window has no caption of its own: the program's name, as on the
+    // message boxes, rather than an empty title bar.
+    setWindowTitle(messageBoxCaption());
     btnclear->setVisible(show_clear);
     xlb_error->setText(error_text);
     QPalette pal = xlb_error->palette();

@@ -1,4 +1,5 @@
 #include "app/ui/unit_settings.h"
+#include "app/caption.h"
 
 #include "app/settings.h"
 #include "app/settings_dialog_rules.h"
@@ -337,7 +338,7 @@ void Tform_settings::Button2Click()
 
 void Tform_settings::show_format_error()
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), message(10), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), message(10), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("settings_message"));
     box.exec();
 }

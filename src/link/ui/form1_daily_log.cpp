@@ -1,6 +1,7 @@
 // The main window's side of the daily result log's waiting lines: the
 // notices, the status bar while lines wait, the retry of the 100 ms tick,
 // keeping what still waits at the close and writing it after the next start.
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include "app/ui/status_bar.h"
@@ -54,7 +55,7 @@ void TForm1::show_log_notice(const QString &text)
 {
     QPointer<QMessageBox> &notice = result_ui_.results_log_notice;
     if (!notice) {
-        notice = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok, this);
+        notice = new QMessageBox(QMessageBox::Warning, messageBoxCaption(), QString(), QMessageBox::Ok, this);
         notice->setObjectName(QStringLiteral("results_log_notice"));
         notice->setModal(false);
     }

@@ -1,5 +1,6 @@
 // The main window's link methods: connect, disconnect, the 5 ms and 100 ms
 // ticks' link work, and what the link reports (LinkReports) shown in the window.
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
@@ -155,7 +156,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::show_link_message(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("link_message"));
     box.exec();
 }
@@ -182,7 +183,7 @@ void TForm1::BtnConnectClick()
     if (settings_.barcode_enable && !parts_.scanner->open_scanner(settings_.barcode_port)) {
         BtnStopClick();
         // A confirmation box (question icon) with an OK button only.
-        QMessageBox box(QMessageBox::Question, QString(), message_text(15), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Question, messageBoxCaption(), message_text(15), QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("link_message"));
         box.exec();
     }

@@ -1,6 +1,7 @@
 // Parameter files from the main window: the open and save buttons, the
 // deferred load of Timer3, and what a save or load asks of the window
 // (dialogs, progress, result header fields, program choice).
+#include "app/caption.h"
 #include "app/ui/radio_group.h"
 #include "app/ui/unit_confirm.h"
 #include "app/ui/unit_main.h"
@@ -138,7 +139,8 @@ void TForm1::refresh_values()
 
 bool TForm1::ask(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Question, messageBoxCaption(), question, QMessageBox::Yes | QMessageBox::No,
+                    this);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -188,6 +190,6 @@ void TForm1::progress(bool visible, int max, int position)
 
 void TForm1::show_message(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, messageBoxCaption(), text, QMessageBox::Ok, this);
     box.exec();
 }

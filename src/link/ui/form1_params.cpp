@@ -1,4 +1,5 @@
 // The main window's unit buttons and the parameter subsystem's controls.
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include "app/access_level.h"
@@ -188,7 +189,7 @@ void TForm1::loadlanguage()
 void TForm1::firmware_notice()
 {
     // A confirmation box (question icon) with an OK button only.
-    QMessageBox box(QMessageBox::Question, QString(), Messages_[14], QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Question, messageBoxCaption(), Messages_[14], QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -331,7 +332,7 @@ void TForm1::btnsetoffsetClick()
         },
         [this] { return params_.generator.timer2_enabled; }, [this] { return link_.monotonic_ms(); });
     if (outcome == OffsetCalibration::Outcome::no_calibration_value)
-        QMessageBox::warning(this, QString(),
+        QMessageBox::warning(this, messageBoxCaption(),
                              QStringLiteral("The positive calibration value (calibration parameter 0) is 0: "
                                             "the maximum offset deviation was left unchanged."));
     if (button)

@@ -1,4 +1,5 @@
 #include "results/ui/export_window.h"
+#include "app/caption.h"
 
 #include "platform/paths.h"
 #include "results/export_host.h"
@@ -119,14 +120,14 @@ QString ExportWindow::message(int index) const
 
 void ExportWindow::showMessage(int index)
 {
-    QMessageBox::warning(this, QString(), message(index));
+    QMessageBox::warning(this, messageBoxCaption(), message(index));
 }
 
 void ExportWindow::offerToOpen(const QString &file)
 {
-    if (QMessageBox::question(this, QString(), message(11), QMessageBox::Yes | QMessageBox::No) !=
+    if (QMessageBox::question(this, messageBoxCaption(), message(11), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        QMessageBox::warning(this, QString(), message(8));
+        QMessageBox::warning(this, messageBoxCaption(), message(8));
 }

@@ -1,5 +1,6 @@
 // Curve recording, curve files, live samples, drop files and the automatic
 // curve save as the main window runs them.
+#include "app/caption.h"
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
@@ -120,7 +121,7 @@ bool TForm1::save_graphics(const QString &filename)
         form_progress->close();
     if (saved)
         return true;
-    QMessageBox::warning(this, QString(), message_text(5));
+    QMessageBox::warning(this, messageBoxCaption(), message_text(5));
     return false;
 }
 
@@ -148,7 +149,8 @@ void TForm1::BtnOpenClick()
     dialog.setDefaultSuffix(QStringLiteral("spg"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QMessageBox ask(QMessageBox::Question, QString(), message_text(25), QMessageBox::NoButton, this);
+    QMessageBox ask(QMessageBox::Question, messageBoxCaption(), message_text(25), QMessageBox::NoButton,
+                    this);
     QPushButton *reference = ask.addButton(message_text(26), QMessageBox::AcceptRole);
     ask.addButton(message_text(27), QMessageBox::RejectRole);
     ask.exec();
@@ -170,7 +172,9 @@ void TForm1::open_graph_file(const QString &filename, bool reference)
         SelectUnit();
         show_unit_items();
     }
-    auto message = [this](int index) { QMessageBox::warning(this, QString(), message_text(index)); };
+    auto message = [this](int index) {
+        QMessageBox::warning(this, messageBoxCaption(), message_text(index));
+    };
     if (r.status == CurveLoadResult::CannotOpen) {
         message(4);
         return;

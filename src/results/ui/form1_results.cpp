@@ -1,6 +1,7 @@
 // The main window's result table: its page, the recording switch, clear,
 // delete and invalidate, the result header edits, and the result panel
 // beside the chart.
+#include "app/caption.h"
 #include "app/ui/unit_main.h"
 
 #include "results/result_table_model.h"
@@ -215,7 +216,7 @@ void TForm1::clear_results()
 
 void TForm1::btnclearClick()
 {
-    if (QMessageBox::question(this, QString(), Messages_[7], QMessageBox::Yes | QMessageBox::No) ==
+    if (QMessageBox::question(this, messageBoxCaption(), Messages_[7], QMessageBox::Yes | QMessageBox::No) ==
         QMessageBox::Yes)
         clear_results();
 }
@@ -272,5 +273,6 @@ void TForm1::CheckBox1Click(bool checked)
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     results_.temp_log_filename = rewrite_temp_log(desktop, &error);
     if (results_.temp_log_filename.isEmpty())
-        QMessageBox::critical(this, QString(), desktop + QStringLiteral("/temperature.csv: ") + error);
+        QMessageBox::critical(this, messageBoxCaption(),
+                              desktop + QStringLiteral("/temperature.csv: ") + error);
 }

@@ -1,4 +1,5 @@
 #include "results/ui/result_windows.h"
+#include "app/caption.h"
 
 #include "app/ui/unit_about.h"
 #include "app/ui/unit_main.h"
@@ -181,7 +182,7 @@ bool ResultWindows::table_has_rows()
     attach_windows();
     if (!form.result_ui().results_model->cell(0, 0).isEmpty())
         return true;
-    QMessageBox::warning(&form, QString(), message(6));
+    QMessageBox::warning(&form, messageBoxCaption(), message(6));
     return false;
 }
 
@@ -201,7 +202,7 @@ void ResultWindows::btnsaveExcelClick()
 {
     attach_windows();
     if (form.curves().sets.series(1).isEmpty()) {
-        QMessageBox::warning(&form, QString(), message(6));
+        QMessageBox::warning(&form, messageBoxCaption(), message(6));
         return;
     }
     if (form_graph_export)

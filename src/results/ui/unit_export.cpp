@@ -1,4 +1,5 @@
 #include "results/ui/unit_export.h"
+#include "app/caption.h"
 
 #include "results/export_host.h"
 
@@ -71,7 +72,8 @@ void Tform_export::barcode_export()
     const QString templateFile = barcode_template(b.bc_template_path, b.scan_code);
     if (templateFile.isEmpty()) {
         // Left open for a normal export.
-        QMessageBox::question(this, QString(), message(17), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QMessageBox::question(this, messageBoxCaption(), message(17),
+                              QMessageBox::StandardButtons(QMessageBox::Ok));
         return;
     }
     // The folder stays the save dialog's for the rest of the run.

@@ -1,4 +1,5 @@
 #include "results/ui/unit_qs.h"
+#include "app/caption.h"
 
 #include "results/export_host.h"
 
@@ -14,7 +15,7 @@ Tform_qs::Tform_qs(QWidget *parent) : QDialog(parent)
 
 void Tform_qs::showPlainMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parentWidget());
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parentWidget());
     box.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "sequencer/ui/scan_dispatcher.h"
+#include "app/caption.h"
 
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
@@ -180,6 +181,7 @@ void ScanDispatcher::press_enter()
 
 void ScanDispatcher::question_box(int message)
 {
-    QMessageBox box(QMessageBox::Question, QString(), form.message_text(message), QMessageBox::Ok, &form);
+    QMessageBox box(QMessageBox::Question, messageBoxCaption(), form.message_text(message), QMessageBox::Ok,
+                    &form);
     box.exec();
 }

@@ -1,4 +1,5 @@
 #include "sequencer/ui/sequencer_dialogs.h"
+#include "app/caption.h"
 
 #include "app/ui/unit_error.h"
 #include "sequencer/ui/unit_id_input.h"
@@ -101,13 +102,13 @@ void SequencerDialogWindows::close_bit_message()
 
 void SequencerDialogWindows::question_box(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
     box.exec();
 }
 
 void SequencerDialogWindows::plain_box(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent_);
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
     box.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "sequencer/ui/unit_seq_count.h"
+#include "app/caption.h"
 
 #include "app/messages.h"
 #include "common/str_convert.h"
@@ -54,7 +55,7 @@ void TForm_seq_count::bt_okClick()
     int value = 0;
     if (!parseDecimalInt(Edit1->text(), value)) {
         const QString text = messages ? (*messages)[50] : QStringLiteral("Invalid Number format!");
-        QMessageBox::information(this, QString(), text);
+        QMessageBox::information(this, messageBoxCaption(), text);
         return;
     }
     number = value;
