@@ -79,9 +79,12 @@ QStringList languageFileLines(const QByteArray &bytes)
     return lines;
 }
 
-bool isStepGroupName(const QString &component)
+bool isStepGroupName(const QString &window, const QString &component)
 {
-    return component.startsWith(QLatin1String("gb_sp"));
+    // The step boxes are the main window's: the settings dialog's hidden
+    // group "gb_speed_samples" begins the same way, and its line in a file
+    // drawn from the master file would overwrite the step type's captions.
+    return window == QLatin1String("Form1") && component.startsWith(QLatin1String("gb_sp"));
 }
 
 QString applyStepGroupHeader(GbHeaders &gb_headers, const QString &component, const QString &text)
@@ -136,7 +139,7 @@ bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &m
             outcome = target.setComboItems(l.window, l.component, splitLanguageParts(l.text));
         } else if (l.kind == u"Y") {
             outcome = target.setCheckListItems(l.window, l.component, splitLanguageParts(l.text));
-        } else if (l.kind == u"G" && isStepGroupName(l.component)) {
+        } else if (l.kind == u"G" && isStepGroupName(l.window, l.component)) {
             // The box must exist before its captions are kept.
             GbHeaders probe;
             const QString shown = applyStepGroupHeader(probe, l.component, l.text);

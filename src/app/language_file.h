@@ -57,9 +57,10 @@ public:
 bool applyLanguageLines(const QStringList &lines, int unit_type, MessageTable &messages,
                         GbHeaders &gb_headers, LanguageTarget &target, QString *failedLine);
 
-// Step-parameter group boxes ("gb_sp" + step + parameter in hexadecimal):
-// stores the captions per step type and returns what the box itself shows.
-bool isStepGroupName(const QString &component);
+// Step-parameter group boxes ("gb_sp" + step + parameter in hexadecimal, in
+// the main window): stores the captions per step type and returns what the
+// box itself shows.
+bool isStepGroupName(const QString &window, const QString &component);
 QString applyStepGroupHeader(GbHeaders &gb_headers, const QString &component, const QString &text);
 
 // Lines of the master file format.

@@ -138,7 +138,7 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
         with("two sensors",
              [&](Case &c) {
                  c.second_sensor = true;
-                 c.messages = {"More than 1 Sensor found! Only 1 Sensor must be attached while updating!"};
+                 c.messages = {"More than one sensor found! Only one sensor may be attached while updating!"};
                  c.backed_up = false;
                  c.connected_after = true;
              }),

@@ -138,7 +138,8 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
     EXPECT_TRUE(before.contains(line("F", "form_about", "form_about", "About")));
     EXPECT_TRUE(before.contains(line("B", "form_error", "btnok", "OK")));
 
-    // SPINDORA_WRITE_ENGLISH_LAN=<path> regenerates the shipped English file.
+    // SPINDORA_WRITE_ENGLISH_LAN=<path> writes this master file, from which
+    // the shipped English file is drawn (README, "Languages").
     const QString regenerate = qEnvironmentVariable("SPINDORA_WRITE_ENGLISH_LAN");
     if (!regenerate.isEmpty()) {
         EXPECT_TRUE(writeLanguageFile(regenerate, before, nullptr, nullptr));
@@ -166,6 +167,15 @@ TEST(Form1Language, ValueBoxesCaptionedByWhatTheyShow)
             EXPECT_EQ(gb->title(), caption) << window->objectName().toStdString() << " " << i;
         }
     }
+}
+
+// The sequencer's bit-check window and check-log questions have no built-in
+// text; the English file gives them theirs.
+TEST(Form1Language, EnglishFileGivesTheSequencerItsTexts)
+{
+    AllWindows windows;
+    for (int i = 723; i <= 727; ++i)
+        EXPECT_FALSE(Form1->message_text(i).isEmpty()) << i;
 }
 
 TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)

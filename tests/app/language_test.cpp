@@ -187,6 +187,13 @@ TEST(LanguageFile, StepGroupCaptionsPerStepType)
         EXPECT_EQ(g.at(t, 4), "Whole") << t;
     EXPECT_EQ(w.stepGroup->title(), "Whole");
 
+    // Another window's group named alike is only that group.
+    auto *speed = new QGroupBox("Speed measurement", w.settings.get());
+    speed->setObjectName("gb_speed_samples");
+    ASSERT_TRUE(apply({line("G", "form_settings", "X", "gb_speed_samples", "Drehzahl")}, 0, m, g));
+    EXPECT_EQ(speed->title(), "Drehzahl");
+    EXPECT_EQ(g.at(0, 0), "");
+
     GbHeaders direct;
     EXPECT_EQ(applyStepGroupHeader(direct, "gb_sp_000A", "1;2;3;4;5;6;7;8;9;10;11"), "9");
     EXPECT_EQ(direct.at(8, 10), "9");

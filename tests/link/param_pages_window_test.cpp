@@ -226,7 +226,7 @@ TEST(ParamPagesWindow, LoadOptionsQuestionsAndTheDeferredRequest)
     st.w.sim.clearReceived();
     dialog.ask_update = true;
     EXPECT_EQ(st.f.read_param_file(st.path("f.sdp"), dialog), FileOutcome::declined);
-    EXPECT_EQ(st.answers.texts.last(), "Parameter file belongs to a differen Sensor type! Continue anyway?");
+    EXPECT_EQ(st.answers.texts.last(), "Parameter file belongs to a different sensor type! Continue anyway?");
     EXPECT_TRUE(st.writes().isEmpty());
 
     // A scan's request runs on Timer3: all programs, after the same question.
@@ -301,9 +301,62 @@ TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
     answers.confirmations.push_back(true);
     w.sim.clearReceived();
     p.btn_calib_open->click();
-    EXPECT_EQ(answers.questions,
-              QStringList{"The calibration data will be overwritten!!!!!! / Continue anyway="});
+    EXPECT_EQ(answers.questions, QStringList{"The calibration data will be overwritten! / Continue anyway?"});
     ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("CW"); }, 15000));
     EXPECT_EQ(w.store.calib[0x00].value, 32768);
     EXPECT_FALSE(w.sim.commands().contains("PW"));
+}
+
+// The demo's controller describes every parameter the pages have a box for:
+// after its load every box of the program, controller and calibration pages
+// is shown, and every choice lists its items with the controller's value
+// selected, on every step tab of the program too.
+TEST(ParamPagesWindow, TheDemoControllerFillsEveryBoxAndEveryChoice)
+{
+    DialogAnswers answers;
+    ConnectedWindow w{SimParams::complete(4, 3)};
+    ASSERT_TRUE(w.loaded());
+    ParamState &params = w.form->params();
+    params.refresh_required = true;
+    ASSERT_TRUE(waitFor([&] { return !params.refresh_required; }));
+    ParamPages &p = w.form->pages();
+    EXPECT_EQ(p.step[0][0].gb->title(), QStringLiteral("Step Type"));
+
+    for (const ParamBoxDesign &d : param_box_designs()) {
+        const int n = d.number;
+        std::vector<std::pair<ParamBox *, const Param_t *>> boxes;
+        switch (d.kind) {
+        case ParamKind::program:
+            boxes = {{&p.program[n], &params.program_params[n]}};
+            break;
+        case ParamKind::step:
+            for (int k = 0; k < 3; ++k)
+                boxes.emplace_back(&p.step[k][n], &params.step_params[k][n]);
+            break;
+        case ParamKind::calib:
+            boxes = {{&p.calib[n], &params.calib_params[n]}};
+            break;
+        case ParamKind::basic:
+            boxes = {{&p.basic[n], &params.basic_params[n]}};
+            break;
+        }
+        for (const auto &[box, param] : boxes) {
+            const QString name = box->gb->objectName();
+            EXPECT_TRUE(param->implemented) << name.toStdString();
+            // Captioned in words, from the design or the English file.
+            EXPECT_FALSE(box->gb->title().isEmpty() || box->gb->title().startsWith(QLatin1String("gb_")))
+                << name.toStdString();
+            if (d.kind != ParamKind::step) {
+                EXPECT_FALSE(box->gb->isHidden()) << name.toStdString();
+            }
+            if (!box->cb)
+                continue;
+            // Calibration choices keep every item; the others end at the maximum.
+            const int full = int(box->combo_full.size());
+            EXPECT_GT(box->cb->count(), 0) << name.toStdString();
+            EXPECT_EQ(box->cb->count(), d.kind == ParamKind::calib ? full : std::min(full, param->max + 1))
+                << name.toStdString();
+            EXPECT_EQ(box->cb->currentIndex(), param->Value) << name.toStdString();
+        }
+    }
 }

@@ -309,7 +309,7 @@ TEST(SequencerRoad, FailureWithPinRetryAndExit)
     EXPECT_EQ(log.readString("STEP1", "RETRIES", ""), "1");
     EXPECT_EQ(log.readString("STEP1", "PROGRAM", ""), "4");
     EXPECT_EQ(p.m().grid().cell(1, 6), "N.G.");
-    EXPECT_EQ(p.m().grid().cell(1, 2), "N.G");
+    EXPECT_EQ(p.m().grid().cell(1, 2), "N.G."); // the English file's text
 }
 
 TEST(SequencerRoad, MissingSequenceFileIsReported)
