@@ -16,9 +16,14 @@ const BrandingRow &branding_table(int)
                                   QStringLiteral("bu_sq"),
                                   QStringLiteral("spindora QX"),
                                   QStringLiteral("Advanced"),
-                                  {QStringLiteral("All rights reserved."), QStringLiteral("spindora"),
-                                   QStringLiteral("Street"), QStringLiteral("Town, Country"),
-                                   QStringLiteral("Phone / Fax"), QStringLiteral("Web"),
-                                   QStringLiteral("E-mail")}};
+                                  // The about box: what the program is, its parts, where to read
+                                  // on. Line 3 is also the company line of Q-DAS files.
+                                  {QStringLiteral("Torque analyser for electric screwdriving spindles"),
+                                   QStringLiteral("spindora"),
+                                   QStringLiteral("Results, curves, parameter sets and work sequences"),
+                                   QStringLiteral("Main program spindora_QX, log converter spindora_logconv"),
+                                   QStringLiteral("Operator's manual: Help > Manual"),
+                                   QStringLiteral("Source code: the spindora repository, see its README"),
+                                   QStringLiteral("Licence: see the spindora repository")}};
     return row0;
 }
