@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -59,6 +62,18 @@ QString answerNextMessageBox(const std::function<void()> &action)
     action();
     return text;
 }
+
+// Stands in for the desktop's opener of files: Qt hands it every URL that
+// QDesktopServices::openUrl would open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 struct AllWindows {
     AllWindows()
@@ -190,3 +205,24 @@ TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)
     EXPECT_EQ(lines, masterLanguageLines(Form1->Messages()));
     QFile::remove(master);
 }
+
+// The build prints the manual beside the programs, and Help > "Manual" opens
+// it for the English program language, however the settings wrote the name.
+TEST(Form1Language, HelpManualOpensTheBuiltManual)
+{
+    const QString built = paths::programFolder() + QStringLiteral("/manual_ENGLISH.pdf");
+    QFile pdf(built);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << built.toStdString();
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_GT(pdf.size(), 10000);
+
+    AllWindows windows;
+    OpenedUrls opened;
+    for (const char *language : {"English", "ENGLISH"}) {
+        Form1->settings().program_language = QString::fromLatin1(language);
+        Form1->shell_ui().Manual1->trigger();
+    }
+    EXPECT_EQ(opened.urls, QList<QUrl>(2, QUrl::fromLocalFile(built)));
+}
+
+#include "form1_language_test.moc"

@@ -1,0 +1,64 @@
+// manual_pdf: prints a Markdown file into a PDF at build time, so the
+// operator's manual ships beside the programs without a tool beyond Qt.
+//
+//   manual_pdf <manual.md> <manual.pdf> [title]
+//
+// It needs no display: the offscreen platform lays the text out with the
+// system's fonts. The PDF is written whole or not at all (a temporary file
+// renamed into place), so a failed build never leaves half a manual.
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "manual_pdf: %s %s\n", what, qPrintable(detail));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A build machine has no display; the text is laid out offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3 || args.size() > 4) {
+        std::fprintf(stderr, "usage: manual_pdf <manual.md> <manual.pdf> [title]\n");
+        return 2;
+    }
+    QFile in(args[1]);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail("cannot read", args[1]);
+    const QString markdown = QString::fromUtf8(in.readAll());
+
+    QTextDocument doc;
+    QFont body(QStringLiteral("DejaVu Sans"));
+    body.setPointSizeF(10);
+    doc.setDefaultFont(body);
+    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+
+    QSaveFile out(args[2]);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail("cannot write", args[2]);
+    {
+        QPdfWriter pdf(&out);
+        pdf.setTitle(args.size() == 4 ? args[3] : QStringLiteral("Operator's Manual"));
+        pdf.setCreator(QStringLiteral("spindora"));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        doc.print(&pdf); // paginates, with page numbers at the foot
+    }                    // the writer finishes the file when it ends
+    if (!out.commit())
+        return fail("cannot write", args[2]);
+    return 0;
+}
