@@ -33,7 +33,8 @@ WIDE = ("Serial", "Toolno", "Toolname", "Batch", "Comment")
 NARROW = ("Count", "Result", "Step", "_Program", "_Unit", "ExtTorqueUnit")
 
 
-def build(path, title, variables, columns):
+def build(path, title, variables, columns, time_format):
+    """time_format: the number format of the column "Time"."""
     wb = Workbook()
     ws = wb.active
     ws.title = title
@@ -55,7 +56,7 @@ def build(path, title, variables, columns):
         if name == "Date":
             cell.number_format = "yyyy-mm-dd"
         elif name == "Time":
-            cell.number_format = "hh:mm:ss"
+            cell.number_format = time_format
         width = 12
         if name in WIDE:
             width = 20
@@ -72,5 +73,10 @@ def build(path, title, variables, columns):
 
 
 root = sys.argv[1]
-build(os.path.join(root, "templates", "Export.xlsx"), "Results", RESULT_VARIABLES, RESULT_COLUMNS)
-build(os.path.join(root, "graph_templates", "Graph.xlsx"), "Curve", GRAPH_VARIABLES, GRAPH_COLUMNS)
+# A result's Time is its time of day; a curve point's Time is a number of
+# seconds since the rundown's start, which a time-of-day format would show as
+# a clock time (0.001 s as 00:01:26).
+build(os.path.join(root, "templates", "Export.xlsx"), "Results", RESULT_VARIABLES, RESULT_COLUMNS,
+      "hh:mm:ss")
+build(os.path.join(root, "graph_templates", "Graph.xlsx"), "Curve", GRAPH_VARIABLES, GRAPH_COLUMNS,
+      "0.000")

@@ -289,4 +289,42 @@ TEST_F(WorkbookExport, DefaultTemplatesFillFromBesideTheProgram)
     EXPECT_TRUE(foundTorque) << "the curve point reached the curve template";
 }
 
+// A result's Time is a time of day; a curve point's Time is seconds since
+// the rundown's start and must not read as a clock time.
+TEST_F(WorkbookExport, DefaultTemplatesFormatTimeAsTheirColumnMeans)
+{
+    if (testing_support::openpyxlPython().isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const auto timeCell = [](const QJsonObject &cells) {
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if (it.value().toArray()[1].toString() == u"<#ExportValues.Time>")
+                return it.key();
+        return QString();
+    };
+    const struct {
+        const char *file, *sheet, *format;
+    } templates[] = {{"templates/Export.xlsx", "Results", "hh:mm:ss"},
+                     {"graph_templates/Graph.xlsx", "Curve", "0.000"}};
+    for (const auto &t : templates) {
+        SCOPED_TRACE(t.file);
+        const QJsonObject cells = readCells(paths::findInProgramFolder(QLatin1String(t.file)), t.sheet);
+        const QString ref = timeCell(cells);
+        ASSERT_FALSE(ref.isEmpty());
+        EXPECT_EQ(cells[ref].toArray()[2].toString().toStdString(), t.format);
+    }
+
+    // One point at 1 ms reads back as the number 0.001 with that format.
+    CurveSets sets;
+    sets.series(1).append(0, 1, QStringLiteral("0"), 0);
+    sets.series(2).append(0.001, 1, QStringLiteral("0"), 0);
+    graph_export::GraphExport g;
+    ASSERT_TRUE(g.CreateList(sets, 1, 1));
+    const QString curves = paths::findInProgramFolder(QStringLiteral("graph_templates/Graph.xlsx"));
+    ASSERT_TRUE(g.exportTo({}, curves, path("g.xlsx"))) << g.errorString.toStdString();
+    const QString ref = timeCell(readCells(curves, "Curve"));
+    const QJsonObject exported = readCells(path("g.xlsx"), "Curve");
+    expectCell(exported, ref.toLatin1().constData(), "float", 0.001);
+    EXPECT_EQ(exported[ref].toArray()[2].toString(), u"0.000");
+}
+
 } // namespace
