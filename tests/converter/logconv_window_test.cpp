@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -105,22 +108,38 @@ TEST_F(LogconvWindow, OutputPickerProposesTheInputsName)
     EXPECT_EQ(proposed, dir.filePath(QStringLiteral("A_2024-05-17.xlsx")));
 }
 
-// Convert uses the chosen files, not what was typed into the boxes; an error
-// is shown in a box and the window can convert again.
+// Types text into a box as a user does, replacing what it shows.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(edit, &press);
+}
+
+// Runs act, accepting the message box it opens; returns the box's text
+// (empty when none opened).
+QString answerBox(const std::function<void()> &act)
+{
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    poll.start(5);
+    act();
+    return text;
+}
+
+// An error is shown in a box and the window can convert again.
 TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
 {
     logconv::TForm1 form;
     form.show();
-    QString boxText;
-    QTimer::singleShot(0, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxText = box->text();
-            box->accept();
-        }
-    });
-    form.ed_infile->setText(QStringLiteral("typed.txt"));
-    form.Button3->click(); // no input chosen
-    EXPECT_FALSE(boxText.isEmpty());
+    EXPECT_FALSE(answerBox([&] { form.Button3->click(); }).isEmpty()) << "no input chosen";
 
     QFile log(dir.filePath(QStringLiteral("day.txt")));
     ASSERT_TRUE(log.open(QIODevice::WriteOnly));
@@ -130,6 +149,50 @@ TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
     form.output_filename = dir.filePath(QStringLiteral("day.xlsx"));
     form.Button3->click();
     EXPECT_TRUE(QFileInfo::exists(form.output_filename));
+}
+
+// Convert reads and writes exactly the files the boxes show, whether typed
+// or picked: a name typed after a pick replaces the pick, which is left alone.
+TEST_F(LogconvWindow, ConvertUsesWhatTheBoxesShow)
+{
+    logconv::TForm1 form;
+    form.show();
+    QFile log(dir.filePath(QStringLiteral("day.txt")));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("2024-05-17  09:30:12;SN;part;\r\n");
+    log.close();
+    const QString shippedTemplate = form.template_;
+    const auto pick = [&](QFileDialog *dialog, QPushButton *button, const QString &file) {
+        QTimer::singleShot(0, [dialog, file] {
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept(); // as its Open or Save button does
+        });
+        button->click();
+    };
+
+    // Typed, no picker used.
+    type(form.ed_infile, log.fileName());
+    type(form.ed_outfile, dir.filePath(QStringLiteral("typed.xlsx")));
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("typed.xlsx"))));
+
+    // Picked, then another name typed over the pick.
+    const QString picked = dir.filePath(QStringLiteral("picked.xlsx"));
+    pick(form.SaveDialog1, form.Button2, picked);
+    ASSERT_EQ(form.ed_outfile->text(), picked);
+    type(form.ed_outfile, dir.filePath(QStringLiteral("retyped.xlsx")));
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("retyped.xlsx"))));
+    EXPECT_FALSE(QFileInfo::exists(picked)) << "the earlier pick is not written";
+
+    // The template and input boxes the same way: a typed name that does not
+    // exist is what Convert tries, and says so.
+    type(form.ed_template, dir.filePath(QStringLiteral("none.xlsx")));
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).contains(QStringLiteral("none.xlsx")));
+    pick(form.OpenDialog2, form.Button1, shippedTemplate);
+    EXPECT_EQ(form.ed_template->text(), shippedTemplate);
+    type(form.ed_infile, dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).contains(QStringLiteral("missing.txt")));
 }
 
 } // namespace

@@ -59,6 +59,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     SaveDialog1 = makeDialog(this, "SaveDialog1", QFileDialog::AcceptSave,
                              QStringLiteral("Excel File (*.xlsx)"), QStringLiteral("xlsx"));
 
+    // What a box shows is the file Convert uses: a typed name replaces the
+    // one picked before, as a pick replaces a typed one.
+    const auto follow = [this](QLineEdit *edit, QString &file) {
+        connect(edit, &QLineEdit::textEdited, this, [&file](const QString &text) { file = text.trimmed(); });
+    };
+    follow(ed_infile, input_filename);
+    follow(ed_template, template_);
+    follow(ed_outfile, output_filename);
+
     connect(xButton1, &QPushButton::clicked, this, &TForm1::xButton1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

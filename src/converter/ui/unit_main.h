@@ -23,7 +23,7 @@ public:
     void Button2Click();  // output "..."
     void Button3Click();  // Convert
 
-    // The three files Convert uses (the text boxes only show them).
+    // The three files Convert uses: what the text boxes show, picked or typed.
     QString input_filename;
     QString output_filename;
     QString template_;
