@@ -52,6 +52,7 @@ constexpr Default kDefaults[] = {
     {50, u"Invalid Number format!"},
     {51, u"Running"},
     {52, u"Done"},
+    {53, u"No sequence loaded!"},
     {60, u"Sequence will be deleted!"},
     {61, u"Step will be deleted!"},
     {62, u"Continue anyway?"},

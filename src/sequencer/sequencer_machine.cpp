@@ -317,6 +317,14 @@ void SequencerMachine::show_grid_titles()
 
 void SequencerMachine::btnSeqPlayClick()
 {
+    // A sequence without steps (none loaded, or a file with no step) would
+    // pass every workpiece at once and write result files that record
+    // nothing: nothing starts, and the operator hears why without the link
+    // being held.
+    if (sequencer.steps < 1) {
+        dialogs_.notice(messages_[53]);
+        return;
+    }
     seq_pgm_step = seq_state::start;
     seq_start_request = true;
 }

@@ -2,6 +2,7 @@
 // loaded from the sequencer page and run against the simulated controller
 // over the LAN and the simulated I/O box on a pseudo-terminal, with the
 // operator's answers given through the real dialogs and the box's keys.
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "platform/ini_file.h"
@@ -558,4 +559,41 @@ TEST(SequencerRoad, ScannedWordsAnswerTheSequencerPageWhileAnotherPageIsShown)
     EXPECT_EQ(log.readString("STEP1", "RESULT_STRING", ""), "PASS");
     EXPECT_EQ(log.readString("STEP2", "RESULT_STRING", ""), "FAIL");
     EXPECT_EQ(log.readString("COMMON", "RESULT_STRING", ""), "FAILED");
+}
+
+// Play with nothing to run starts no workpiece: no quantity is asked, no
+// result file and no curve file are written, and the operator is told in a
+// notice that does not hold the line.
+TEST(SequencerRoad, PlayWithoutStepsStartsNothing)
+{
+    Program p;
+    Settings &s = p.f().settings();
+    s.auto_save_graph = 1;
+    s.auto_save_graph_path = p.dir.filePath("curves");
+    QDir(p.dir.path()).mkdir("curves");
+    p.writeSequence(sequence(0), "empty.sps");
+    for (const char *loaded : {"", "empty.sps"}) {
+        SCOPED_TRACE(loaded);
+        if (*loaded) {
+            ASSERT_TRUE(p.part().load_sequence(false, loaded));
+        }
+        p.page().btnSeqPlay->click();
+        ASSERT_TRUE(waitFor([] { return Form_seq_count->isVisible() || form_error->isVisible(); }));
+        if (Form_seq_count->isVisible()) { // two workpieces, as an operator would ask
+            Form_seq_count->Edit1->setText("2");
+            Form_seq_count->bt_ok->click();
+        }
+        // Long enough for a workpiece without steps to pass (its identifier
+        // turns take about a second).
+        const QDir curves(p.dir.filePath("curves"));
+        EXPECT_FALSE(
+            waitFor([&] { return !p.logs().isEmpty() || !curves.entryList(QDir::Files).isEmpty(); }, 2000))
+            << p.logs().join(", ").toStdString();
+        EXPECT_TRUE(form_error->isVisible());
+        EXPECT_FALSE(form_error->isModal());
+        EXPECT_EQ(form_error->xlb_error->text().toStdString(), p.f().message_text(53).toStdString());
+        EXPECT_FALSE(p.m().started());
+        EXPECT_TRUE(p.page().btnSeqPlay->isEnabled());
+        form_error->btnok->click();
+    }
 }
