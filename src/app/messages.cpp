@@ -41,6 +41,7 @@ constexpr Default kDefaults[] = {
     {35, u"was exported successfully!"},
     {36, u"Invalid characters in comment or comment field empty!"},
     {37, u"Sensor incompatible with this software version!"},
+    {38, u"The daily result log could not be converted into its workbook!"},
     {40, u"Speed [rpm]"},
     {41, u"Power [W]"},
     {42, u"Time [s]"},

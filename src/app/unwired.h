@@ -27,6 +27,7 @@ class Unwired : public LinkPorts,
                 public LinkReports,
                 public ParamAnswers,
                 public StatusAndResults,
+                public ConverterReports,
                 public LiveCurves,
                 public ParamReports,
                 public ParameterPages,
@@ -61,12 +62,13 @@ public:
     void give_up() override {}
     void update_menu() override {}
 
-    // ParamAnswers, StatusAndResults, LiveCurves.
+    // ParamAnswers, StatusAndResults, ConverterReports, LiveCurves.
     void param_answer(const QByteArray &, int) override {}
     void calib_param_answer(const QByteArray &) override {}
     void basic_param_answer(const QByteArray &) override {}
     void parse_results_cmd(const QByteArray &) override {}
     void parse_result_dataset(const QByteArray &) override {}
+    void converter_failed(const QString &) override {}
     void graph_sample(const QByteArray &) override {}
     void show_live_sample_error() override {}
     void exchange_drop_files() override {}

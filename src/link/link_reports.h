@@ -3,6 +3,7 @@
 // the answer parser hand each frame to its receiver; the transmitter runs
 // the side duties. The wiring (src/app/ui/form1_wiring.cpp) connects them.
 #include <QByteArray>
+#include <QString>
 
 // The link's own answers, its state and its give-up, as the main window
 // shows them (src/link/ui/form1_link.cpp).
@@ -46,6 +47,15 @@ public:
     virtual void parse_results_cmd(const QByteArray &frame) = 0;
     // A result frame (SO ... SI).
     virtual void parse_result_dataset(const QByteArray &frame) = 0;
+};
+
+// The end of a log converter run that failed (src/link/converter_runs.cpp
+// tells it, src/link/ui/form1_status.cpp shows it).
+class ConverterReports {
+public:
+    virtual ~ConverterReports() = default;
+    // cause: the converter's own error line, or why it could not run.
+    virtual void converter_failed(const QString &cause) = 0;
 };
 
 // Live samples and the curves' duties of the transmitter

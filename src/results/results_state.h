@@ -1,6 +1,7 @@
 #pragma once
 // Run-time state of the result panel, the result frames and the result
 // table, owned by the main window.
+#include "link/converter_runs.h"
 #include "link/daily_result_log.h"
 #include "link/result_frame.h"
 #include "link/status_answer.h"
@@ -24,6 +25,8 @@ struct ResultsState {
     bool auto_errorclear = false;
     // Folder of the converter; the program folder when empty.
     QString converter_folder;
+    // The converters started after logged results, watched to their end.
+    ConverterRuns converters;
     // The daily result log's last failure, as shown to the user; cleared by
     // the next line that is written.
     QString log_error;

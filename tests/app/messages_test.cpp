@@ -24,13 +24,14 @@ TEST(MessageTable, DefaultsAndLimits)
     for (int i : {20, 500, 723, 727, 900, -1, 901, 100000})
         EXPECT_TRUE(m[i].isEmpty()) << i;
 
-    // The program's own texts beside the table's 147: Play with no sequence.
-    for (int i : {53})
+    // The program's own texts beside the table's 147: a conversion that
+    // failed, Play with no sequence.
+    for (int i : {38, 53})
         EXPECT_FALSE(m[i].isEmpty()) << i;
     int filled = 0;
     for (int i = 0; i < MessageTable::count; ++i)
         filled += m[i].isEmpty() ? 0 : 1;
-    EXPECT_EQ(filled, 147 + 1 + 1);
+    EXPECT_EQ(filled, 147 + 2 + 1);
 }
 
 TEST(GbHeaders, BoundsChecked)

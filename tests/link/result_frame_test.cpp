@@ -1,3 +1,4 @@
+#include "link/converter_runs.h"
 #include "link/daily_result_log.h"
 #include "link/link_transport.h"
 #include "link/result_dispatch.h"
@@ -7,6 +8,7 @@
 #include "support/lan_settings.h"
 #include "support/result_frame_builder.h"
 #include "support/result_test_formats.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -498,4 +500,58 @@ TEST(ResultDispatch, ForwardsTheWholeFrameAsOneDatagram)
     EXPECT_TRUE(dispatch_result(frame, s, test_result_formats(), "Nm", sinks, when).forwarded);
 
     EXPECT_EQ(nextDatagram(receiver), frame);
+}
+
+// The converters a result starts are watched to their end: a failure is told
+// once per cause, a conversion that goes through lets the same cause be told
+// again, and a converter that cannot run or that crashes is told too.
+TEST(ConverterRuns, FailuresAreToldOncePerCause)
+{
+    QTemporaryDir dir;
+    // A stand-in converter: a template argument starting with "fail" is its
+    // error line, "crash" kills it; anything else converts.
+    const QString folder = dir.filePath("bin");
+    QDir().mkpath(folder);
+    QFile stub(folder + "/spindora_logconv");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\n"
+               "case \"$3\" in\n"
+               "fail*) echo \"$3\" >&2; exit 1 ;;\n"
+               "crash) kill -SEGV $$ ;;\n"
+               "esac\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    struct Told : Unwired {
+        QStringList causes;
+        void converter_failed(const QString &cause) override { causes << cause; }
+    } told;
+    ConverterRuns runs;
+    runs.reports = &told;
+    struct Case {
+        QString folder, templ;
+        QString told; // empty: nothing told
+    };
+    const QString program = folder + "/spindora_logconv";
+    const Case cases[] = {
+        {folder, "fail: the template is gone", "fail: the template is gone"},
+        {folder, "fail: the template is gone", ""}, // the same cause again
+        {folder, "fail: the folder is gone", "fail: the folder is gone"},
+        {folder, "Export.xlsx", ""},
+        {folder, "fail: the folder is gone", "fail: the folder is gone"}, // again after a success
+        {folder, "crash", program + ": "},
+        {dir.filePath("nowhere"), "Export.xlsx", dir.filePath("nowhere/spindora_logconv: ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.templ.toStdString());
+        told.causes.clear();
+        ASSERT_TRUE(runs.start(c.folder, {"log.txt", "out.xlsx", c.templ}));
+        ASSERT_TRUE(waitFor([&] { return runs.running() == 0; }, 10000));
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(told.causes, QStringList());
+        } else {
+            ASSERT_EQ(told.causes.size(), 1);
+            EXPECT_TRUE(told.causes[0].startsWith(c.told)) << told.causes[0].toStdString();
+        }
+    }
 }

@@ -455,6 +455,48 @@ TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
     EXPECT_EQ(f.result_ui().results_model->result_count(), 2);
 }
 
+// A conversion that fails after a logged result is seen: the real converter
+// beside the program, with its template renamed away, makes the window show
+// its error line in a notice that does not hold the link, once; a later
+// conversion that goes through lets the next failure be told again.
+TEST(ResultWindow, FailedConversionIsToldOnce)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    QTemporaryDir dir;
+    f.results().converter_folder = QStringLiteral(SPINDORA_BIN_DIR);
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = dir.filePath("logs");
+    QDir().mkpath(dir.filePath("logs"));
+    f.settings().auto_save_2nd = 1;
+    f.settings().auto_save_2nd_path = dir.path();
+    const QString shipped = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
+    const QString renamed = dir.filePath("Export.xlsx");
+    f.btnresultsplayClick();
+    const auto logResult = [&](const QString &templ) {
+        f.settings().auto_save_2nd_template = templ;
+        f.parse_result_dataset(result_frame(279).bytes());
+        return waitFor([&] { return f.results().converters.running() == 0; }, 20000);
+    };
+
+    ASSERT_TRUE(logResult(renamed));
+    auto *notice = f.findChild<QMessageBox *>("converter_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->text().startsWith(f.Messages()[38] + "\n")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains(renamed)) << notice->text().toStdString();
+    notice->hide();
+    ASSERT_TRUE(logResult(renamed));
+    EXPECT_FALSE(notice->isVisible()) << "told once";
+
+    ASSERT_TRUE(logResult(shipped));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.xlsx"}).size(), 1) << "the workbook was written";
+    ASSERT_TRUE(logResult(renamed));
+    EXPECT_TRUE(notice->isVisible()) << "told again after a conversion went through";
+}
+
 // An answer that repeats the last one byte for byte shows something else
 // when what its texts are made from has changed in between: the unit, the
 // nominal (and so the decimals), a program's name.

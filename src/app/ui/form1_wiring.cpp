@@ -17,6 +17,9 @@ void TForm1::wire_subsystems()
     link_.results = this;           // StatusAndResults: src/link/ui/form1_status.cpp
     link_.curves = this;            // LiveCurves: src/results/ui/form1_curves.cpp
 
+    // The converters that the logged results start tell their failures.
+    results_.converters.reports = this; // ConverterReports: src/link/ui/form1_status.cpp
+
     // The curves show torques in the parameters' display unit.
     curves_.units = &params_.units;
 

@@ -71,12 +71,14 @@
 class QPainter;
 struct result_formats;
 struct result_outcome;
+struct result_sinks;
 
 // The window itself takes what the link and the parameter core report; the
 // methods of each interface are defined in that subsystem's form1_*.cpp.
 class TForm1 : public QMainWindow,
                private LinkReports,              // src/link/ui/form1_link.cpp
                private StatusAndResults,         // src/link/ui/form1_status.cpp
+               private ConverterReports,         // src/link/ui/form1_status.cpp
                private LiveCurves,               // src/results/ui/form1_curves.cpp
                private ParamReports,             // src/link/ui/form1_params.cpp
                private FootswitchTarget,         // src/link/ui/form1_commands.cpp
@@ -261,6 +263,8 @@ public:
     void parse_results_cmd(const QByteArray &s) override;
     void show_status(const status_outcome &out);
     void parse_result_dataset(const QByteArray &s) override;
+    // ConverterReports.
+    void converter_failed(const QString &cause) override;
 
 protected:
     bool event(QEvent *e) override;
@@ -302,6 +306,9 @@ private:
     void show_last_row();
     void report_daily_log(const result_outcome &out);
     void show_log_notice(const QString &text);
+    void show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text);
+    // The converter's folder, and its runs watched (form1_daily_log.cpp).
+    void start_converters_through(result_sinks &sinks);
     // Status panel 0 while lines wait for the daily result log.
     void show_log_waiting();
     result_outcome retry_waiting_log_lines();

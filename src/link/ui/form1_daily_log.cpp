@@ -53,14 +53,37 @@ void TForm1::report_daily_log(const result_outcome &out)
 
 void TForm1::show_log_notice(const QString &text)
 {
-    QPointer<QMessageBox> &notice = result_ui_.results_log_notice;
+    show_notice(result_ui_.results_log_notice, "results_log_notice", text);
+}
+
+void TForm1::converter_failed(const QString &cause)
+{
+    show_notice(result_ui_.converter_notice, "converter_notice", Messages_[38] + u'\n' + cause);
+}
+
+void TForm1::show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text)
+{
+    // Not modal, so the link goes on; one window per kind, shown again with
+    // the newest text.
     if (!notice) {
         notice = new QMessageBox(QMessageBox::Warning, messageBoxCaption(), QString(), QMessageBox::Ok, this);
-        notice->setObjectName(QStringLiteral("results_log_notice"));
+        notice->setObjectName(QLatin1String(name));
         notice->setModal(false);
     }
     notice->setText(text);
     notice->show();
+}
+
+void TForm1::start_converters_through(result_sinks &sinks)
+{
+    // The converter lives in the program folder unless the window names
+    // another; each run is watched, so that a failed conversion is told.
+    sinks.program_folder =
+        results_.converter_folder.isEmpty() ? paths::programFolder() : results_.converter_folder;
+    ConverterRuns *runs = &results_.converters;
+    sinks.start_converter = [runs](const QString &folder, const QStringList &args) {
+        return runs->start(folder, args);
+    };
 }
 
 void TForm1::show_log_waiting()
@@ -85,8 +108,7 @@ result_outcome TForm1::retry_waiting_log_lines()
 {
     result_sinks sinks;
     sinks.log_backlog = &results_.log_backlog;
-    sinks.program_folder =
-        results_.converter_folder.isEmpty() ? paths::programFolder() : results_.converter_folder;
+    start_converters_through(sinks);
     result_settings rs;
     rs.auto_save_2nd = settings_.auto_save_2nd;
     rs.auto_save_2nd_path = settings_.auto_save_2nd_path;

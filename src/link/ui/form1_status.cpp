@@ -233,8 +233,7 @@ void TForm1::parse_result_dataset(const QByteArray &s)
     sinks.sequencer = parts_.sequencer;
     sinks.table = result_ui_.results_model;
     sinks.log_backlog = &results_.log_backlog;
-    sinks.program_folder =
-        results_.converter_folder.isEmpty() ? paths::programFolder() : results_.converter_folder;
+    start_converters_through(sinks);
 
     UnitState &units = params_.units;
     const result_outcome out = dispatch_result(

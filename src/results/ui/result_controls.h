@@ -36,7 +36,9 @@ struct ResultControls {
            *xlb_temperature = nullptr, *xlb_magnet = nullptr, *xlb_proximity = nullptr,
            *xlb_error_rate = nullptr;
     QCheckBox *CheckBox1 = nullptr; // "Temp log"
-    // Result sounds and the daily log's notice, made when first needed.
+    // Result sounds and the notices of the daily log and of its workbook,
+    // made when first needed.
     QSoundEffect *sound_ok = nullptr, *sound_not_ok = nullptr;
     QPointer<QMessageBox> results_log_notice;
+    QPointer<QMessageBox> converter_notice;
 };
