@@ -101,6 +101,8 @@ private:
         for (int i = 0; i < runs.size(); ++i) {
             if (i > 0)
                 pump_until([] { return false; }, c.run_pause_ms);
+            if (program_ending()) // closed while waiting: no further run
+                return false;
             if (ExecAndWait(tool, runs[i], c.working_folder) != 0)
                 return false;
         }
@@ -119,7 +121,7 @@ private:
                 h.show_progress(++progress);
             if (single)
                 return true;
-            if (waited.elapsed() > c.sensor_wait_ms)
+            if (waited.elapsed() > c.sensor_wait_ms || program_ending())
                 return false;
         }
     }

@@ -1,10 +1,10 @@
 // spindora_QX: creates the windows in their fixed order, runs the message
 // loop and ends through the main window's shut-down, however it is closed.
+#include "app/ui/signal_close.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
 #include "platform/event_loop.h"
 #include "platform/large_blocks.h"
-#include "platform/termination_signals.h"
 
 #include <QApplication>
 
@@ -17,20 +17,10 @@ int main(int argc, char **argv)
     // visible window does (the values window can stand in for it).
     app.setQuitOnLastWindowClosed(false);
     // A session ending (SIGTERM) or Ctrl+C closes the main window, which
-    // runs the same shut-down as its close button.
-    TerminationSignals termination;
+    // runs the same shut-down as its close button, also under a box.
+    SignalClose signal_close;
 
     createWindows(app.arguments().mid(1));
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, Form1, [] {
-        if (Form1 && !Form1->closing())
-            Form1->close();
-        // A hidden main window still shuts down the same way.
-        if (Form1 && !Form1->closing()) {
-            Form1->FormClose();
-            QCoreApplication::quit();
-        }
-    });
-
     Form1->shell().DEFAULT_VENDOR = 0;
     Form1->show();
     const int rc = app.exec();

@@ -4,6 +4,20 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+namespace {
+bool ending = false;
+} // namespace
+
+void set_program_ending(bool e)
+{
+    ending = e;
+}
+
+bool program_ending()
+{
+    return ending;
+}
+
 bool pump_until(const std::function<bool()> &done, int timeout_ms)
 {
     const QDeadlineTimer deadline(timeout_ms);
@@ -11,7 +25,7 @@ bool pump_until(const std::function<bool()> &done, int timeout_ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (done())
             return true;
-        if (deadline.hasExpired())
+        if (deadline.hasExpired() || ending)
             return false;
         QThread::msleep(1);
     }

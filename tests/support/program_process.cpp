@@ -10,7 +10,8 @@
 
 namespace testing_support {
 
-void startProgramIn(QProcess &proc, const QString &home, const QStringList &args, const QString &display)
+void startProgramIn(QProcess &proc, const QString &home, const QStringList &args, const QString &display,
+                    QProcess::ProcessChannelMode channels)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -22,16 +23,14 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
     if (!display.isEmpty())
         env.insert("DISPLAY", display);
     proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc.setProcessChannelMode(channels);
     proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);
 }
 
-namespace {
-
-// The one thread that drives the three ticks.
-bool timersRunning(qint64 pid)
+bool programTimersRunning(const QProcess &proc)
 {
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    // The one thread that drives the three ticks.
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(proc.processId()));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + "/comm"));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimers")
@@ -40,14 +39,12 @@ bool timersRunning(qint64 pid)
     return false;
 }
 
-} // namespace
-
 bool waitForProgramTimers(const QProcess &proc, int timeout_ms)
 {
     // Events are handled meanwhile: a simulated controller in this process
-    // keeps answering.
-    waitFor([&] { return proc.state() != QProcess::Running || timersRunning(proc.processId()); }, timeout_ms);
-    return proc.state() == QProcess::Running && timersRunning(proc.processId());
+    // keeps answering. A process still starting is waited for too.
+    waitFor([&] { return proc.state() == QProcess::NotRunning || programTimersRunning(proc); }, timeout_ms);
+    return proc.state() == QProcess::Running && programTimersRunning(proc);
 }
 
 void signalProgram(const QProcess &proc, int sig)

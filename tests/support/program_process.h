@@ -7,11 +7,15 @@
 namespace testing_support {
 
 // Starts spindora_QX offscreen with HOME and the XDG folders pointed into
-// home, so it reads and writes nothing outside it; its stderr goes to ours.
-// A display (":N") runs it on that X server instead.
+// home, so it reads and writes nothing outside it; its stderr goes to ours
+// (with SeparateChannels the test reads it). A display (":N") runs it on
+// that X server instead.
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args,
-                    const QString &display = QString());
+                    const QString &display = QString(),
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
+// The program's timers run: its start-up has passed them.
+bool programTimersRunning(const QProcess &proc);
 // Waits, handling events, until the program's timers run (its start-up has
 // passed them), or it ended, or the deadline passed; true when they run.
 bool waitForProgramTimers(const QProcess &proc, int timeout_ms = 20000);

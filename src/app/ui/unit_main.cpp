@@ -8,6 +8,7 @@
 #include "app/unwired.h"
 #include "app/window_messages.h"
 #include "common/scope_guard.h"
+#include "link/pump_wait.h"
 #include "platform/paths.h"
 #include "results/ui/chart_plot.h"
 
@@ -71,6 +72,8 @@ TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent)
     if (!Form1)
         Form1 = this;
     setObjectName(QStringLiteral("Form1"));
+    // Waits pump events again for this window's life (a test makes several).
+    set_program_ending(false);
     // The wiring only stores pointers between objects that exist already, so
     // it comes first: building the controls may call a part (the sequencer
     // builds its page).
@@ -215,7 +218,10 @@ void TForm1::showEvent(QShowEvent *e)
     if (form_shown)
         return;
     form_shown = true;
+    show_running = true;
     FormShow();
+    show_running = false;
+    resume_requested_close();
 }
 
 void TForm1::FormShow()
@@ -340,7 +346,8 @@ void TForm1::stopTimers()
 
 void TForm1::OnAfterShow()
 {
-    if (form_closed)
+    // No connect for a program that is being closed.
+    if (form_closed || close_requested)
         return;
     // The ticks posted before this message must have run first: the
     // connect empties the command ring and so drops the "DS0000" the first
@@ -363,6 +370,8 @@ void TForm1::OnFireTimer()
     if (ticks_.timer_running)
         return;
     ticks_.timer_running = true;
+    // After the release below: a close asked for inside the work comes now.
+    ScopeGuard resume([this] { resume_requested_close(); });
     ScopeGuard release([this] { ticks_.timer_running = form_closed; });
     link_tick();
     tick_work_ran = true;
@@ -466,7 +475,39 @@ void TForm1::closeEvent(QCloseEvent *e)
     // other windows are still open.
     FormClose();
     e->accept();
+    // A wait that pumps events around this close ends now instead of at
+    // its deadline, so the program does not linger after its shut-down.
+    set_program_ending(true);
     QCoreApplication::quit();
+}
+
+void TForm1::request_close()
+{
+    close_requested = true;
+    if (close_started)
+        return;
+    if (show_running || (ticks_.timer_running && !form_closed)) {
+        close_pending = true;
+        return;
+    }
+    close();
+    // A hidden main window (the values window can stand in for it) shuts
+    // down the same way.
+    if (!close_started) {
+        FormClose();
+        set_program_ending(true);
+        QCoreApplication::quit();
+    }
+}
+
+void TForm1::resume_requested_close()
+{
+    if (!close_pending || close_started)
+        return;
+    close_pending = false;
+    // From the event queue: inside the tick's handler the ticks that the
+    // shut-down's disconnect waits for could not run.
+    QMetaObject::invokeMethod(this, &TForm1::request_close, Qt::QueuedConnection);
 }
 
 void TForm1::FormClose()

@@ -150,6 +150,12 @@ public:
     QString panelText(int panel) const;
     // True once the shut-down sequence has started.
     bool closing() const { return close_started; }
+    // Closes as the close box does (a stop signal asks this way), but never
+    // in the middle of the start-up sequence or of the 5 ms tick's work: a
+    // request made while they run (from a box they opened) is carried out
+    // when they have finished, so the start-up does not go on after the
+    // shut-down and no result is handled after it.
+    void request_close();
 
     // ---- Settings, languages, branding, small dialogs (src/app/ui) -------
     void restore_ini_values();
@@ -459,7 +465,14 @@ private:
     // An export asked for by a scanned word (WM_EXPORT, WM_QSEXPORT).
     void run_scanned_export(const std::function<void()> &export_now);
 
+    // A close requested while the start-up or a tick's work ran, now that
+    // they have finished (request_close).
+    void resume_requested_close();
+
     bool form_shown = false;
+    bool show_running = false;        // the start-up sequence is under way
+    bool close_requested = false;     // request_close was called
+    bool close_pending = false;       // ... and waits for the start-up or the tick's work
     bool close_started = false;       // the shut-down runs once, even when re-entered
     bool form_closed = false;         // no tick work from here on
     bool tick_work_ran = false;       // the 5 ms tick's work has run at least once

@@ -1,0 +1,36 @@
+#pragma once
+// SIGTERM and SIGINT (a session ending, Ctrl+C, a service manager) close the
+// program the way its close box does, whatever it is doing: the main
+// window's shut-down runs (disconnect, timers stopped, settings written,
+// waiting result lines kept) and the program ends.
+//
+// A modal box or dialog would otherwise hold the shut-down up until someone
+// clicks it: every one open at the signal is closed (as Cancel or Escape
+// would), and so is every one that opens afterwards, the boxes of the
+// shut-down itself included; the text of a box closed that way goes to the
+// error output, so nothing it said is lost. When the signal comes during
+// the start-up sequence or the 5 ms tick's work, the shut-down runs as soon
+// as that has finished (TForm1::request_close).
+#include "platform/termination_signals.h"
+
+#include <QObject>
+
+class SignalClose : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; create it before anything can ask the user.
+    explicit SignalClose(QObject *parent = nullptr);
+    ~SignalClose() override;
+
+    // A signal has come.
+    bool requested() const { return requested_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void on_signal();
+
+    TerminationSignals signals_;
+    bool requested_ = false;
+};

@@ -1,0 +1,125 @@
+// SIGTERM and SIGINT close the program the way its close box does also
+// while a box waits for an answer: one that is open when the signal comes
+// (at start-up, at a connect) or one that the shut-down itself opens. The
+// real program is signalled from outside; the box's text reaches stderr.
+// In-process: a box inside the 5 ms tick's work, where the shut-down waits
+// for that work to finish.
+#include "app/ui/signal_close.h"
+#include "app/ui/unit_error.h"
+#include "support/connected_window.h"
+#include "support/modal_closer.h"
+#include "support/program_process.h"
+#include "support/sim_controller.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace testing_support;
+
+TEST(SignalClose, EndsTheProgramWhileABoxWaits)
+{
+    enum class Ready { Ticking, Loading };
+    struct Case {
+        const char *name;
+        const char *settings; // %1: the simulated controller's port
+        bool settingsUnwritable;
+        Ready ready;      // when the signal goes
+        int sig;
+        const char *boxText;
+        bool disconnects; // "DS0000" reaches the controller
+    };
+    const Case cases[] = {
+        // The language file message of the start-up sequence.
+        {"start-up", "[program]\nlanguage=Nowhere\n", false, Ready::Ticking, SIGTERM, "Language file not found!",
+         false},
+        // A message at the end of the automatic connect, outside the tick;
+        // the connect-time load goes on beneath it, so the firmware is known
+        // and the shut-down's disconnect sends "DS0000".
+        {"connect",
+         "[connection]\nconnect_type=1\nip1=127\nip2=0\nip3=0\nip4=1\nport=%1\n"
+         "[options]\nauto_connect=1\n[option]\nfootswitch=NoSuchPedal\n",
+         false, Ready::Loading, SIGINT, "Footswitch not found!", true},
+        // The shut-down's own message: the settings cannot be written.
+        {"close", "", true, Ready::Ticking, SIGTERM, "Unable to write to", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimController sim;
+        ASSERT_TRUE(sim.listenTcp());
+        QTemporaryDir home;
+        const QString folder = home.path() + "/.config/spindora_QX";
+        const QString settings = folder + "/spindora_QXsig.ini";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.settingsUnwritable) {
+            ASSERT_TRUE(QDir().mkpath(settings)); // a folder where the file goes
+        } else {
+            QFile ini(settings);
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QString::fromLatin1(c.settings).replace("%1", QString::number(sim.tcpPort())).toLatin1());
+        }
+
+        QProcess proc;
+        startProgramIn(proc, home.path(), {"/i:sig"}, QString(), QProcess::SeparateChannels);
+        if (c.ready == Ready::Ticking)
+            ASSERT_TRUE(waitForProgramTimers(proc));
+        else // the answer to "VG" has been used
+            ASSERT_TRUE(waitFor([&] { return sim.commands().contains("NG"); }, 20000));
+        signalProgram(proc, c.sig);
+        // The simulator answers while the program shuts down.
+        ASSERT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proc.exitCode(), 0);
+        EXPECT_TRUE(proc.readAllStandardError().contains(c.boxText));
+        if (!c.settingsUnwritable) { // written at the close
+            EXPECT_GT(QFile(settings).size(), qint64(qstrlen(c.settings)));
+        }
+        EXPECT_EQ(sim.commands().contains("DS0000"), c.disconnects) << sim.commands().join(' ').toStdString();
+    }
+}
+
+TEST(SignalClose, BoxInsideTheTickClosesAndTheShutDownFollowsTheTick)
+{
+    ConnectedWindow w(2, 2);
+    ASSERT_TRUE(w.loaded());
+    SignalClose stop;
+    // The close must come after the tick's work, not inside it.
+    struct CloseWatch : QObject {
+        bool seen = false, insideTick = false;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Close && !seen) {
+                seen = true;
+                insideTick = Form1->ticks().timer_running;
+            }
+            return false;
+        }
+    } watch;
+    w.form->installEventFilter(&watch);
+
+    // A controller error: its window opens inside the tick's work, and the
+    // signal comes while it waits (this test waits beneath it).
+    bool raised = false;
+    QTimer signalUnderTheWindow;
+    QObject::connect(&signalUnderTheWindow, &QTimer::timeout, [&] {
+        if (!raised && QApplication::activeModalWidget() == form_error) {
+            raised = true;
+            ::raise(SIGTERM);
+        }
+    });
+    signalUnderTheWindow.start(20);
+    w.sim.status.error = 5;
+    ASSERT_TRUE(waitFor([&] { return w.form->closing(); }, 15000));
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(form_error->isVisible());
+    EXPECT_TRUE(watch.seen);
+    EXPECT_FALSE(watch.insideTick);
+    EXPECT_FALSE(w.form->link().timer1_enabled); // disconnected
+    EXPECT_TRUE(stop.requested());
+}
