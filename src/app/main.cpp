@@ -1,5 +1,7 @@
 // spindora_QX: creates the windows in their fixed order, runs the message
 // loop and ends through the main window's shut-down, however it is closed.
+#include "app/instance_lock.h"
+#include "app/ui/instance_refusal.h"
 #include "app/ui/signal_close.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
@@ -19,6 +21,12 @@ int main(int argc, char **argv)
     // A session ending (SIGTERM) or Ctrl+C closes the main window, which
     // runs the same shut-down as its close button, also under a box.
     SignalClose signal_close;
+    // One program per instance, before anything of the instance is read.
+    const InstanceLock instance(app.arguments().mid(1));
+    if (instance.refused()) {
+        show_instance_refusal(instance);
+        return 1;
+    }
 
     createWindows(app.arguments().mid(1));
     Form1->shell().DEFAULT_VENDOR = 0;

@@ -20,6 +20,13 @@ void setStartValues(Settings &s, const SettingsEnvironment &env)
     s.transmit_digital_in = true;
 }
 
+QString settingsWritePath(bool use_global, const QString &instance, const QString &baseName,
+                          const QString &userFolder, const QString &globalFolder)
+{
+    return (use_global ? globalFolder : userFolder) + u'/' + baseName + u'/' + baseName + instance +
+           QStringLiteral(".ini");
+}
+
 SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, const QString &baseName,
                                   const QString &userFolder, const QString &globalFolder)
 {
@@ -29,7 +36,7 @@ SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, cons
     const QString baseFile = baseName + QStringLiteral(".ini");
 
     SettingsFiles files;
-    files.writePath = (use_global ? globalDir : userDir) + u'/' + instanceFile;
+    files.writePath = settingsWritePath(use_global, instance, baseName, userFolder, globalFolder);
 
     QStringList folders;
     if (use_global)

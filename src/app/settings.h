@@ -132,6 +132,10 @@ struct SettingsFiles {
 // when missing.
 SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, const QString &baseName,
                                   const QString &userFolder, const QString &globalFolder);
+// The file the close writes (SettingsFiles::writePath), found without
+// touching the disk.
+QString settingsWritePath(bool use_global, const QString &instance, const QString &baseName,
+                          const QString &userFolder, const QString &globalFolder);
 
 // Every key into its field; template entries only when they name an
 // existing file.

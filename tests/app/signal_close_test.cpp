@@ -30,15 +30,15 @@ TEST(SignalClose, EndsTheProgramWhileABoxWaits)
         const char *name;
         const char *settings; // %1: the simulated controller's port
         bool settingsUnwritable;
-        Ready ready;      // when the signal goes
+        Ready ready; // when the signal goes
         int sig;
         const char *boxText;
         bool disconnects; // "DS0000" reaches the controller
     };
     const Case cases[] = {
         // The language file message of the start-up sequence.
-        {"start-up", "[program]\nlanguage=Nowhere\n", false, Ready::Ticking, SIGTERM, "Language file not found!",
-         false},
+        {"start-up", "[program]\nlanguage=Nowhere\n", false, Ready::Ticking, SIGTERM,
+         "Language file not found!", false},
         // A message at the end of the automatic connect, outside the tick;
         // the connect-time load goes on beneath it, so the firmware is known
         // and the shut-down's disconnect sends "DS0000".
@@ -62,7 +62,8 @@ TEST(SignalClose, EndsTheProgramWhileABoxWaits)
         } else {
             QFile ini(settings);
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-            ini.write(QString::fromLatin1(c.settings).replace("%1", QString::number(sim.tcpPort())).toLatin1());
+            ini.write(
+                QString::fromLatin1(c.settings).replace("%1", QString::number(sim.tcpPort())).toLatin1());
         }
 
         QProcess proc;
