@@ -190,7 +190,7 @@ TEST(ParamPages, EveryControlByItsNameAndTheStepClones)
         EXPECT_EQ(p.shell.root.findChildren<QWidget *>(QLatin1String(name)).size(), 1) << name;
     EXPECT_EQ(p.pages.ed_rundowns->text(), QStringLiteral("10"));
     EXPECT_EQ(p.pages.ed_pausetime->text(), QStringLiteral("1"));
-    EXPECT_EQ(p.pages.btnzero2->parentWidget(), p.shell.programs);
+    EXPECT_TRUE(p.shell.programs->isAncestorOf(p.pages.btnzero2)); // in the page's command group
     EXPECT_EQ(p.pages.btnstart1->parentWidget(), p.pages.TabSheet9);
 }
 

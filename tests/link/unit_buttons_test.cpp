@@ -6,6 +6,7 @@
 #include "link/frames.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -53,6 +54,46 @@ TEST(UnitButtons, ClickSelectsAndRequestsARefreshOnlyOnChange)
     EXPECT_EQ(button(form, 7)->text(), QString());
     EXPECT_EQ(button(form, 8)->text(), QString());
     EXPECT_FALSE(p.refresh_required); // the window as sender
+    form.close();
+}
+
+// Every unit name fits its button, for both sensor kinds; the selected unit
+// reads as selected (white on a dark face), not as disabled; the program
+// list on the Graph page shows a whole program entry.
+TEST(UnitButtons, CaptionsFitAndTheSelectedUnitStandsOut)
+{
+    TForm1 form({});
+    form.show();
+    for (const int kind : {0, 1}) {
+        form.params().units.unit_type = kind;
+        form.SelectUnit();
+        for (int i = 1; i <= 8; ++i) {
+            SCOPED_TRACE(button(form, i)->text().toStdString());
+            EXPECT_GE(button(form, i)->width(), button(form, i)->sizeHint().width());
+            EXPECT_LE(button(form, i)->geometry().right(), form.param_ui().Panel8->width() - 1);
+        }
+    }
+    form.params().units.unit_type = 0;
+    button(form, 7)->click();
+    for (int i = 1; i <= 8; ++i) {
+        const QPalette p = button(form, i)->palette();
+        if (i == 7) {
+            EXPECT_EQ(p.color(QPalette::ButtonText), QColor(Qt::white));
+            EXPECT_LT(qGray(p.color(QPalette::Button).rgb()), 160); // white reads on it
+        } else {
+            EXPECT_EQ(p.color(QPalette::ButtonText), QColor(Qt::black)) << i;
+            EXPECT_GT(qGray(p.color(QPalette::Button).rgb()), 160) << i;
+        }
+    }
+
+    QComboBox *programs = form.link_ui().cb_programs;
+    for (int i = 1; i <= 16; ++i)
+        programs->addItem(QStringLiteral("%1: Program %1").arg(i));
+    QComboBox whole; // as wide as its longest entry needs
+    whole.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    whole.addItem(QStringLiteral("16: Program 16"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(programs->width(), whole.sizeHint().width());
     form.close();
 }
 

@@ -44,6 +44,10 @@ void TForm1::build_command_controls()
     layout->insertWidget(layout->indexOf(curve_ui_.btnrotate) + 1, link_ui_.btnWipe);
     link_ui_.cb_programs = new QComboBox(bar);
     link_ui_.cb_programs->setObjectName(QStringLiteral("cb_programs"));
+    // Room for the number and a program name such as "Program 16"; a longer
+    // name is read in full in the opened list.
+    link_ui_.cb_programs->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    link_ui_.cb_programs->setMinimumContentsLength(13);
     layout->addWidget(link_ui_.cb_programs);
     link_ui_.btnStart = add_tool_button(bar, "btnStart", tr("Start"), tr("Start Driver"));
     link_ui_.btnreset = add_tool_button(bar, "btnreset", tr("Stop"), tr("Stop Driver"));

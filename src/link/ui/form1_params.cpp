@@ -344,15 +344,28 @@ void TForm1::build_unit_buttons()
     // The unit buttons stand in a column left of the pages.
     param_ui_.Panel8 = new QWidget(centralWidget());
     param_ui_.Panel8->setObjectName(QStringLiteral("Panel8"));
-    param_ui_.Panel8->setFixedWidth(52);
     for (int i = 1; i <= 8; ++i) {
         auto *b = new QToolButton(param_ui_.Panel8);
         b->setObjectName(QStringLiteral("btnPhysUnit%1").arg(i));
         b->setCheckable(true);
-        b->setGeometry(7, 11 + 47 * (i - 1), 38, 30);
         connect(b, &QToolButton::clicked, this, [this, b] { SelectUnit(b); });
         param_ui_.btnPhysUnit[size_t(i)] = b;
     }
+    // 38 pixels wide, or as wide as the longest unit name of either sensor
+    // kind needs in this font ("kgf·cm" does not fit 38), so that no caption
+    // is cut and the column keeps its width when the sensor kind changes.
+    QToolButton *probe = param_ui_.btnPhysUnit[1];
+    int width = 38;
+    QStringList names(unit_t.begin(), unit_t.end());
+    names.append(QStringList(unit_f.begin(), unit_f.end()));
+    for (const QString &name : names) {
+        probe->setText(name);
+        width = std::max(width, probe->sizeHint().width());
+    }
+    probe->setText(QString());
+    for (int i = 1; i <= 8; ++i)
+        param_ui_.btnPhysUnit[size_t(i)]->setGeometry(7, 11 + 47 * (i - 1), width, 30);
+    param_ui_.Panel8->setFixedWidth(width + 14);
     if (auto *column = qobject_cast<QBoxLayout *>(centralWidget()->layout())) {
         const int at = column->indexOf(shell_ui_.PageControl1);
         if (at >= 0) {
@@ -366,6 +379,23 @@ void TForm1::build_unit_buttons()
         }
     }
 }
+
+namespace {
+
+// The selected unit is pressed with a white caption on the selection colour
+// (white on the plain pressed face would read as disabled); the others are
+// raised with a black caption.
+void show_unit_button_selected(QToolButton *b, bool selected)
+{
+    QPalette p = b->parentWidget()->palette();
+    if (selected)
+        p.setColor(QPalette::Button, p.color(QPalette::Highlight));
+    p.setColor(QPalette::ButtonText, selected ? QColor(Qt::white) : QColor(Qt::black));
+    if (b->palette() != p)
+        b->setPalette(p);
+}
+
+} // namespace
 
 void TForm1::SelectUnit()
 {
@@ -387,7 +417,7 @@ void TForm1::SelectUnit(QObject *Sender)
         QToolButton *b = param_ui_.btnPhysUnit[size_t(i)];
         const bool selected = i == u.unit_selected;
         b->setChecked(selected);
-        b->setStyleSheet(selected ? QStringLiteral("color: white") : QStringLiteral("color: black"));
+        show_unit_button_selected(b, selected);
         b->setText(u.unit_button_caption(i));
     }
     if (!changed)

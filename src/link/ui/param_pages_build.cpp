@@ -1,4 +1,5 @@
 // Building the parameter pages: every page, box and button with its name.
+#include "app/ui/wrap_row_layout.h"
 #include "link/param_loader.h"
 #include "link/step_layout.h"
 #include "link/ui/jog_wheel.h"
@@ -101,21 +102,33 @@ void ParamPages::build(const ParamPageParents &parents)
 
 void ParamPages::build_programs(QWidget *page)
 {
+    // The program's buttons and the operator commands make a row wider than
+    // a 1366-pixel screen has room for: the commands go onto a line of their
+    // own when the window is narrow.
     QVBoxLayout *col = column_of(page);
-    QHBoxLayout *row = button_row(col);
-    auto *caption = named(new QLabel(tr("Program:"), page), "Label_ed_program");
-    row->addWidget(caption);
-    cb_ed_program = named(new QComboBox(page), "cb_ed_program");
+    auto *row = new WrapRowLayout;
+    row->setContentsMargins(4, 4, 4, 0);
+    col->insertLayout(0, row);
+    auto *program = new QWidget(page);
+    auto *program_row = new QHBoxLayout(program);
+    program_row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(program);
+    auto *caption = named(new QLabel(tr("Program:"), program), "Label_ed_program");
+    program_row->addWidget(caption);
+    cb_ed_program = named(new QComboBox(program), "cb_ed_program");
     cb_ed_program->setMinimumWidth(220);
-    row->addWidget(cb_ed_program);
+    program_row->addWidget(cb_ed_program);
     connect(cb_ed_program, &QComboBox::activated, this, [this](int i) { choose_edit_program(link, s, i); });
-    btn_param_open = tool_button(page, row, "btn_param_open", tr("Load Parameters from File"));
-    btn_param_save = tool_button(page, row, "btn_param_save", tr("Save Parameters to File"));
-    btnParamSave = tool_button(page, row, "btnParamSave", tr("Save Parameters in Sensor"));
-    row->addStretch(1);
+    btn_param_open = tool_button(program, program_row, "btn_param_open", tr("Load Parameters from File"));
+    btn_param_save = tool_button(program, program_row, "btn_param_save", tr("Save Parameters to File"));
+    btnParamSave = tool_button(program, program_row, "btnParamSave", tr("Save Parameters in Sensor"));
+    auto *commands = new QWidget(page);
+    auto *commands_row = new QHBoxLayout(commands);
+    commands_row->setContentsMargins(0, 0, 0, 0);
+    row->addTrailingWidget(commands);
     QToolButton *cmds[4];
-    tool_buttons(page, row, "btnstart2", "btnreset2", tr("Clear Min, Max and Average Values"), "btnunscrew2",
-                 "btnzero2", cmds);
+    tool_buttons(commands, commands_row, "btnstart2", "btnreset2", tr("Clear Min, Max and Average Values"),
+                 "btnunscrew2", "btnzero2", cmds);
     btnstart2 = cmds[0], btnreset2 = cmds[1], btnunscrew2 = cmds[2], btnzero2 = cmds[3];
 
     pg_sp_00 = named(new QTabWidget(page), "pg_sp_00");
