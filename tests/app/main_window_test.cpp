@@ -1,6 +1,5 @@
 // The real main window under the offscreen platform: start-up from the
 // command line, size rules, timer messages and the shut-down.
-#include "app/main_layout.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/unit_main.h"
 #include "app/unwired.h"
@@ -10,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -119,30 +117,6 @@ TEST(MainWindow, StartUpFromCommandLine)
         EXPECT_EQ(form.windowTitle(), QString::fromLatin1(c.caption));
         form.close();
     }
-}
-
-TEST(MainWindow, ResizeSnapsBackAndSequencerGridFollows)
-{
-    TForm1 form({});
-    form.show();
-    form.shell_ui().PageControl1->setCurrentWidget(form.shell_ui().Sequencer1);
-    form.resize(800, 400);
-    auto clientHeight = [&] { return form.height() - form.menuBar()->height(); };
-    ASSERT_TRUE(waitFor([&] {
-        return form.frameGeometry().width() >= MIN_OUTER_WIDTH && clientHeight() >= MIN_CLIENT_HEIGHT;
-    }));
-    form.resize(1700, 1000);
-    ASSERT_TRUE(waitFor([&] { return form.width() == 1700; }));
-    const auto cellsMatch = [&] {
-        const SequencerCells c =
-            sequencerCells(form.shell_ui().Panel10->width(), form.shell_ui().Panel10->height());
-        return form.shell_ui().gb_seq1->geometry() == c.control &&
-               form.shell_ui().gb_seq2->geometry() == c.picture1 &&
-               form.shell_ui().gb_seq3->geometry() == c.picture2;
-    };
-    EXPECT_TRUE(waitFor(cellsMatch));
-    EXPECT_GT(form.shell_ui().Panel10->width(), 1600);
-    form.close();
 }
 
 TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)

@@ -1,5 +1,6 @@
-// The main window on a 1366 x 768 screen: its size rules and nothing cut
-// off at the smallest size.
+// The main window on a 1366 x 768 screen: the window's size rules, the
+// sequencer page's grid at every size and nothing cut off at the smallest
+// size.
 #include "app/main_layout.h"
 #include "app/ui/unit_main.h"
 #include "support/wait.h"
@@ -10,9 +11,13 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -43,6 +48,47 @@ bool scrolled(const QWidget *w)
 }
 
 } // namespace
+
+TEST(ScreenFit, SequencerGridFillsThePageAboveItsBarAtEverySize)
+{
+    TForm1 form({});
+    form.show();
+    const ShellControls &ui = form.shell_ui();
+    ui.PageControl1->setCurrentWidget(ui.Sequencer1);
+    // The tallest the control group gets: three identifiers and the OK and
+    // N.G. buttons of an other step.
+    for (const char *name : {"lb_scan1", "xlb_scan1", "lb_scan2", "xlb_scan2", "bt_seq_ok", "bt_seq_ng"})
+        ui.gb_seq1->findChild<QWidget *>(name)->show();
+    QWidget *bar = form.curve_ui().Panel11;
+
+    for (const bool smallest : {true, false}) {
+        SCOPED_TRACE(smallest ? "smallest window" : "large window");
+        if (smallest) {
+            shrinkToSmallest(form);
+        } else {
+            form.resize(1700, 1000);
+        }
+        const auto laidOut = [&] {
+            const SequencerCells c = sequencerCells(ui.Panel10->width(), ui.Panel10->height());
+            return ui.Panel10->height() + bar->height() == ui.Sequencer1->height() &&
+                   ui.Chart1->geometry() == c.chart && ui.gb_seq1->geometry() == c.control &&
+                   ui.gb_seq2->geometry() == c.picture1 && ui.gb_seq3->geometry() == c.picture2;
+        };
+        ASSERT_TRUE(waitFor(laidOut));
+        // The grid takes the page but for a bar as high as its buttons.
+        EXPECT_LE(bar->height(), form.curve_ui().graph_view_buttons->height() + 6);
+        EXPECT_TRUE(bar->rect().contains(form.curve_ui().graph_view_buttons->geometry()));
+        // Every row of the control group at least as high as its text.
+        EXPECT_LE(ui.gb_seq1->minimumSizeHint().height(), ui.gb_seq1->height());
+        EXPECT_LE(ui.gb_seq1->minimumSizeHint().width(), ui.gb_seq1->width());
+        for (QLabel *l : ui.gb_seq1->findChildren<QLabel *>()) {
+            if (!l->isVisible())
+                continue;
+            EXPECT_GE(l->height(), l->minimumSizeHint().height()) << l->objectName().toStdString();
+        }
+    }
+    form.close();
+}
 
 // At its smallest (1366 pixels outside, 700 inside) every page shows all of
 // its controls whole: none lies beyond the window's edge, and every button

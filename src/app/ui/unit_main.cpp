@@ -154,12 +154,14 @@ void TForm1::buildWindow()
     graphLayout->setContentsMargins(0, 0, 0, 0);
     graphLayout->addWidget(ui.Chart1, 1);
 
-    // The sequencer page is a 2 x 2 grid laid out by FormResize.
+    // The sequencer page is a 2 x 2 grid laid out by FormResize; it takes
+    // the page's height but for the button bar below it.
     ui.Panel10 = new QWidget(ui.Sequencer1);
     ui.Panel10->setObjectName(QStringLiteral("Panel10"));
     auto *seqLayout = new QVBoxLayout(ui.Sequencer1);
     seqLayout->setContentsMargins(0, 0, 0, 0);
-    seqLayout->addWidget(ui.Panel10);
+    seqLayout->setSpacing(0);
+    seqLayout->addWidget(ui.Panel10, 1);
     ui.gb_seq1 = new QGroupBox(tr("Sequencer Control"), ui.Panel10);
     ui.gb_seq1->setObjectName(QStringLiteral("gb_seq1"));
     ui.gb_seq2 = new QGroupBox(tr("Picture 1"), ui.Panel10);

@@ -181,9 +181,7 @@ void TForm1::PageControl1Change()
                                       shell_ui_.gb_seq1->height());
         shell_ui_.Chart1->show();
         if (viewButtons) {
-            if (!curve_ui_.Panel11->layout())
-                new QHBoxLayout(curve_ui_.Panel11);
-            curve_ui_.Panel11->layout()->addWidget(viewButtons);
+            static_cast<QHBoxLayout *>(curve_ui_.Panel11->layout())->insertWidget(0, viewButtons);
             viewButtons->show();
         }
     } else {

@@ -55,11 +55,14 @@ void TForm1::build_curve_controls()
     curve_ui_.BtnStop->setEnabled(false);
     curve_ui_.BtnSave->setEnabled(false);
 
-    // Sequencer page: its button bar below the grid.
+    // Sequencer page: its button bar below the grid, as high as its buttons
+    // (the view buttons come with the chart), which stand at its left.
     curve_ui_.Panel11 = new QWidget(shell_ui_.Sequencer1);
     curve_ui_.Panel11->setObjectName(QStringLiteral("Panel11"));
-    new QHBoxLayout(curve_ui_.Panel11);
-    curve_ui_.Panel11->layout()->setContentsMargins(3, 0, 3, 3);
+    curve_ui_.Panel11->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *seqBar = new QHBoxLayout(curve_ui_.Panel11);
+    seqBar->setContentsMargins(3, 0, 3, 3);
+    seqBar->addStretch(1);
     shell_ui_.Sequencer1->layout()->addWidget(curve_ui_.Panel11);
 
     connect(curve_ui_.btnCursor, &QToolButton::clicked, this, &TForm1::btnCursorClick);

@@ -182,45 +182,56 @@ void SequencerPageWidgets::build_control(QGroupBox *gb)
     for (QLabel *l : {lb_seq_bit, lb_seq_xl, lb_seq_yl, lb_seq_xr, lb_seq_yr})
         l->setText(QStringLiteral("-"));
 
+    // The rows are paired up (eight columns: caption, value, caption,
+    // value, ...), so that all of them stay readable in a quarter of the page
+    // at the smallest window size, the two extra identifiers included.
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(6);
     auto caption = [gb](const QString &text) { return new QLabel(text, gb); };
+    auto pair = [gb](QLabel *a, QLabel *b) {
+        auto *box = new QHBoxLayout;
+        box->setSpacing(3);
+        box->addWidget(a);
+        box->addWidget(b);
+        return box;
+    };
     int r = 0;
     grid->addWidget(caption(QObject::tr("Product:")), r, 0);
-    grid->addWidget(xlb_seq_productname, r++, 1, 1, 3);
-    grid->addWidget(caption(QObject::tr("Product No.:")), r, 0);
-    grid->addWidget(xlb_seq_productno, r++, 1, 1, 3);
+    grid->addWidget(xlb_seq_productname, r, 1, 1, 3);
+    grid->addWidget(caption(QObject::tr("Product No.:")), r, 4);
+    grid->addWidget(xlb_seq_productno, r++, 5, 1, 3);
     grid->addWidget(caption(QObject::tr("Step:")), r, 0);
     grid->addWidget(xlb_seq_step, r, 1);
     grid->addWidget(caption(QStringLiteral("/")), r, 2, Qt::AlignCenter);
-    grid->addWidget(xlb_seq_step_total, r++, 3);
-    grid->addWidget(caption(QObject::tr("Step Name:")), r, 0);
-    grid->addWidget(xlb_seq_stepname, r++, 1, 1, 3);
+    grid->addWidget(xlb_seq_step_total, r, 3);
+    grid->addWidget(caption(QObject::tr("Step Name:")), r, 4);
+    grid->addWidget(xlb_seq_stepname, r++, 5, 1, 3);
     grid->addWidget(Label28, r, 0);
-    grid->addWidget(xlb_seq_id, r++, 1, 1, 3);
+    grid->addWidget(xlb_seq_id, r++, 1, 1, 7);
     grid->addWidget(lb_scan1, r, 0);
-    grid->addWidget(xlb_scan1, r++, 1, 1, 3);
+    grid->addWidget(xlb_scan1, r++, 1, 1, 7);
     grid->addWidget(lb_scan2, r, 0);
-    grid->addWidget(xlb_scan2, r++, 1, 1, 3);
+    grid->addWidget(xlb_scan2, r++, 1, 1, 7);
     grid->addWidget(caption(QObject::tr("Total")), r, 0);
     grid->addWidget(xlb_seq_count, r, 1);
     grid->addWidget(caption(QObject::tr("Good")), r, 2);
-    grid->addWidget(xlb_seq_good, r++, 3);
-    grid->addWidget(caption(QObject::tr("N.G.")), r, 0);
-    grid->addWidget(xlb_seq_ng, r, 1);
-    grid->addWidget(caption(QObject::tr("Rated")), r, 2);
-    grid->addWidget(xlb_seq_rated, r++, 3);
+    grid->addWidget(xlb_seq_good, r, 3);
+    grid->addWidget(caption(QObject::tr("N.G.")), r, 4);
+    grid->addWidget(xlb_seq_ng, r, 5);
+    grid->addWidget(caption(QObject::tr("Rated")), r, 6);
+    grid->addWidget(xlb_seq_rated, r++, 7);
     grid->addWidget(caption(QObject::tr("Status")), r, 0);
-    grid->addWidget(xlb_seq_status, r++, 1, 1, 3);
-    grid->addWidget(caption(QObject::tr("Screwdriver")), r, 0);
-    grid->addWidget(xlb_seq_result, r++, 1, 1, 3);
+    grid->addWidget(xlb_seq_status, r, 1, 1, 3);
+    grid->addWidget(caption(QObject::tr("Screwdriver")), r, 4);
+    grid->addWidget(xlb_seq_result, r++, 5, 1, 3);
     grid->addWidget(caption(QObject::tr("Bit")), r, 0);
-    grid->addWidget(lb_seq_bit, r++, 1);
-    grid->addWidget(caption(QObject::tr("Left X / Y")), r, 0);
-    grid->addWidget(lb_seq_xl, r, 1);
-    grid->addWidget(lb_seq_yl, r++, 3);
-    grid->addWidget(caption(QObject::tr("Right X / Y")), r, 0);
-    grid->addWidget(lb_seq_xr, r, 1);
-    grid->addWidget(lb_seq_yr, r++, 3);
+    grid->addWidget(lb_seq_bit, r, 1);
+    grid->addWidget(caption(QObject::tr("Left X / Y")), r, 2);
+    grid->addLayout(pair(lb_seq_xl, lb_seq_yl), r, 3, 1, 2);
+    grid->addWidget(caption(QObject::tr("Right X / Y")), r, 5);
+    grid->addLayout(pair(lb_seq_xr, lb_seq_yr), r++, 6, 1, 2);
+    for (int c : {1, 3, 5, 7})
+        grid->setColumnStretch(c, 1);
 
     btnSeqPlay = button(QStringLiteral("Play"), gb, "btnSeqPlay");
     btnSeqPlay->setToolTip(QObject::tr("Start Sequence"));
@@ -241,6 +252,8 @@ void SequencerPageWidgets::build_control(QGroupBox *gb)
     buttons->addWidget(bt_seq_ng);
 
     auto *lay = new QVBoxLayout(gb);
+    lay->setContentsMargins(6, 3, 6, 6);
+    lay->setSpacing(3);
     lay->addLayout(grid);
     lay->addStretch();
     lay->addLayout(buttons);
