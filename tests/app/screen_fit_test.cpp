@@ -1,8 +1,10 @@
-// The main window on a 1366 x 768 screen: the window's size rules, the
-// sequencer page's grid at every size and nothing cut off at the smallest
-// size.
+// The main window and its dialogs on a 1366 x 768 screen: the window's size
+// rules, the sequencer page's grid at every size, nothing cut off at the
+// smallest size, and dialogs that fit under a title bar above a panel.
 #include "app/main_layout.h"
 #include "app/ui/unit_main.h"
+#include "app/ui/windows.h"
+#include "sequencer/ui/unit_seq_edit.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,10 @@
 #include <qcustomplot.h>
 
 namespace {
+
+// The smallest screen the program is made for, less what the desktop keeps.
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+constexpr int kTitleBar = 30, kPanel = 40;
 
 int clientHeight(const TForm1 &form)
 {
@@ -124,4 +131,23 @@ TEST(ScreenFit, SmallestWindowShowsEveryPageWhole)
         }
     }
     form.close();
+}
+
+TEST(ScreenFit, DialogsFitUnderATitleBarAboveAPanel)
+{
+    createWindows({});
+    // The sequence editor at its tallest: all ten identifiers of a part.
+    ASSERT_TRUE(form_seq_edit->CreateComponents());
+    form_seq_edit->xcb_scans->setCurrentIndex(form_seq_edit->xcb_scans->count() - 1);
+    form_seq_edit->xcb_scansChange();
+    for (QDialog *dialog : Form1->findChildren<QDialog *>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(dialog->width(), kScreenWidth - 2 * 8);
+        EXPECT_LE(dialog->height(), kScreenHeight - kTitleBar - kPanel);
+        dialog->hide();
+    }
+    form_seq_edit->FormClose();
+    destroyWindows();
 }

@@ -112,7 +112,15 @@ void Tform_seq_edit::build_general_page()
 {
     ts_general = named(new QWidget, "ts_general");
     pc_sequencer->addTab(ts_general, tr("General"));
-    auto *grid = new QGridLayout(ts_general);
+    // Two columns, the product and its identifiers on the left, the checks
+    // and the run on the right, so that the editor with all ten identifiers
+    // stays lower than a 768-pixel screen less a title bar and a panel.
+    auto *columns = new QHBoxLayout(ts_general);
+    auto *grid = new QGridLayout;
+    auto *side = new QGridLayout;
+    columns->addLayout(grid, 3);
+    columns->addSpacing(12);
+    columns->addLayout(side, 2);
     int row = 0;
     auto addRow = [&](QLabel *l, QWidget *w, QWidget *extra = nullptr) {
         if (l)
@@ -159,31 +167,43 @@ void Tform_seq_edit::build_general_page()
         grid->addWidget(xcb_qr[i], row, 3);
         ++row;
     }
+    grid->setRowStretch(row, 1);
 
+    row = 0;
+    auto addSide = [&](QLabel *l, QWidget *w, QWidget *extra = nullptr) {
+        if (l)
+            side->addWidget(l, row, 0);
+        side->addWidget(w, row, 1, 1, extra ? 1 : 2);
+        if (extra)
+            side->addWidget(extra, row, 2);
+        ++row;
+    };
     cb_circle_color = named(new ColourPicker, "cb_circle_color");
     Label5 = label(ts_general, "Label5", tr("Circle Color:"));
     cb_individual_colors = named(new QCheckBox(tr("Individual Colors")), "cb_individual_colors");
-    addRow(Label5, cb_circle_color, cb_individual_colors);
+    addSide(Label5, cb_circle_color, cb_individual_colors);
 
     xcb_check_log = named(new QCheckBox(tr("Check for existing Logfile on Scan No. 1")), "xcb_check_log");
-    addRow(nullptr, xcb_check_log);
+    addSide(nullptr, xcb_check_log);
     xlb_check_log_path = label(ts_general, "xlb_check_log_path", QString());
     bt_check_log_path = named(new QPushButton(QStringLiteral("...")), "bt_check_log_path");
-    addRow(label(ts_general, "xlb_check_log_path_caption", tr("Log File Path:")), xlb_check_log_path);
-    grid->addWidget(bt_check_log_path, row - 1, 4);
+    bt_check_log_path->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    addSide(label(ts_general, "xlb_check_log_path_caption", tr("Log File Path:")), xlb_check_log_path,
+            bt_check_log_path);
     xcb_check_log_time = combo(ts_general, "xcb_check_log_time");
     Label8 = label(ts_general, "Label8", tr("Max. Age (min):"));
-    addRow(Label8, xcb_check_log_time);
+    addSide(Label8, xcb_check_log_time);
 
     xcb_quantity = combo(ts_general, "xcb_quantity", quantity_items());
-    addRow(label(ts_general, "xlb_quantity", tr("Quantity:")), xcb_quantity);
+    addSide(label(ts_general, "xlb_quantity", tr("Quantity:")), xcb_quantity);
     xcb_supervisorunlock = named(new QCheckBox(tr("Unlock with PIN on Error")), "xcb_supervisorunlock");
-    addRow(nullptr, xcb_supervisorunlock);
+    addSide(nullptr, xcb_supervisorunlock);
     xed_unlockpin = named(new QLineEdit, "xed_unlockpin");
     // The PIN is a secret: typed and shown masked (the file keeps it).
     xed_unlockpin->setEchoMode(QLineEdit::Password);
-    addRow(label(ts_general, "xlb_unlockpin", tr("Unlock Pin:")), xed_unlockpin);
-    grid->setRowStretch(row, 1);
+    addSide(label(ts_general, "xlb_unlockpin", tr("Unlock Pin:")), xed_unlockpin);
+    side->setRowStretch(row, 1);
+    side->setColumnStretch(1, 1);
 
     connect(xcb_steps, &QComboBox::activated, this, &Tform_seq_edit::xcb_stepsChange);
     connect(xcb_check_log_time, &QComboBox::activated, this, &Tform_seq_edit::xcb_stepsChange);
