@@ -419,12 +419,14 @@ struct ListAnswer {
     int row;
     QStringList shown; // "ip|port|type|serial" per row
     QStringList header;
+    QPoint centre; // the list's centre less the settings dialog's
     QTimer timer;
-    explicit ListAnswer(int r) : row(r)
+    ListAnswer(int r, const QWidget *settings) : row(r)
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, [this, settings] {
             if (QApplication::activeModalWidget() != form_ip_sensors)
                 return;
+            centre = form_ip_sensors->geometry().center() - settings->geometry().center();
             QTableWidget *grid = form_ip_sensors->StringGrid1;
             for (int c = 0; c < 4; ++c)
                 header << grid->horizontalHeaderItem(c)->text();
@@ -446,7 +448,9 @@ struct ListAnswer {
 TEST(SettingsDialog, LanSearchFillsAddressAndPort)
 {
     Dialog d;
-    Tform_ip_sensors list(&d.form);
+    QWidget main_window; // the list belongs to the main window, wherever that is
+    main_window.setGeometry(0, 0, 1300, 700);
+    Tform_ip_sensors list(&main_window);
     form_ip_sensors = &list;
     list.setProperty("modal_closer_seen", true); // answered below
     SimLanSensor sensor;
@@ -460,12 +464,14 @@ TEST(SettingsDialog, LanSearchFillsAddressAndPort)
     d.form.lan_search_config.local_addresses = QStringList{"127.0.0.1"};
     d.form.lan_search_config.collect_ms = 300;
     d.show();
+    d.form.move(240, 130);
     pick(d.form.rg_connection, 1); // the search belongs to the LAN settings
 
     {
-        ListAnswer answer(1);
+        ListAnswer answer(1, &d.form);
         d.form.Button3->click();
         EXPECT_EQ(answer.header, QStringList({"IP", "Port", "Type", "Serial No."}));
+        EXPECT_LE(answer.centre.manhattanLength(), 1); // centred over the settings dialog
         EXPECT_EQ(answer.shown, QStringList({"10.0.0.9|10001|sq-FORCE        |SN0000000007",
                                              "192.168.1.77|10002|sq-TORQUE       |SN0000000042"}));
     }

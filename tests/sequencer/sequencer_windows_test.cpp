@@ -78,6 +78,7 @@ TEST_F(SeqWindows, QuantityDialogTakesOnlyWholeNumbers)
         Form_seq_count->Edit1->setText("12x");
         Form_seq_count->bt_ok->click();
         EXPECT_EQ(closer.texts, QStringList({"Invalid Number format!"}));
+        EXPECT_EQ(closer.icons, QList<QMessageBox::Icon>({QMessageBox::NoIcon})); // a plain box
     }
     EXPECT_TRUE(dialogs.count_visible());
     Form_seq_count->Edit1->setText("12");

@@ -55,7 +55,7 @@ void Tform_settings::Button3Click()
         return;
     form_ip_sensors->header = {message(90), message(91), message(92), message(93)};
     form_ip_sensors->sensor_list = sensor_list;
-    form_ip_sensors->move(geometry().center() - form_ip_sensors->rect().center());
+    form_ip_sensors->centred_over = this;
     if (form_ip_sensors->exec() != QDialog::Accepted || !form_ip_sensors->chosen)
         return;
     const LanSensorRow &row = *form_ip_sensors->chosen;

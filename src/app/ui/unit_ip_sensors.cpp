@@ -1,6 +1,7 @@
 #include "app/ui/unit_ip_sensors.h"
 
 #include "app/ui/dialog_buttons.h"
+#include "app/ui/window_placement.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -59,6 +60,8 @@ void Tform_ip_sensors::FormShow()
     }
     if (!rows.isEmpty())
         StringGrid1->selectRow(0);
+    if (centred_over)
+        centre_over(this, centred_over);
 }
 
 void Tform_ip_sensors::Button1Click()

@@ -21,6 +21,8 @@ public:
     QStringList header; // "IP", "Port", "Type", "Serial No."
     QList<LanSensorEntry> sensor_list;
     std::optional<LanSensorRow> chosen;
+    // The window it opens centred over (the settings dialog), once filled.
+    const QWidget *centred_over = nullptr;
 
     QTableWidget *StringGrid1;
     QPushButton *Button1; // OK

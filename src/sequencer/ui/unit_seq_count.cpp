@@ -55,7 +55,9 @@ void TForm_seq_count::bt_okClick()
     int value = 0;
     if (!parseDecimalInt(Edit1->text(), value)) {
         const QString text = messages ? (*messages)[50] : QStringLiteral("Invalid Number format!");
-        QMessageBox::information(this, messageBoxCaption(), text);
+        // A plain box: no icon.
+        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
+        box.exec();
         return;
     }
     number = value;
