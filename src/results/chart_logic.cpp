@@ -57,7 +57,6 @@ void ChartViewLogic::btngraphspeedClick()
         const bool time = sets.series(2).active;
         show({5, 6}, time);
         show({7, 8}, !time);
-        right_title = messages(40);
         buttons.btngraphpower_down = false;
         buttons.btnGraphvarenta_down = false;
         btngraphpowerClick();
@@ -65,6 +64,7 @@ void ChartViewLogic::btngraphspeedClick()
     } else {
         show({5, 6, 7, 8}, false);
     }
+    follow_right_axis();
 }
 
 void ChartViewLogic::btngraphpowerClick()
@@ -74,7 +74,6 @@ void ChartViewLogic::btngraphpowerClick()
             const bool time = sets.series(2).active;
             show({9, 10}, time);
             show({11, 12}, !time);
-            right_title = messages(41);
         }
         buttons.btngraphspeed_down = false;
         buttons.btnGraphvarenta_down = false;
@@ -83,6 +82,7 @@ void ChartViewLogic::btngraphpowerClick()
     } else {
         show({9, 10, 11, 12}, false);
     }
+    follow_right_axis();
 }
 
 void ChartViewLogic::btnGraphvarentaClick()
@@ -91,12 +91,6 @@ void ChartViewLogic::btnGraphvarentaClick()
         const bool time = sets.series(2).active;
         show({14, 16}, time);
         show({13, 15}, !time);
-        if (ext_tf == 'I')
-            right_title = messages(46) + QStringLiteral(" [A]");
-        else if (ext_tf == 'T')
-            right_title = messages(44) + QStringLiteral(" [") + ext_unit_string + u']';
-        else
-            right_title = messages(45) + QStringLiteral(" [") + ext_unit_string + u']';
         buttons.btngraphspeed_down = false;
         buttons.btngraphpower_down = false;
         btngraphspeedClick();
@@ -104,6 +98,31 @@ void ChartViewLogic::btnGraphvarentaClick()
     } else {
         show({13, 14, 15, 16}, false);
     }
+    follow_right_axis();
+}
+
+void ChartViewLogic::follow_right_axis()
+{
+    // The title names what the axis shows; with nothing on it, it is back
+    // to the title it starts with (a switched-off view leaves no stale name).
+    auto shown = [this](int first, int last) {
+        for (int n = first; n <= last; ++n)
+            if (sets.series(n).active)
+                return true;
+        return false;
+    };
+    if (shown(5, 8))
+        right_title = messages(40);
+    else if (shown(9, 12))
+        right_title = messages(41);
+    else if (shown(13, 16) && ext_tf == 'I')
+        right_title = messages(46) + QStringLiteral(" [A]");
+    else if (shown(13, 16) && ext_tf == 'T')
+        right_title = messages(44) + QStringLiteral(" [") + ext_unit_string + u']';
+    else if (shown(13, 16))
+        right_title = messages(45) + QStringLiteral(" [") + ext_unit_string + u']';
+    else
+        right_title = kRestingRightTitle;
 }
 
 QString ChartViewLogic::bottomTitle() const
@@ -164,6 +183,15 @@ QString chartNumber(double value)
     if (s == u"-0")
         s = QStringLiteral("0");
     return s;
+}
+
+QString roundedAxisLabel(double value, double step)
+{
+    if (!(step > 0) || !std::isfinite(step) || !std::isfinite(value))
+        return chartNumber(value);
+    const int decimals = std::clamp(2 - int(std::floor(std::log10(step))), 0, 9);
+    const double scale = std::pow(10.0, decimals);
+    return chartNumber(std::round(value * scale) / scale);
 }
 
 QString keepLastDot(const QString &text)

@@ -33,7 +33,9 @@ public:
 
     ChartButtons buttons;
     QString title;
-    QString right_title = QStringLiteral("rpm");
+    // The right axis' title while no speed, power or second channel is shown.
+    static inline const QString kRestingRightTitle = QStringLiteral("rpm");
+    QString right_title = kRestingRightTitle;
 
     bool angleMeasurementAvailable() const;
     void btngraphtimeClick();
@@ -48,6 +50,8 @@ public:
 
 private:
     void show(std::initializer_list<int> ids, bool active);
+    // The right axis' title from the series shown on it.
+    void follow_right_axis();
     CurveSets &sets;
     std::function<QString(int)> messages;
 };
@@ -65,6 +69,10 @@ double labelIncrement(double min, double max, double unit_factor, int global_dig
 
 // Axis value in the chart's format "0.#########".
 QString chartNumber(double value);
+// A right-axis label for ticks `step` apart: the value to three significant
+// digits of the step, so that a step of the left axis' raw tenth
+// (0.960371083) labels 0.96, 1.92, ...
+QString roundedAxisLabel(double value, double step);
 // Only the last '.' of a label text stays.
 QString keepLastDot(const QString &text);
 

@@ -90,6 +90,39 @@ TEST(ChartView, AutomaticRangesKeepZeroAndMargin)
     EXPECT_EQ(r.view->panning_defeat, 100);
 }
 
+// Switching the second channel off leaves no stale title, and the labels of
+// the right axis are rounded though its step is the left axis' raw tenth.
+TEST(ChartView, RightAxisShowsTheViewThatIsOnWithRoundedLabels)
+{
+    ChartRig r;
+    for (int i = 0; i <= 10; ++i)
+        r.sets.series(2).append(i * 0.001, i * 0.800282569, stepLabel(-1), curve_colors::actual_even);
+    r.view->logic.ext_tf = 'I';
+    r.view->logic.buttons.btnGraphvarenta_down = true;
+    r.view->logic.btnGraphvarentaClick();
+    EXPECT_EQ(r.view->logic.right_title, "Current [A]");
+    r.view->logic.buttons.btnGraphvarenta_down = false;
+    r.view->logic.btnGraphvarentaClick();
+    r.paint();
+    EXPECT_EQ(r.plot.yAxis2->label(), "rpm");
+    const QVector<double> ticks = r.plot.yAxis2->tickVector();
+    const QVector<QString> labels = r.plot.yAxis2->tickVectorLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    for (int i = 0; i < labels.size(); ++i) {
+        SCOPED_TRACE(labels[i].toStdString());
+        const qsizetype dot = labels[i].indexOf(u'.');
+        EXPECT_TRUE(dot < 0 || labels[i].size() - dot - 1 <= 2);
+        EXPECT_NEAR(labels[i].toDouble(), ticks[i], 0.005);
+    }
+
+    // Power pressed without an angle measurement shows nothing on the right.
+    r.view->logic.buttons.btnGraphvarenta_down = true;
+    r.view->logic.btnGraphvarentaClick();
+    r.view->logic.buttons.btngraphpower_down = true;
+    r.view->logic.btngraphpowerClick();
+    EXPECT_EQ(r.view->logic.right_title, "rpm");
+}
+
 TEST(ChartView, ViewButtons)
 {
     ChartRig r;

@@ -270,8 +270,10 @@ QString TChartView::leftLabel(double value)
 QString TChartView::rightLabel(double value)
 {
     const QString text = keepLastDot(chartNumber(value));
+    // Speed, power or nothing: the step is the left axis' (a raw tenth of
+    // its span without calibration data), so the labels are rounded to it.
     if (!(sets.series(13).active || sets.series(14).active))
-        return text;
+        return roundedAxisLabel(value, right_step);
     if (ext_label)
         return ext_label(str2float(text));
     return units ? units->get_ext_torque_string_value(logic.ext_tf, str2float(text)) : text;
@@ -340,6 +342,8 @@ void TChartView::Chart1BeforeDrawAxes()
         if (size / step > 1e12)
             step = size / 10;
         t->setTickStep(step);
+        if (a == chart->yAxis2)
+            right_step = step;
     }
 }
 

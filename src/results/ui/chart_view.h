@@ -87,6 +87,7 @@ public:
     // The left and right axis range as computed (an empty chart spans 0..0).
     AxisRange left_range, right_range;
     double increment = 0;
+    double right_step = 0; // the right axis' label step of the last paint
 
     // Paint now (the end of a rundown shows the finished curve at once).
     void repaint();
