@@ -255,6 +255,8 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
     old.write("previous output");
     old.close();
 
+    // The row list keeps a reference to its rows, so they outlive the cases.
+    const QList<Item> oneRow{{1, 2, 3}};
     struct Case {
         QString templ, output;
         bool overwrite;
@@ -269,7 +271,7 @@ TEST_F(ReportEngineTest, FailuresNameTheProblemAndKeepTheOldOutput)
         {path("good.xlsx"), path("old.xlsx"), true, "band for the table \"T\""}, // no table registered
         {path("good.xlsx"), path("old.xlsx"), false, "already exists"},
         {path("good.xlsx"), path("old.xlsx/under/out.xlsx"), true, "cannot be created",
-         std::make_shared<ReportRowList<Item>>(QList<Item>{{1, 2, 3}})},
+         std::make_shared<ReportRowList<Item>>(oneRow)},
         {path("good.xlsx"), path("old.xlsx"), true, "could not be read", std::make_shared<FailingRows>()},
     };
     for (const Case &c : cases) {
