@@ -39,7 +39,7 @@ void SerialPort::close()
 
 void SerialPort::on_error(QSerialPort::SerialPortError error)
 {
-    if (!opened || lost_ || !serial_device_lost(port, error))
+    if (quiet || !opened || lost_ || !serial_device_lost(port, error))
         return;
     lost_ = true;
     const unsigned at = generation;
@@ -74,6 +74,10 @@ void SerialPort::purge()
 
 void SerialPort::set_dtr(bool on)
 {
-    if (usable() && !port.setDataTerminalReady(on))
+    if (!usable())
+        return;
+    quiet = true;
+    if (!port.setDataTerminalReady(on))
         port.clearError();
+    quiet = false;
 }

@@ -40,5 +40,6 @@ private:
     QSerialPort port;
     bool opened = false;
     bool lost_ = false;
+    bool quiet = false;      // a DTR request the device refuses says nothing about the device
     unsigned generation = 0; // one per open, so a late release leaves a new open alone
 };
