@@ -106,6 +106,15 @@ struct Window {
         f().settings().port = sim.tcpPort();
         f().settings().footswitch = "-";
     }
+    // A USB sensor: the pseudo-terminal listed under serial number "SN 0042";
+    // usb_serial is what the settings name.
+    void usb(const QString &pty, const QString &usb_serial)
+    {
+        ASSERT_TRUE(SimController::registerDevice(devices, "SN 0042", pty));
+        f().settings().connect_type = 0;
+        f().settings().connect_usb_serial = usb_serial;
+        f().settings().footswitch = "-";
+    }
     // Stands in for the connect-time loader: asks for the version and waits.
     void version()
     {
@@ -240,10 +249,7 @@ TEST(ConnectWindow, PseudoTerminalSensorConnectAndDisconnect)
     sim.controller_version.clear(); // a sensor alone
     sim.sensor_version = "V2.03.00";
     Window w;
-    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", pty));
-    w.f().settings().connect_type = 0;
-    w.f().settings().connect_usb_serial = " SN 0042 ";
-    w.f().settings().footswitch = "-";
+    w.usb(pty, " SN 0042 ");
     ASSERT_TRUE(waitFor([&] { return w.f().link().old_start_inhibit == 0; })); // start-up "DS0000" queued
 
     w.f().shell_ui().BtnConnect->click();
@@ -280,10 +286,7 @@ TEST(ConnectWindow, UnpluggedPseudoTerminalSensorCostsLittleEndsAsLostAndConnect
     sim.controller_version.clear(); // a sensor alone, recent enough for "DS0000"
     sim.sensor_version = "V2.03.00";
     Window w;
-    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", pty));
-    w.f().settings().connect_type = 0;
-    w.f().settings().connect_usb_serial = "SN 0042";
-    w.f().settings().footswitch = "-";
+    w.usb(pty, "SN 0042");
     w.f().shell_ui().BtnConnect->click();
     ASSERT_TRUE(w.modals.texts.isEmpty()) << w.modals.texts.join('|').toStdString();
     ASSERT_TRUE(waitFor([&] { return w.f().link().firmware_decimal == 20300; }));
@@ -311,7 +314,7 @@ TEST(ConnectWindow, UnpluggedPseudoTerminalSensorCostsLittleEndsAsLostAndConnect
     const QString back = sim.openPty();
     ASSERT_FALSE(back.isEmpty());
     QFile::remove(w.devices);
-    ASSERT_TRUE(SimController::registerDevice(w.devices, "SN 0042", back));
+    w.usb(back, "SN 0042");
     sim.clearReceived();
     w.modals.texts.clear();
     w.f().params().generator.timer2_enabled = true;
