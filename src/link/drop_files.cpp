@@ -1,6 +1,7 @@
 #include "link/drop_files.h"
 
 #include "common/file_name_part.h"
+#include "common/scope_guard.h"
 #include "common/str_convert.h"
 #include "common/whole_file.h"
 #include "common/win1252.h"
@@ -9,23 +10,97 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// First line of a file; false when it cannot be read.
-bool readFirstLine(const QString &path, QString &line)
+// Far above any real drop file (a scanned code, a number, a few parameter
+// lines), far below what would hold up the tick.
+constexpr qint64 kMaxDropFileSize = 64 * 1024;
+
+struct DropFile {
+    enum { absent, skipped, unreadable, read } state = absent;
+    QByteArray bytes;
+    QString why; // skipped: for the protocol monitor
+};
+
+DropFile skipped(bool regular)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
+    return {DropFile::skipped,
+            {},
+            regular ? QStringLiteral("larger than %1 bytes").arg(kMaxDropFileSize)
+                    : QStringLiteral("not a regular file")};
+}
+
+bool usable(const struct stat &st)
+{
+    return S_ISREG(st.st_mode) && st.st_size <= kMaxDropFileSize;
+}
+
+// A drop file's bytes. Anyone can put anything under these names: a named
+// pipe, a device, a folder, a link to one of them, a huge file. Only a
+// regular file of a sane size is read, and the open never waits (a pipe
+// without a writer would hold the tick until someone wrote into it). What
+// is skipped counts as absent.
+DropFile readDropFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    // A look before the open, so that a device is never even opened.
+    if (::stat(native.constData(), &st) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? DropFile::absent : DropFile::unreadable, {}, {}};
+    if (!usable(st))
+        return skipped(S_ISREG(st.st_mode));
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno == ENOENT ? DropFile::absent : DropFile::unreadable, {}, {}};
+    const ScopeGuard closeFd([fd] { ::close(fd); });
+    // What was opened may have been put there after the look.
+    if (::fstat(fd, &st) != 0)
+        return {DropFile::unreadable, {}, {}};
+    if (!usable(st))
+        return skipped(S_ISREG(st.st_mode));
+    DropFile out{DropFile::read, {}, {}};
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {DropFile::unreadable, {}, {}};
+        if (n == 0)
+            return out;
+        out.bytes.append(chunk, n);
+        if (out.bytes.size() > kMaxDropFileSize) // it grew since the look
+            return skipped(true);
+    }
+}
+
+QString firstLine(const QByteArray &all)
+{
     qsizetype end = all.indexOf('\n');
     const qsizetype cr = all.indexOf('\r');
     if (cr >= 0 && (end < 0 || cr < end))
         end = cr;
-    line = fromWin1252(end < 0 ? all : all.left(end));
-    return true;
+    return fromWin1252(end < 0 ? all : all.left(end));
+}
+
+// Reads a drop file and tells the protocol monitor once about one that is
+// skipped, until it is usable or gone again.
+DropFile take(const QDir &dir, const char *name, DropFileIo &io)
+{
+    const QString file = QLatin1String(name);
+    DropFile f = readDropFile(dir.filePath(file));
+    if (f.state != DropFile::skipped) {
+        io.skipped_told.remove(file);
+    } else if (!io.skipped_told.contains(file)) {
+        io.skipped_told.insert(file);
+        io.notes << file + QStringLiteral(" skipped: ") + f.why;
+    }
+    return f;
 }
 
 } // namespace
@@ -63,36 +138,28 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
 
     // The scan file is handed over like a scanned line and removed; one
     // that cannot be read stays for the next exchange.
-    const QString scanPath = dir.filePath(QStringLiteral("sp_scan.str"));
-    if (QFileInfo::exists(scanPath)) {
-        QString line;
-        if (readFirstLine(scanPath, line)) {
-            QFile::remove(scanPath);
-            if (scanned)
-                scanned(line);
-        }
+    const DropFile scan = take(dir, "sp_scan.str", io);
+    if (scan.state == DropFile::read) {
+        QFile::remove(dir.filePath(QStringLiteral("sp_scan.str")));
+        if (scanned)
+            scanned(firstLine(scan.bytes));
     }
 
-    const QString dinPath = dir.filePath(QStringLiteral("sp_din_trig.str"));
-    if (!QFileInfo::exists(dinPath))
+    const DropFile din = take(dir, "sp_din_trig.str", io);
+    if (din.state == DropFile::absent || din.state == DropFile::skipped)
         return;
-    QString line;
-    if (readFirstLine(dinPath, line))
-        io.digital_in_changed = (io.digital_in_changed & ~0xFF) | (dropFileNumber(line) & 0xFF);
+    if (din.state == DropFile::read)
+        io.digital_in_changed =
+            (io.digital_in_changed & ~0xFF) | (dropFileNumber(firstLine(din.bytes)) & 0xFF);
 
     writeWholeFile(dir.filePath(QStringLiteral("sp_dout_trig.str")),
                    "0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
                        "\r\n");
 
-    const QString paramPath = dir.filePath(QStringLiteral("sp_param.spa"));
-    if (QFileInfo::exists(paramPath)) {
-        QFile f(paramPath);
-        if (f.open(QIODevice::ReadOnly)) {
-            f.readAll(); // its lines change no parameter
-            f.close();
-            QFile::remove(paramPath);
-            io.refresh_required = true;
-        }
+    // Its lines change no parameter.
+    if (take(dir, "sp_param.spa", io).state == DropFile::read) {
+        QFile::remove(dir.filePath(QStringLiteral("sp_param.spa")));
+        io.refresh_required = true;
     }
 }
 

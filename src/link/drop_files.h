@@ -2,7 +2,9 @@
 // Files other programs drop into the user's documents folder to talk to us,
 // and the automatic saving of each finished curve.
 #include <QDateTime>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,10 +12,15 @@ struct DropFileIo {
     int digital_in_changed = 0; // bits 0..7 come from "sp_din_trig.str"
     int digital_out = 0;        // written to "sp_dout_trig.str"
     bool refresh_required = false;
+    // Drop files skipped as if absent (not a regular file, or larger than
+    // 64 KiB), said once each in notes until they are usable or gone again.
+    QSet<QString> skipped_told;
+    QStringList notes; // for the protocol monitor; the caller empties it
 };
 
 // One exchange in folder (the documents folder; nothing happens when it is
-// empty or missing). scanned gets the first line of "sp_scan.str".
+// empty or missing). scanned gets the first line of "sp_scan.str". Only
+// regular files of at most 64 KiB are read, and no open ever waits.
 void exchange_drop_files(const QString &folder, DropFileIo &io,
                          const std::function<void(const QString &)> &scanned);
 

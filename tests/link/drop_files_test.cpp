@@ -1,12 +1,29 @@
 // Drop-file exchange in the documents folder, automatic curve saving and
 // the data-drop alarm decision.
 #include "link/drop_files.h"
+#include "link/ui/unit_debug.h"
 #include "platform/paths.h"
+
+#include "support/connected_window.h"
+#include "support/modal_closer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +33,37 @@ void put(const QString &path, const QByteArray &data)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
+
+// While it lives, opens a named pipe for writing every few seconds: an open
+// for reading that waits for a writer (the fault these tests look for) then
+// ends, and the test fails (the polls crawl) instead of hanging.
+class PipeUnblocker {
+public:
+    explicit PipeUnblocker(const QString &pipe) : path_(QFile::encodeName(pipe)), thread_([this] { run(); })
+    {
+    }
+    ~PipeUnblocker()
+    {
+        done_ = true;
+        thread_.join();
+    }
+
+private:
+    void run()
+    {
+        for (int step = 1; !done_; ++step) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (step % 300 != 0)
+                continue;
+            const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    QByteArray path_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 QByteArray get(const QString &path)
 {
@@ -75,6 +123,67 @@ TEST(DropFiles, ScanFileThatCannotBeDeletedComesAgain)
     exchange_drop_files(dir.path(), io, [&](const QString &) { ++calls; });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(calls, 2);
+}
+
+// Anything else under a drop file's name: a named pipe (whose open would
+// wait for a writer), a folder, a link to a device, a file larger than
+// 64 KiB. Each is skipped as if absent, said once, and read again once it is
+// a regular file.
+TEST(DropFiles, OnlyRegularFilesOfSaneSizeAreRead)
+{
+    const QByteArray huge = "1\r\n" + QByteArray(64 * 1024, 'x');
+    struct Kind {
+        const char *what;
+        std::function<void(const QString &)> make;
+        const char *note;
+    } kinds[] = {
+        {"pipe", [](const QString &p) { ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "not a regular file"},
+        {"folder", [](const QString &p) { ASSERT_TRUE(QDir().mkdir(p)); }, "not a regular file"},
+        {"link to a device", [](const QString &p) { ASSERT_TRUE(QFile::link("/dev/null", p)); },
+         "not a regular file"},
+        {"huge file", [&](const QString &p) { put(p, huge); }, "larger than 65536 bytes"},
+    };
+    for (const char *name : {"sp_scan.str", "sp_din_trig.str", "sp_param.spa"}) {
+        for (const Kind &k : kinds) {
+            SCOPED_TRACE(std::string(name) + " as " + k.what);
+            QTemporaryDir dir;
+            const QDir d(dir.path());
+            const QString path = d.filePath(name);
+            k.make(path);
+            const PipeUnblocker unblock(path);
+            if (QLatin1String(name) == "sp_param.spa")
+                put(d.filePath("sp_din_trig.str"), "3");
+            DropFileIo io;
+            QStringList scans;
+            for (int round = 0; round < 2; ++round)
+                exchange_drop_files(dir.path(), io, [&](const QString &s) { scans << s; });
+            EXPECT_EQ(io.notes, QStringList{QLatin1String(name) + " skipped: " + k.note}); // once
+            EXPECT_TRUE(scans.isEmpty());
+            EXPECT_EQ(io.digital_in_changed, QLatin1String(name) == "sp_param.spa" ? 3 : 0);
+            EXPECT_FALSE(io.refresh_required);
+            EXPECT_EQ(QFile::exists(d.filePath("sp_dout_trig.str")), QLatin1String(name) == "sp_param.spa");
+            EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()); // left alone
+
+            // Once it is a regular file again, it is read; a later fault is said again.
+            io.notes.clear();
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+            put(path, "7\r\n");
+            put(d.filePath("sp_din_trig.str"), "7");
+            exchange_drop_files(dir.path(), io, [&](const QString &s) { scans << s; });
+            EXPECT_TRUE(io.notes.isEmpty());
+            EXPECT_EQ(io.digital_in_changed, 7);
+            EXPECT_TRUE(io.skipped_told.isEmpty());
+        }
+    }
+    // Exactly 64 KiB is still read.
+    QTemporaryDir dir;
+    put(QDir(dir.path()).filePath("sp_din_trig.str"), "5\r\n" + QByteArray(64 * 1024 - 3, 'x'));
+    DropFileIo io;
+    exchange_drop_files(dir.path(), io, {});
+    EXPECT_EQ(io.digital_in_changed, 5);
+    EXPECT_TRUE(io.notes.isEmpty());
 }
 
 TEST(DropFiles, InputNumbers)
@@ -148,3 +257,37 @@ TEST(DropFiles, DataDropAlarm)
 }
 
 } // namespace
+
+// A named pipe as each drop file, made while the link polls the simulated
+// controller: the protocol monitor says once that it is skipped, and the
+// polls go on.
+TEST(DropFilesWhileConnected, NamedPipeAsEachDropFileNeverStopsThePolls)
+{
+    const QDir docs(paths::documentsFolder());
+    for (const char *name : {"sp_scan.str", "sp_din_trig.str", "sp_param.spa", "sp_dout_trig.str"}) {
+        SCOPED_TRACE(name);
+        ModalCloser modals;
+        ConnectedWindow w(2, 2);
+        ASSERT_TRUE(w.loaded());
+        form_debug->show();
+
+        const QString pipe = docs.filePath(name);
+        const bool read = QLatin1String(name) != "sp_dout_trig.str"; // that one is only written
+        if (QLatin1String(name) == "sp_param.spa" || !read)          // both come after the input file
+            put(docs.filePath("sp_din_trig.str"), "1");
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        std::optional<PipeUnblocker> unblock(std::in_place, pipe);
+        auto polls = [&] { return w.sim.commands().count("RR"); };
+        auto notes = [&] { return form_debug->Memo1->toPlainText().count(QLatin1String(name) + " skipped"); };
+        const bool said = !read || waitFor([&] { return notes() > 0; });
+        const qsizetype before = polls();
+        const bool polling = waitFor([&] { return polls() >= before + 20; }, 10000);
+        unblock.reset();
+        EXPECT_TRUE(said);
+        EXPECT_TRUE(polling);
+        EXPECT_LE(notes(), 1); // said once, though the exchange came again and again
+        form_debug->hide();
+        for (const char *f : {"sp_scan.str", "sp_din_trig.str", "sp_param.spa", "sp_dout_trig.str"})
+            QFile::remove(docs.filePath(f));
+    }
+}

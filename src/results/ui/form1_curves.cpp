@@ -4,6 +4,7 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
+#include "common/win1252.h"
 #include "link/status_answer.h"
 #include "platform/paths.h"
 #include "results/curve_file.h"
@@ -22,6 +23,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 void TForm1::build_curve_controls()
 {
@@ -222,6 +225,9 @@ void TForm1::exchange_drop_files()
         curves_.drop_folder = paths::documentsFolder();
     ::exchange_drop_files(curves_.drop_folder, curves_.drop_io,
                           [this](const QString &line) { parts_.scanner->scan_line(line); });
+    // A drop file skipped (a pipe, a device, a huge file) is said once.
+    for (const QString &note : std::exchange(curves_.drop_io.notes, {}))
+        monitor("! " + toWin1252(note));
     link_.digital_in_changed = curves_.drop_io.digital_in_changed;
     if (curves_.drop_io.refresh_required) {
         curves_.drop_io.refresh_required = false;
