@@ -389,6 +389,10 @@ private:
     {
         if (consumeFallback())
             return;
+        // Control characters are no text (the writer drops them too); a tab
+        // is, except in a font name.
+        if (c.unicode() < 0x20 && (c != u'\t' || state_.dest == Dest::font_table))
+            return;
         switch (state_.dest) {
         case Dest::skip:
             return;
@@ -487,7 +491,11 @@ RtfDocument plainText(const QByteArray &bytes)
 {
     RtfDocument doc;
     QString text = decodeTextFile(bytes);
+    // CR LF, a lone CR (old Mac files) and LF each end a line; other control
+    // characters are dropped as the RTF reader drops them.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\t'; });
     const QStringList lines = text.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         // A final line break ends the last line rather than opening a new one.

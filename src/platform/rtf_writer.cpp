@@ -68,7 +68,7 @@ public:
             QString name = k.name;
             name.remove(u';'); // a ';' would end the entry
             out += "{\\f" + number(qlonglong(i)) + familyWord(k.family) + "\\fcharset" + number(k.charset) +
-                   ' ' + escapeText(name) + ";}";
+                   ' ' + escapeText(name, Where::font_name) + ";}";
         }
         return out + '}';
     }
@@ -82,7 +82,10 @@ public:
         return out + '}';
     }
 
-    static QByteArray escapeText(const QString &text);
+    // A font name has no tabs or line breaks: its characters are written as
+    // they are, as the reader reads them there.
+    enum class Where { text, font_name };
+    static QByteArray escapeText(const QString &text, Where where = Where::text);
 
 private:
     static FontKey key(const RtfCharFormat &f) { return FontKey{f.font, f.family, f.charset}; }
@@ -115,21 +118,23 @@ private:
     std::vector<int64_t> colors_;
 };
 
-QByteArray Tables::escapeText(const QString &text)
+QByteArray Tables::escapeText(const QString &text, Where where)
 {
     QByteArray out;
     out.reserve(text.size());
+    const bool inText = where == Where::text;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\\' || u == u'{' || u == u'}') {
             out += '\\';
             out += char(u);
-        } else if (u == u'\t') {
+        } else if (u == u'\t' && inText) {
             out += "\\tab ";
-        } else if (c == rtf_line_break) {
+        } else if (c == rtf_line_break && inText) {
             out += "\\line ";
         } else if (u < 0x20) {
-            // Other control characters have no place in the text.
+            // Other control characters have no place in the text (the
+            // reader drops them too), nor has a tab in a font name.
         } else if (u < 0x80) {
             out += char(u);
         } else {

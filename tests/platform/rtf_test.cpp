@@ -245,3 +245,32 @@ TEST(RtfFormat, PlainTextFileReadsAsLines)
     const RtfDocument doc = read_rtf("first line\r\nzweite Zeile \xe4\r\n");
     EXPECT_EQ(plain(doc), u8"first line\nzweite Zeile ä\n");
 }
+
+// What was read and written reads back the same: line ends of every kind in
+// a plain text, control characters in plain text and RTF, a tab in a font
+// name; each read the way the writer writes it.
+TEST(RtfFormat, ReadingWhatWasWrittenGivesWhatWasRead)
+{
+    const struct {
+        QByteArray input;
+        QString text; // paragraphs ended by '\n'
+        QString font; // of the first run, when there is one
+    } cases[] = {
+        {"Tighten\rbolt 1", "Tighten\nbolt 1\n", ""},
+        {"Tighten\r\nbolt 1\r\n", "Tighten\nbolt 1\n", ""},
+        {"Tighten\n\rbolt\r\r", "Tighten\n\nbolt\n\n", ""},
+        {QByteArray("a\x01\x0b\x0c\x00 b\tc", 10), "a b\tc\n", ""},
+        {"{\\rtf1 a\\'01\\'0d\\'0a\\'09b\\'00c\\u13?d}", "a\tbcd\n", ""},
+        {"{\\rtf1{\\fonttbl{\\f0 Ari\tal\\'09;}}\\f0 x\\par}", "x\n", "Arial"},
+        {"{\\rtf1{\\fonttbl{\\f0 A\\u8232?b\\tab c;}}\\f0 x\\par}", "x\n", QStringLiteral("A\u2028bc")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const RtfDocument read = read_rtf(c.input);
+        EXPECT_EQ(plain(read), c.text);
+        if (!read.paragraphs.empty() && !read.paragraphs[0].runs.empty()) {
+            EXPECT_EQ(read.paragraphs[0].runs[0].format.font, c.font);
+        }
+        EXPECT_EQ(read_rtf(write_rtf(read)), read) << write_rtf(read).constData();
+    }
+}
