@@ -8,6 +8,8 @@
 #include "app/ui/windows.h"
 #include "platform/paths.h"
 #include "results/ui/unit_values.h"
+#include "sequencer/ui/colour_picker.h"
+#include "sequencer/ui/unit_seq_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +193,32 @@ TEST(Form1Language, EnglishFileGivesTheSequencerItsTexts)
     AllWindows windows;
     for (int i = 723; i <= 727; ++i)
         EXPECT_FALSE(Form1->message_text(i).isEmpty()) << i;
+}
+
+// A language file renames the items of a list; what an item stands for
+// stays. The editor's circle colours keep their colours and swatches after
+// the English file (or any translation of it) has named them.
+TEST(Form1Language, RenamedColourItemsKeepTheirColours)
+{
+    AllWindows windows;
+    ColourPicker *colours = form_seq_edit->cb_circle_color;
+    ASSERT_EQ(colours->count(), 13);
+    EXPECT_EQ(colours->itemText(9), "Blue");
+    EXPECT_FALSE(colours->itemIcon(9).isNull());
+    colours->setCurrentIndex(9);
+    emit colours->activated(9);
+    EXPECT_EQ(colours->selected(), 0xFF0000); // blue as $BBGGRR
+    colours->setSelected(0x00FFFF);
+    EXPECT_EQ(colours->currentText(), "Yellow");
+
+    ProgramFolderLanguage lan({line("C", "form_seq_edit", "cb_circle_color", "Schwarz;Kastanie;Oliv")});
+    Form1->loadlanguage(lan.name);
+    ASSERT_EQ(colours->count(), 3);
+    colours->setSelected(0x008080);
+    EXPECT_EQ(colours->currentText(), "Oliv");
+    colours->setSelected(0x00FFFF); // no item of the file's three
+    EXPECT_EQ(colours->currentIndex(), -1);
+    EXPECT_EQ(colours->selected(), 0x00FFFF);
 }
 
 TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)

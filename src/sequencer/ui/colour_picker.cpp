@@ -1,7 +1,11 @@
 #include "sequencer/ui/colour_picker.h"
 
+#include <QAbstractItemModel>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -35,16 +39,33 @@ QColor colour_from_windows(int windows_colour)
 
 ColourPicker::ColourPicker(QWidget *parent) : QComboBox(parent)
 {
+    // Items added later (by a language file) get their place's swatch too.
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { paintSwatches(first, last); });
     for (const NamedColour &c : kColours)
-        addItem(swatch(c.value), QString::fromLatin1(c.name), c.value);
+        addItem(QString::fromLatin1(c.name));
     connect(this, &QComboBox::activated, this, [this](int index) {
-        m_value = itemData(index).toInt();
+        if (index < 0 || index >= int(std::size(kColours)))
+            return;
+        m_value = kColours[index].value;
         emit colourChosen(m_value);
     });
+}
+
+void ColourPicker::paintSwatches(int first, int last)
+{
+    for (int i = std::max(first, 0); i <= last && i < int(std::size(kColours)); ++i)
+        setItemIcon(i, swatch(kColours[i].value));
 }
 
 void ColourPicker::setSelected(int windows_colour)
 {
     m_value = windows_colour;
-    setCurrentIndex(findData(windows_colour));
+    int index = -1;
+    for (int i = 0; i < int(std::size(kColours)) && i < count(); ++i)
+        if (kColours[i].value == windows_colour) {
+            index = i;
+            break;
+        }
+    setCurrentIndex(index);
 }
