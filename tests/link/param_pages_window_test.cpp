@@ -360,3 +360,25 @@ TEST(ParamPagesWindow, TheDemoControllerFillsEveryBoxAndEveryChoice)
         }
     }
 }
+
+// A calibration of the other sensor kind: the range in the header row shows
+// the new kind's unit in the refresh that finds it, as the pages do.
+TEST(ParamPagesWindow, RangeCaptionFollowsTheSensorKind)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    ParamPages &p = st.f.pages();
+    ASSERT_TRUE(waitFor([&] { return p.xlb_torque_range->text() == QStringLiteral("20.000 Nm"); }));
+    const struct {
+        int kind; // calibration parameter 7
+        const char *range, *unit_label;
+    } cases[] = {{2, "20.000 N", "N"}, {0, "20.000 Nm", "Nm"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        Param_t &kind = st.f.params().calib_params[7];
+        kind.Value = kind.original_value = c.kind;
+        p.refresh_values();
+        EXPECT_EQ(p.xlb_torque_range->text().toStdString(), c.range);
+        EXPECT_EQ(p.program[0x04].lu->text().toStdString(), c.unit_label);
+    }
+}

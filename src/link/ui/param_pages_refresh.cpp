@@ -64,9 +64,11 @@ void ParamPages::refresh_values()
 
     correct_step_values(s, link.num_of_steps);
     window.show_angle_views(angle_views_available(s.calib_params, window.loaded_curve_has_angle()));
-    refresh_sensor_captions();
+    // The sensor kind first: a change selects the unit anew, and the range
+    // caption is written in that unit.
     if (s.units.update_unit_type())
         window.sensor_kind_changed();
+    refresh_sensor_captions();
     const int steps = refreshed_steps(link.num_of_steps);
     for (int n = 0; n < PARAM_COUNT; ++n) {
         refresh_program(n);
