@@ -50,17 +50,22 @@ bool drawn_inside(const QPixmap &logo)
 
 } // namespace
 
-TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
+// OK asks for the controller error clear when the window is of type 0,
+// Clear always; Escape is OK, so the clear is never skipped.
+TEST(ErrorWindow, OkClearAndEscapeRequestTheErrorClear)
 {
+    enum Press { ok, clear, escape };
     struct Case {
         int form_type;
         bool show_clear;
-        bool pressClear;
+        Press press;
         bool requested;
     };
-    const Case cases[] = {
-        {0, false, false, true}, {1, false, false, false}, {2, false, false, false}, {1, true, true, true}};
+    const Case cases[] = {{0, false, ok, true},     {1, false, ok, false},    {2, false, ok, false},
+                          {1, true, clear, true},   {0, false, escape, true}, {0, true, escape, true},
+                          {1, false, escape, false}};
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.form_type << " " << c.press);
         TForm1 form({});
         Tform_error dlg(&form);
         dlg.form_type = c.form_type;
@@ -75,7 +80,12 @@ TEST(ErrorWindow, OkAndClearRequestTheErrorClear)
         EXPECT_EQ(dlg.xlb_error->text(), "Spindle blocked");
         EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::Window), QColor(Qt::red));
         EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::WindowText), QColor(Qt::white));
-        (c.pressClear ? dlg.btnclear : dlg.btnok)->click();
+        if (c.press == escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&dlg, &key);
+        } else {
+            (c.press == clear ? dlg.btnclear : dlg.btnok)->click();
+        }
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(form.link().error_clear_request, c.requested) << c.form_type;
     }

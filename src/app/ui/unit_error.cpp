@@ -75,11 +75,16 @@ void Tform_error::btnokClick()
 {
     if (form_type == 0)
         requestErrorClear();
-    close();
+    done(QDialog::Accepted);
 }
 
 void Tform_error::btnclearClick()
 {
     requestErrorClear();
-    close();
+    done(QDialog::Accepted);
+}
+
+void Tform_error::reject()
+{
+    btnokClick();
 }

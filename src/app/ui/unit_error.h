@@ -26,6 +26,10 @@ public:
     void FormShow();
     void btnokClick();
     void btnclearClick();
+    // Escape (and a close from the window manager) does what OK does: the
+    // window has no other way out, and leaving it otherwise would skip the
+    // controller error clear that OK asks for.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
