@@ -57,6 +57,10 @@ constexpr Default kDefaults[] = {
     {60, u"Sequence will be deleted!"},
     {61, u"Step will be deleted!"},
     {62, u"Continue anyway?"},
+    {70, u"Offset calibration aborted: the sensor sent no data for 5 seconds. The offset is unchanged."},
+    {71, u"Offset calibration aborted: the connection to the sensor was lost. The offset is unchanged."},
+    {72, u"The positive calibration value (calibration parameter 0) is 0: the maximum offset deviation was "
+         u"left unchanged."},
     {75, u"The calibration data was saved from a different Sensor"},
     {76, u"Continue anyway?"},
     {77, u"The calibration data will be overwritten!!!!!!"},

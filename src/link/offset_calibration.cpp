@@ -30,9 +30,13 @@ OffsetCalibration::Outcome OffsetCalibration::run(ParamState &s, const std::func
                                                   const std::function<qint64()> &now_ms)
 {
     while (ad_calc_average) {
-        if (!connected() || now_ms() - last_answer_ms > STALL_TIMEOUT_MS) {
+        if (!connected()) {
             ad_calc_average = false;
-            return Outcome::aborted;
+            return Outcome::link_lost;
+        }
+        if (now_ms() - last_answer_ms > STALL_TIMEOUT_MS) {
+            ad_calc_average = false;
+            return Outcome::stalled;
         }
         pump();
     }
@@ -42,7 +46,7 @@ OffsetCalibration::Outcome OffsetCalibration::run(ParamState &s, const std::func
 OffsetCalibration::Outcome OffsetCalibration::finish(ParamState &s) const
 {
     if (ad_calc_average_count <= 0)
-        return Outcome::aborted;
+        return Outcome::stalled;
     s.calib_params[2].Value = int32_t(ad_calc_average_sum / ad_calc_average_count);
     s.refresh_required = true;
     const int32_t positive = s.calib_params[0].Value;
@@ -50,4 +54,19 @@ OffsetCalibration::Outcome OffsetCalibration::finish(ParamState &s) const
         return Outcome::no_calibration_value;
     s.calib_params[3].Value = int32_t(int64_t(3200) * (int64_t(1) << 17) / positive);
     return Outcome::done;
+}
+
+int OffsetCalibration::message_index(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::done:
+        return -1;
+    case Outcome::stalled:
+        return 70;
+    case Outcome::link_lost:
+        return 71;
+    case Outcome::no_calibration_value:
+        return 72;
+    }
+    return -1;
 }

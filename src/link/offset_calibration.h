@@ -20,7 +20,15 @@ struct OffsetCalibration {
     int ad_calc_average_count = 0;
     qint64 last_answer_ms = 0;
 
-    enum class Outcome { done, aborted, no_calibration_value };
+    enum class Outcome {
+        done,
+        stalled,              // no status answer for STALL_TIMEOUT_MS: nothing stored
+        link_lost,            // the link went away: nothing stored
+        no_calibration_value, // the offset stored, the deviation left as it was
+    };
+    // The message table's entry that tells the user how the calibration
+    // ended; -1 for an outcome that needs no word.
+    static int message_index(Outcome outcome);
 
     void start(qint64 now_ms);
     // Every status answer ("R" kind) while collecting: the A/D value is the

@@ -25,13 +25,13 @@ TEST(MessageTable, DefaultsAndLimits)
         EXPECT_TRUE(m[i].isEmpty()) << i;
 
     // The program's own texts beside the table's 147: a conversion that
-    // failed, Play with no sequence.
-    for (int i : {38, 53})
+    // failed, Play with no sequence, offset calibrations without a result.
+    for (int i : {38, 53, 70, 71, 72})
         EXPECT_FALSE(m[i].isEmpty()) << i;
     int filled = 0;
     for (int i = 0; i < MessageTable::count; ++i)
         filled += m[i].isEmpty() ? 0 : 1;
-    EXPECT_EQ(filled, 147 + 2 + 1);
+    EXPECT_EQ(filled, 147 + 5 + 1);
 }
 
 TEST(GbHeaders, BoundsChecked)

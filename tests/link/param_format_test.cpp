@@ -249,7 +249,7 @@ TEST(OffsetCalibration, ZeroCalibrationValueStallAndDisconnect)
     c.status_answer(status_with_ad(5), now);
     EXPECT_EQ(c.run(
                   t, [&] { now += 100; }, [] { return true; }, [&] { return now; }),
-              OffsetCalibration::Outcome::aborted);
+              OffsetCalibration::Outcome::stalled);
     EXPECT_FALSE(c.ad_calc_average);
     EXPECT_EQ(t.calib_params[2].Value, 0);
 
@@ -259,6 +259,12 @@ TEST(OffsetCalibration, ZeroCalibrationValueStallAndDisconnect)
     EXPECT_EQ(c.run(
                   t, [&] { c.status_answer(status_with_ad(5), ++now), connected = now < 50; },
                   [&] { return connected; }, [&] { return now; }),
-              OffsetCalibration::Outcome::aborted);
+              OffsetCalibration::Outcome::link_lost);
     EXPECT_EQ(t.calib_params[2].Value, 0);
+
+    // Every end that leaves something unchanged is told.
+    using O = OffsetCalibration::Outcome;
+    EXPECT_LT(OffsetCalibration::message_index(O::done), 0);
+    for (O o : {O::stalled, O::link_lost, O::no_calibration_value})
+        EXPECT_GE(OffsetCalibration::message_index(o), 0);
 }

@@ -1,5 +1,6 @@
 // The parameter pages and parameter files in the running main window,
 // connected to the simulated controller over the LAN.
+#include "app/access_rules.h"
 #include "app/ui/radio_group.h"
 #include "app/ui/unit_confirm.h"
 #include "app/ui/unit_progress.h"
@@ -380,5 +381,42 @@ TEST(ParamPagesWindow, RangeCaptionFollowsTheSensorKind)
         p.refresh_values();
         EXPECT_EQ(p.xlb_torque_range->text().toStdString(), c.range);
         EXPECT_EQ(p.program[0x04].lu->text().toStdString(), c.unit_label);
+    }
+}
+
+// An offset calibration that leaves something unchanged says so, in the
+// message table's words (a language file may have replaced them): the link
+// lost while it collects, a sensor whose positive calibration value is 0.
+TEST(ParamPagesWindow, OffsetCalibrationSaysHowItEnded)
+{
+    Station st;
+    ASSERT_TRUE(st.w.loaded());
+    TForm1 &f = st.f;
+    // The sensor calibration page opens at service level: the sensor's PIN.
+    f.password_access().enter_password(generate_pin(f.link().xlb_serial.trimmed()));
+    ASSERT_TRUE(waitFor([&] { return f.link_ui().btnsetoffset->isEnabled(); }));
+    const struct {
+        const char *what;
+        int message;
+        bool disconnect;
+    } cases[] = {{"calibration value 0", 72, false}, {"link lost", 71, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.Messages().set(c.message, QStringLiteral("Kalibrierung: ") + QLatin1String(c.what));
+        Param_t &positive = f.params().calib_params[0];
+        positive.Value = positive.original_value = 0;
+        st.answers.texts.clear();
+        QTimer::singleShot(50, [&] {
+            if (c.disconnect) {
+                f.shell_ui().BtnDisconnect->click();
+                return;
+            }
+            // The answers of many poll cycles at once.
+            for (int i = 0; i < OffsetCalibration::SAMPLES + 1; ++i)
+                st.w.sim.push(SimController::Channel::Command, st.w.sim.statusAnswer());
+        });
+        f.link_ui().btnsetoffset->click(); // returns when the calibration has ended
+        EXPECT_EQ(st.answers.texts.join(" | ").toStdString(), f.Messages()[c.message].toStdString());
+        EXPECT_TRUE(f.link_ui().btnsetoffset->isEnabled());
     }
 }

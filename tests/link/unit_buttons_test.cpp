@@ -4,6 +4,7 @@
 
 #include "link/answer_parser.h"
 #include "link/frames.h"
+#include "support/modal_closer.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -152,9 +153,12 @@ TEST(ParamWindow, NamesReachTheSelectorsAndALoadHidesThePages)
         form.shell_ui().PageControl1->indexOf(form.shell_ui().TabSheet3)));
     EXPECT_TRUE(form.params().loader.get_params_request);
 
-    // Without status answers the offset calibration ends by itself.
+    // Without status answers the offset calibration ends by itself, and
+    // says that it set nothing.
     form.params_disconnect();
+    ModalCloser modals;
     form.btnsetoffsetClick();
     EXPECT_FALSE(form.params().offset.ad_calc_average);
+    EXPECT_EQ(modals.texts, QStringList{form.Messages()[71]});
     form.close();
 }

@@ -331,10 +331,9 @@ void TForm1::btnsetoffsetClick()
             QCoreApplication::processEvents();
         },
         [this] { return params_.generator.timer2_enabled; }, [this] { return link_.monotonic_ms(); });
-    if (outcome == OffsetCalibration::Outcome::no_calibration_value)
-        QMessageBox::warning(this, messageBoxCaption(),
-                             QStringLiteral("The positive calibration value (calibration parameter 0) is 0: "
-                                            "the maximum offset deviation was left unchanged."));
+    const int message = OffsetCalibration::message_index(outcome);
+    if (message >= 0)
+        QMessageBox::warning(this, messageBoxCaption(), Messages_[message]);
     if (button)
         button->setEnabled(true);
 }
