@@ -228,6 +228,12 @@ qdas_outcome export_qdas(const qdas_settings &settings, const qdas_sources &s,
         o.status = qdas_outcome::InvalidPartNo;
         return o;
     }
+    // An empty setting names no folder; joined to the file names it would
+    // aim the export at the root folder.
+    if (settings.qs_path.trimmed().isEmpty()) {
+        o.error = QStringLiteral("No folder is set for the Q-DAS export.");
+        return o;
+    }
     QString folder = settings.qs_path;
     if (!folder.endsWith(u'/'))
         folder += u'/';

@@ -249,4 +249,22 @@ TEST_F(Qdas, MissingFoldersAreMadeUnmakeableOneFails)
     EXPECT_TRUE(o.error.contains(QLatin1String("cannot be created"))) << o.error.toStdString();
 }
 
+// An empty output folder is no folder: nothing goes to the root folder or
+// the working folder, and the export says that no folder is set.
+TEST_F(Qdas, EmptyFolderSettingIsNoFolder)
+{
+    const QDir working = QDir::current();
+    QDir::setCurrent(dir.path());
+    for (const char *empty : {"", "  "}) {
+        qdas_settings s = settings(only({kTorque0}), 0, 1);
+        s.qs_path = QLatin1String(empty);
+        const qdas_outcome o = export_qdas(s, sources(), table);
+        EXPECT_EQ(o.status, qdas_outcome::Failed) << '"' << empty << '"';
+        EXPECT_TRUE(o.error.contains(QLatin1String("No folder is set"))) << o.error.toStdString();
+    }
+    QDir::setCurrent(working.path());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/") + sources().partno));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 } // namespace

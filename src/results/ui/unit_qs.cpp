@@ -33,7 +33,9 @@ void Tform_qs::export_values()
         showPlainMessage(host->message(36));
         break;
     case qdas_outcome::Failed:
-        showPlainMessage(host->message(9));
+        // With the reason, so that a folder that is not set or cannot be
+        // made is named.
+        showPlainMessage(o.error.isEmpty() ? host->message(9) : host->message(9) + u'\n' + o.error);
         break;
     }
 }
