@@ -5,6 +5,7 @@
 #include "common/str_convert.h"
 #include "common/whole_file.h"
 #include "common/win1252.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,19 +166,18 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
 
 QString autoCurveName(const QString &folder, const QString &serial, const QDateTime &now)
 {
-    return folder + u'/' + safeFileNamePart(serial.trimmed()) + u'_' +
-           now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".spg");
+    return paths::inFolder(folder, safeFileNamePart(serial.trimmed()) + u'_' +
+                                       now.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) +
+                                       QStringLiteral(".spg"));
 }
 
 QString sequenceCurveName(const QString &folder, const QString &first_id, const QString &screwdriver_serial,
                           int seq_step, const QDateTime &step_time)
 {
-    QString base = folder;
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return base + safeFileNamePart(first_id) + u'_' + safeFileNamePart(screwdriver_serial) +
-           QStringLiteral("_STEP") + QString::number(seq_step) + u'_' +
-           step_time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".spg");
+    return paths::inFolder(folder, safeFileNamePart(first_id) + u'_' + safeFileNamePart(screwdriver_serial) +
+                                       QStringLiteral("_STEP") + QString::number(seq_step) + u'_' +
+                                       step_time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) +
+                                       QStringLiteral(".spg"));
 }
 
 void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,

@@ -48,6 +48,14 @@ QString globalAppDataFolder()
     return last;
 }
 
+QString inFolder(const QString &folder, const QString &name)
+{
+    QString base = folder;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + u'/' + name;
+}
+
 QString findCaseInsensitive(const QString &folder, const QString &relativePath)
 {
     QString rel = relativePath;
@@ -55,7 +63,7 @@ QString findCaseInsensitive(const QString &folder, const QString &relativePath)
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
     QString current = folder;
     for (const QString &part : parts) {
-        const QString exact = current + u'/' + part;
+        const QString exact = inFolder(current, part);
         if (QFileInfo::exists(exact)) {
             current = exact;
             continue;
@@ -69,8 +77,8 @@ QString findCaseInsensitive(const QString &folder, const QString &relativePath)
                 break;
             }
         if (found.isEmpty())
-            return folder + u'/' + parts.join(u'/');
-        current += u'/' + found;
+            return inFolder(folder, parts.join(u'/'));
+        current = inFolder(current, found);
     }
     return current;
 }

@@ -15,6 +15,11 @@ QString userAppDataFolder();
 // All-users application-data folder: the last entry of XDG_CONFIG_DIRS.
 QString globalAppDataFolder();
 
+// name in folder, with one '/' between them whatever the folder ends in:
+// "/a" and "/a/" give "/a/name", "/" gives "/name". An empty name gives the
+// folder with its closing '/'.
+QString inFolder(const QString &folder, const QString &name);
+
 // Finds relativePath below folder, matching each component without regard
 // to case, as Windows would. Returns the real path of an existing entry, or
 // folder + "/" + relativePath when nothing matches.

@@ -2,6 +2,7 @@
 
 #include "common/file_name_part.h"
 #include "common/win1252.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -115,10 +116,7 @@ QTime parseTime(QString text, const QLocale &locale)
 
 QString check_log_file_name(const QString &folder, const QString &first_id)
 {
-    QString name = folder;
-    if (!name.endsWith(u'/'))
-        name += u'/';
-    return name + safeFileNamePart(first_id) + QStringLiteral(".txt");
+    return paths::inFolder(folder, safeFileNamePart(first_id) + QStringLiteral(".txt"));
 }
 
 QDateTime parse_locale_date_time(const QString &date, const QString &time, const QLocale &locale,

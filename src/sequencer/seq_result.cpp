@@ -3,6 +3,7 @@
 #include "common/file_name_part.h"
 #include "common/number_format.h"
 #include "platform/ini_file.h"
+#include "platform/paths.h"
 
 #include <QFileInfo>
 
@@ -185,9 +186,7 @@ int judge_seq_result(const seq_result_type &r)
 QString seq_result_file_name(const seq_log_settings &settings, const QString &sequence_file,
                              const seq_result_type &r, const QDateTime &now)
 {
-    QString name = settings.log_path;
-    if (!name.endsWith(u'/'))
-        name += u'/';
+    QString name = paths::inFolder(settings.log_path, QString());
     if (settings.log_filename) {
         QString base = QFileInfo(sequence_file).fileName();
         if (base.size() > 4)

@@ -223,11 +223,15 @@ TEST(DropFiles, AutomaticCurveSave)
     EXPECT_TRUE(f.seq_graph_saved); // nothing asked for
     EXPECT_TRUE(saved.isEmpty());
 
-    f = {true, false, false};
-    auto_save_curve(f, ctx, save);
-    EXPECT_EQ(saved, QStringList{"/data/curves/SN123_2026-03-04_05-06-07.spg"});
-    EXPECT_FALSE(f.save_graph_required);
-    EXPECT_TRUE(f.graph_on);
+    for (const char *folder : {"/data/curves", "/data/curves/"}) { // one '/' either way
+        saved.clear();
+        ctx.auto_save_graph_path = QLatin1String(folder);
+        f = {true, false, false};
+        auto_save_curve(f, ctx, save);
+        EXPECT_EQ(saved, QStringList{"/data/curves/SN123_2026-03-04_05-06-07.spg"}) << folder;
+        EXPECT_FALSE(f.save_graph_required);
+        EXPECT_TRUE(f.graph_on);
+    }
 
     // During a sequence: only after the step's result frame.
     saved.clear();

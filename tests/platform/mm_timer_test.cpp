@@ -98,3 +98,25 @@ TEST(Paths, FindCaseInsensitiveAndBaseName)
     EXPECT_EQ(paths::findCaseInsensitive(dir.path(), "missing.lan"), dir.path() + "/missing.lan");
     EXPECT_EQ(paths::programBaseName(), QStringLiteral("test_platform"));
 }
+
+// A folder setting may or may not end in '/': the joined path has one.
+TEST(Paths, JoinedToAFolderWhateverItEndsIn)
+{
+    const struct {
+        const char *folder, *name, *joined;
+    } cases[] = {{"/a", "n.sps", "/a/n.sps"}, {"/a/", "n.sps", "/a/n.sps"}, {"/a//", "n.sps", "/a/n.sps"},
+                 {"/", "n.sps", "/n.sps"},    {"/a/", "", "/a/"},           {"/a", "", "/a/"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(paths::inFolder(c.folder, c.name).toStdString(), c.joined) << c.folder;
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Seq");
+    QFile f(dir.path() + "/Seq/Body.sps");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const QString &folder : {dir.path(), dir.path() + "/"}) {
+        EXPECT_EQ(paths::findCaseInsensitive(folder, "seq/body.sps"), dir.path() + "/Seq/Body.sps");
+        EXPECT_EQ(paths::findCaseInsensitive(folder, "Seq/Body.sps"), dir.path() + "/Seq/Body.sps");
+        EXPECT_EQ(paths::findCaseInsensitive(folder, "gone.sps"), dir.path() + "/gone.sps");
+    }
+}

@@ -597,3 +597,20 @@ TEST(SequencerRoad, PlayWithoutStepsStartsNothing)
         form_error->btnok->click();
     }
 }
+
+// A sequence named by a scan or by its name is found below the sequence
+// folder with one '/' between, whether the folder setting ends in one or not.
+TEST(SequencerRoad, SequenceNamesJoinTheFolderOnce)
+{
+    Program p;
+    p.writeSequence(sequence(1), "Body.sps");
+    for (const QString &folder : {p.dir.path(), p.dir.path() + "/"}) {
+        SCOPED_TRACE(folder.toStdString());
+        p.f().settings().sequencer_path = folder;
+        ASSERT_TRUE(p.part().load_sequence_by_name("body.sps")); // as a scan names it
+        EXPECT_EQ(p.m().sequencer_filename, p.dir.path() + "/Body.sps");
+        ASSERT_TRUE(p.part().load_sequence(false, "Body.sps"));
+        EXPECT_EQ(p.m().sequencer_filename, p.dir.path() + "/Body.sps");
+        EXPECT_EQ(p.m().sequencer_file_path, p.dir.path() + "/Body/");
+    }
+}

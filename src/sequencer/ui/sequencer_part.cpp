@@ -134,10 +134,7 @@ bool SequencerPart::load_sequence(bool dialog, const QString &filename)
             return false;
         }
     } else {
-        file = form_.settings().sequencer_path;
-        if (!file.endsWith(u'/'))
-            file += u'/';
-        file += filename;
+        file = paths::inFolder(form_.settings().sequencer_path, filename);
     }
     return load_sequence(file);
 }

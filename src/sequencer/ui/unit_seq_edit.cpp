@@ -1,6 +1,7 @@
 #include "sequencer/ui/unit_seq_edit.h"
 
 #include "app/ui/unit_confirm.h"
+#include "platform/paths.h"
 #include "sequencer/seq_edit_host.h"
 #include "sequencer/seq_edit_lists.h"
 #include "sequencer/sequence_file.h"
@@ -310,10 +311,9 @@ void Tform_seq_edit::bt_check_log_pathClick()
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     if (browser.exec() == QDialog::Accepted && !browser.selectedFiles().isEmpty()) {
-        QString folder = browser.selectedFiles().first();
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        xlb_check_log_path->setText(folder);
+        // With its closing '/', which the check-log test joins to without
+        // doubling.
+        xlb_check_log_path->setText(paths::inFolder(browser.selectedFiles().first(), QString()));
     }
 }
 
