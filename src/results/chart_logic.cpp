@@ -32,6 +32,9 @@ void ChartViewLogic::btngraphtimeClick()
     show({7, 8, 11, 12, 13, 15}, false);
     buttons.btngraphtime_enabled = false;
     buttons.btngraphangle_enabled = true;
+    // A quantity whose button stayed down without showing anything (no
+    // angle measurement then) may come into view here.
+    follow_right_axis();
 }
 
 void ChartViewLogic::btngraphangleClick()
@@ -47,6 +50,7 @@ void ChartViewLogic::btngraphangleClick()
     }
     buttons.btngraphangle_enabled = false;
     buttons.btngraphtime_enabled = true;
+    follow_right_axis();
 }
 
 void ChartViewLogic::btngraphspeedClick()

@@ -123,6 +123,44 @@ TEST(ChartView, RightAxisShowsTheViewThatIsOnWithRoundedLabels)
     EXPECT_EQ(r.view->logic.right_title, "rpm");
 }
 
+// A quantity whose button stayed down without an angle measurement comes
+// into view with a change of view; the title comes with it.
+TEST(ChartView, RightAxisTitleFollowsAViewChange)
+{
+    struct Case {
+        const char *name;
+        void (*press)(ChartRig &);
+        int series;
+        const char *title;
+    } cases[] = {
+        {"power, then back to the time view",
+         [](ChartRig &r) {
+             r.view->logic.buttons.btngraphpower_down = true;
+             r.view->logic.btngraphpowerClick();
+             r.view->logic.btngraphangleClick();
+             r.view->logic.btngraphtimeClick();
+         },
+         9, "Power [W]"},
+        {"speed, a reference curve with angle loaded, the angle view",
+         [](ChartRig &r) {
+             r.view->logic.buttons.btngraphspeed_down = true;
+             r.view->logic.btngraphspeedClick();
+             r.sets.series(3).append(90, 2);
+             r.view->logic.btngraphangleClick();
+         },
+         7, "Speed [rpm]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartRig r;
+        c.press(r);
+        EXPECT_TRUE(r.sets.series(c.series).active);
+        EXPECT_EQ(r.view->logic.right_title, QString(c.title));
+        r.paint();
+        EXPECT_EQ(r.plot.yAxis2->label(), QString(c.title));
+    }
+}
+
 TEST(ChartView, ViewButtons)
 {
     ChartRig r;
