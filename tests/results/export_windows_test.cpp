@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -328,13 +330,28 @@ TEST(ValuesWindow, HeightByTheMaskAndTheMainWindowComesBack)
     const struct {
         int64_t mask;
         int height;
-    } cases[] = {{0, 6}, {0x3FE0, 456}, {0x3FFFFFFFFFF, 2106}};
+    } cases[] = {{0, 6}, {0x3FE0, 456}};
     for (const auto &c : cases) {
         mask = c.mask;
         values.show();
         EXPECT_EQ(values.height(), c.height) << c.mask;
         values.close();
     }
+    // All 42 panels are 2106 pixels high: the window keeps within the
+    // screen's work area below a title bar, and the panels scroll, the last
+    // one reachable and not under the scroll bar.
+    mask = 0x3FFFFFFFFFF;
+    values.show();
+    const QRect work = values.screen()->availableGeometry();
+    EXPECT_LE(values.height() + 30, work.height());
+    auto *scroll = values.findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->widget()->height(), 2106);
+    EXPECT_EQ(values.gb[41]->y(), 2051);
+    scroll->ensureWidgetVisible(values.gb[41]);
+    const QRect last(values.gb[41]->mapTo(scroll->viewport(), QPoint()), values.gb[41]->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(last));
+    values.close();
     mask = 0x3FE0;
     values.show();
     EXPECT_FALSE(values.gb[4]->isVisible());

@@ -4,8 +4,14 @@
 #include "results/value_panels.h"
 
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
-#include <QShowEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 Tform_values *form_values = nullptr;
 
@@ -16,11 +22,43 @@ Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
     setModal(false);
+    // The panels stand in a column that scrolls once it is higher than the
+    // screen has room for (42 panels are 2106 pixels high).
+    scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column = new QWidget;
     for (int i = 0; i < kValuePanels; ++i) {
-        gb[size_t(i)] = make_value_panel(this, i, rlabel[size_t(i)]);
+        gb[size_t(i)] = make_value_panel(column, i, rlabel[size_t(i)]);
         gb[size_t(i)]->move(0, 1 + 50 * i);
     }
-    setFixedSize(270, value_panel_layout(0x3FE0).client_height());
+    scroll->setWidget(column);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(scroll);
+    fit_to_screen(value_panel_layout(0x3FE0).client_height());
+}
+
+void Tform_values::fit_to_screen(int panels_height)
+{
+    column->setFixedSize(270, panels_height);
+    // Room within the screen's work area below the title bar; the frame is
+    // known only once the window was shown, so at least a usual title bar's
+    // height is kept free.
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+    const int known_frame = frameGeometry().height() - height();
+    const int frame = std::max(known_frame, 30);
+    const int room = work.height() - frame;
+    if (panels_height <= room) {
+        setFixedSize(270, panels_height);
+        return;
+    }
+    setFixedSize(270 + scroll->verticalScrollBar()->sizeHint().width(), std::max(room, 50));
+    // Moved up where its lower part would lie below the work area; only with
+    // a known frame, since before that a move places the client area there
+    // and the title bar would lie above the screen.
+    if (known_frame > 0 && y() + height() + known_frame > work.bottom() + 1)
+        move(x(), std::max(work.top(), work.bottom() + 1 - height() - known_frame));
 }
 
 void Tform_values::attach(QWidget *main, const int64_t *visible_values_values)
@@ -47,7 +85,7 @@ void Tform_values::FormShow()
 {
     const uint64_t m = mask ? uint64_t(*mask) : 0x3FE0;
     layout_value_panels(gb, m);
-    setFixedSize(270, value_panel_layout(m).client_height());
+    fit_to_screen(value_panel_layout(m).client_height());
 }
 
 void Tform_values::FormClose()
@@ -69,11 +107,14 @@ void Tform_values::show_instead_of_main()
     }
 }
 
-void Tform_values::showEvent(QShowEvent *e)
+void Tform_values::setVisible(bool visible)
 {
-    if (!e->spontaneous())
+    // Laid out and sized before the window system maps it: a window that
+    // changes its size while being mapped may be placed with its title bar
+    // above the screen.
+    if (visible && !isVisible())
         FormShow();
-    QDialog::showEvent(e);
+    QDialog::setVisible(visible);
 }
 
 void Tform_values::hideEvent(QHideEvent *e)

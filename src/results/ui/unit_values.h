@@ -10,6 +10,7 @@
 
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 
 class Tform_values : public QDialog {
     Q_OBJECT
@@ -28,11 +29,18 @@ public:
     // window's place until it closes.
     void show_instead_of_main();
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 
 private:
+    // The window as high as the shown panels (client height 50 x n + 6), or
+    // as high as the screen has room for, the panels scrolling then.
+    void fit_to_screen(int panels_height);
+
+    QScrollArea *scroll = nullptr;
+    QWidget *column = nullptr; // holds the panels
     QWidget *main_window = nullptr;
     const int64_t *mask = nullptr;
     bool main_hidden = false; // hidden by show_instead_of_main
