@@ -5,6 +5,7 @@
 // In-process: a box inside the 5 ms tick's work, where the shut-down waits
 // for that work to finish.
 #include "app/ui/signal_close.h"
+#include "app/ui/unit_confirm.h"
 #include "app/ui/unit_error.h"
 #include "support/connected_window.h"
 #include "support/modal_closer.h"
@@ -123,4 +124,30 @@ TEST(SignalClose, BoxInsideTheTickClosesAndTheShutDownFollowsTheTick)
     EXPECT_FALSE(watch.insideTick);
     EXPECT_FALSE(w.form->link().timer1_enabled); // disconnected
     EXPECT_TRUE(stop.requested());
+}
+
+// A question open at the signal reads Cancel in the code that asked: the
+// shut-down ends the question's loop, and a Yes nobody gave must not go on
+// to write parameters (here the confirmation window of a parameter-file
+// load).
+TEST(SignalClose, AQuestionOpenAtTheSignalIsAnsweredNo)
+{
+    TForm1 *f = createWindows({});
+    f->show();
+    SignalClose stop;
+    QTimer signalUnderTheQuestion;
+    QObject::connect(&signalUnderTheQuestion, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == form_confirm && !stop.requested())
+            ::raise(SIGTERM);
+    });
+    signalUnderTheQuestion.start(20);
+    // As the parameter-file load asks: Yes unless answered otherwise.
+    form_confirm->confirmation = true;
+    form_confirm->exec();
+    const bool yes = form_confirm->confirmation;
+    EXPECT_TRUE(stop.requested());
+    EXPECT_FALSE(yes);
+    EXPECT_FALSE(form_confirm->isVisible());
+    EXPECT_TRUE(waitFor([&] { return f->closing(); }));
+    destroyWindows();
 }

@@ -17,21 +17,41 @@ bool is_modal_dialog(QObject *o)
     return dialog && dialog->isWindow() && dialog->isModal();
 }
 
-// Closed as Cancel or Escape would; from the event queue, so a dialog that
-// is just being shown has entered its own loop by then.
-void dismiss(QDialog *dialog)
+QList<QPointer<QWidget>> open_modal_dialogs()
+{
+    QList<QPointer<QWidget>> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (is_modal_dialog(w) && w->isVisible())
+            out << w;
+    return out;
+}
+
+// Closed as Cancel or Escape would: through the dialog's own reject(), which
+// sets its answer to the negative one (a confirmation reads No). A dialog
+// whose only ways out are its buttons (the sequencer's) ignores that and is
+// ended all the same, with the answer it holds.
+void cancel(QDialog *dialog)
+{
+    QPointer<QDialog> guard(dialog);
+    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+        std::fprintf(stderr, "%s\n", qPrintable(box->text()));
+        std::fflush(stderr);
+    }
+    dialog->reject();
+    if (guard && guard->isVisible())
+        guard->done(QDialog::Rejected);
+}
+
+// One that is just being shown is closed from the event queue, once it has
+// entered its own loop.
+void cancel_when_shown(QDialog *dialog)
 {
     QPointer<QDialog> guard(dialog);
     QMetaObject::invokeMethod(
         dialog,
         [guard] {
-            if (!guard || !guard->isVisible())
-                return;
-            if (auto *box = qobject_cast<QMessageBox *>(guard.data())) {
-                std::fprintf(stderr, "%s\n", qPrintable(box->text()));
-                std::fflush(stderr);
-            }
-            guard->done(QDialog::Rejected);
+            if (guard && guard->isVisible())
+                cancel(guard.data());
         },
         Qt::QueuedConnection);
 }
@@ -56,9 +76,11 @@ void SignalClose::on_signal()
         // From now on no box or dialog waits for an answer.
         qApp->installEventFilter(this);
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (is_modal_dialog(w) && w->isVisible())
-            dismiss(static_cast<QDialog *>(w));
+    // Those open now are answered before the shut-down starts: it ends
+    // their loops, and the code waiting on them must read Cancel.
+    for (const QPointer<QWidget> &w : open_modal_dialogs())
+        if (w && w->isVisible())
+            cancel(static_cast<QDialog *>(w.data()));
     if (Form1)
         Form1->request_close();
 }
@@ -66,6 +88,6 @@ void SignalClose::on_signal()
 bool SignalClose::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show && is_modal_dialog(watched))
-        dismiss(static_cast<QDialog *>(watched));
+        cancel_when_shown(static_cast<QDialog *>(watched));
     return QObject::eventFilter(watched, event);
 }
