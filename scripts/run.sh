@@ -12,6 +12,15 @@ if [[ "${1:-}" != "--demo" ]]; then
 fi
 shift
 
+config="${XDG_CONFIG_HOME:-$HOME/.config}/spindora_QX"
+mkdir -p "$config"
+ini="$config/spindora_QXdemo.ini"
+# A demo that runs already holds the lock beside its settings file: no second
+# simulator, its file left as it is, and the program refuses to run twice.
+if ! flock -n "$ini.lock" true; then
+  exec "$build/bin/spindora_QX" /i:demo "$@"
+fi
+
 # The simulator picks a free TCP port and says which on its first line.
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
@@ -28,9 +37,6 @@ print(*[x.getsockname()[1] for x in s])')
 
 # The demo instance's settings: LAN link to the simulator, connect at start,
 # and every result and curve saved (daily log, its workbook, curve files).
-config="${XDG_CONFIG_HOME:-$HOME/.config}/spindora_QX"
-mkdir -p "$config"
-ini="$config/spindora_QXdemo.ini"
 # Written afresh on every demo start (the port changes), whole, then renamed.
 tmp="$(mktemp "$config/.demo.XXXXXX")"
 cat >"$tmp" <<INI
