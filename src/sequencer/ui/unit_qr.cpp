@@ -34,10 +34,10 @@ const QString kDelimiterHelp = QStringLiteral("\\x00 = Hexadecimal Special Chara
 
 const QString kMaskHelp =
     QStringLiteral("?  = Use single character\n"
-                   "*  = Use multiple characters (ony 1 * per mask)\n"
-                   ".  = Ignose this characer\n"
-                   "{} = Add characters to the barcode \n"
-                   "    (if * is used, only once in the beginning \n"
+                   "*  = Use multiple characters (only 1 * per mask)\n"
+                   ".  = Ignore this character\n"
+                   "{} = Add characters to the barcode\n"
+                   "    (if * is used, only once in the beginning\n"
                    "     and once at the end)\n"
                    "\n"
                    "Any other character: Replace the character of the barcode with this character");
