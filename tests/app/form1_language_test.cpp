@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -154,6 +155,20 @@ TEST(Form1Language, EnglishFileFitsAndTheMasterFileLoadsBackUnchanged)
     EXPECT_FALSE(before.join('\n').contains("F Form1 "));
     EXPECT_TRUE(before.contains(line("F", "form_about", "form_about", "About")));
     EXPECT_TRUE(before.contains(line("B", "form_error", "btnok", "OK")));
+
+    // The English file holds the whole message table: a text added to the
+    // program without its English line would be missing from every file
+    // drawn from the English one.
+    QStringList englishLines;
+    ASSERT_TRUE(readLanguageFile(english, &englishLines));
+    QSet<QString> englishKeys;
+    for (const QString &l : englishLines)
+        englishKeys.insert(l.left(64).toUpper());
+    for (const QString &l : before) {
+        if (l.startsWith(u'S')) {
+            EXPECT_TRUE(englishKeys.contains(l.left(64).toUpper())) << l.toStdString();
+        }
+    }
 
     // SPINDORA_WRITE_ENGLISH_LAN=<path> writes this master file, from which
     // the shipped English file is drawn (README, "Languages").
