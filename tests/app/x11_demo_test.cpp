@@ -2,18 +2,25 @@
 // set up as the demo sets it up: connected over LAN to the simulated
 // controller with automatic connect and every result and curve saved. A
 // rundown must leave its daily log line, the log's workbook and a curve file
-// in the documents folder, and SIGTERM must end the program cleanly.
+// in the documents folder, and SIGTERM must end the program cleanly. Under a
+// window manager (openbox) that frames the window, the main window opens
+// where it was closed.
+#include "platform/ini_file.h"
 #include "support/demo_program.h"
 #include "support/program_process.h"
 #include "support/wait.h"
 
 #include <QDir>
+#include <QFile>
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -28,6 +35,48 @@ QString start_xvfb(QProcess &xvfb)
         return QString();
     waitFor([&] { return xvfb.canReadLine() || xvfb.state() != QProcess::Running; }, 20000);
     return QString::fromLatin1(xvfb.readLine().trimmed());
+}
+
+// A window manager on the display, its files in home; true once it runs
+// (its start-up command has left a file).
+bool start_window_manager(QProcess &wm, const QString &display, const QString &home)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty())
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + display);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    wm.setProcessEnvironment(env);
+    const QString ready = home + "/wm-ready";
+    wm.start(program, {"--sm-disable", "--startup", "touch " + ready});
+    return wm.waitForStarted(10000) &&
+           waitFor([&] { return QFile::exists(ready) || wm.state() != QProcess::Running; }, 20000) &&
+           QFile::exists(ready);
+}
+
+// Where the window manager has put the frame of the window whose title ends
+// in title_end, once it has framed it (its client area lies inside the
+// frame); empty before.
+std::optional<QPoint> framed_at(const QString &display, const QString &title_end)
+{
+    QProcess tree;
+    tree.start(QStringLiteral("xwininfo"), {"-display", ":" + display, "-root", "-tree"});
+    if (!tree.waitForFinished(10000))
+        return std::nullopt;
+    // 0x400006 "<title>": ("spindora_QX" "spindora_QX")  1366x719+1+20  +101+100
+    const QRegularExpression line(QRegularExpression::escape(title_end) +
+                                  R"(":.*\s\d+x\d+\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+))");
+    const QRegularExpressionMatch m = line.match(QString::fromLocal8Bit(tree.readAllStandardOutput()));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QPoint in_frame(m.captured(1).toInt(), m.captured(2).toInt());
+    const QPoint on_screen(m.captured(3).toInt(), m.captured(4).toInt());
+    if (in_frame.isNull())
+        return std::nullopt; // not reparented into a frame yet
+    return on_screen - in_frame;
 }
 
 } // namespace
@@ -57,4 +106,43 @@ TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
     EXPECT_TRUE(saved) << QDir(documents).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
+}
+
+// The settings keep the frame's position, and the frame opens there again:
+// the window does not creep up by its title bar at every start.
+TEST(X11Demo, MainWindowOpensWhereItWasClosed)
+{
+    QProcess xvfb;
+    const QString display = start_xvfb(xvfb);
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start (scripts/deps.sh installs it)";
+    QTemporaryDir home;
+    QProcess wm;
+    ASSERT_TRUE(start_window_manager(wm, display, home.path())) << "openbox (scripts/deps.sh installs it)";
+
+    DemoController demo;
+    ASSERT_TRUE(demo.listening());
+    ASSERT_TRUE(writeProgramSettings(home.path(), "win", demo.sim.tcpPort(), {}, {},
+                                     "[window]\nleft=100\ntop=80\nwidth=1366\nheight=719\n"));
+    QProcess proc;
+    testing_support::startProgramIn(proc, home.path(), {"/i:win"}, ":" + display);
+    ASSERT_TRUE(proc.waitForStarted(10000));
+    std::optional<QPoint> frame;
+    const bool placed = waitFor(
+        [&] {
+            frame = framed_at(display, "Instance: win");
+            return frame == QPoint(100, 80);
+        },
+        20000);
+    testing_support::signalProgram(proc, SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
+    wm.terminate();
+    wm.waitForFinished(5000);
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    EXPECT_TRUE(placed) << (frame ? QStringLiteral("frame at %1,%2").arg(frame->x()).arg(frame->y())
+                                  : QStringLiteral("never framed"))
+                               .toStdString();
+    const IniFile ini(home.path() + "/.config/spindora_QX/spindora_QXwin.ini");
+    EXPECT_EQ(ini.readInteger("window", "left", -1), 100);
+    EXPECT_EQ(ini.readInteger("window", "top", -1), 80);
 }

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -79,8 +80,16 @@ void TForm1::restore_ini_values()
         Settings &s = settings_;
         s.window_left = clampWindowPosition(s.window_left, desktop.width(), s.window_width);
         s.window_top = clampWindowPosition(s.window_top, desktop.height(), s.window_height);
-        move(s.window_left, s.window_top);
         resize(s.window_width, s.window_height);
+        move(s.window_left, s.window_top);
+        // The stored position is the frame's (what store_ini_values takes
+        // from x() and y()). This runs while the window is first shown: it
+        // exists but has no frame yet, so the move alone would put the
+        // client area there and the window would creep up by its title
+        // bar's height at every start; the window system is told that the
+        // position is the frame's.
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(QPoint(s.window_left, s.window_top));
         // The cursor and values windows are clamped with the main window's size.
         s.cursor_left = clampWindowPosition(s.cursor_left, desktop.width(), s.window_width);
         s.cursor_top = clampWindowPosition(s.cursor_top, desktop.height(), s.window_height);
