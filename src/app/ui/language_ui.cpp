@@ -190,70 +190,78 @@ QList<QWidget *> applicationWindows()
     return windows;
 }
 
-QWidget *findApplicationWindow(const QString &name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    for (QWidget *w : applicationWindows())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
 bool isProgramWindowName(const QString &name)
 {
     return creationRank(name) < static_cast<int>(std::size(kCreationOrder));
 }
 
-QObject *findComponent(QWidget *window, const QString &name)
-{
-    if (!window || name.isEmpty())
-        return nullptr;
-    for (QObject *o : window->findChildren<QObject *>(name))
-        if (ownerWindow(o) == window)
-            return o;
-    return nullptr;
-}
-
-bool WidgetLanguageTarget::hasWindow(const QString &window)
-{
-    return findApplicationWindow(window) != nullptr || isProgramWindowName(window);
-}
-
 namespace {
 
-// One of the program's own windows that this process did not create (a
-// test that builds only some of them) takes its lines without effect.
-bool absentProgramWindow(const QString &window)
+// Every component of the window by name, the first of a name in the order
+// of creation, depth first. A component belongs to the nearest window above
+// it (dialogs are children of the main window, but their controls are
+// theirs; menus belong to the window of their menu bar).
+void indexComponents(QObject *o, QHash<QString, QObject *> *index)
 {
-    return !findApplicationWindow(window) && isProgramWindowName(window);
-}
-
-// A language line's component: null with the line's outcome when there is
-// nothing to set (an absent program window is Applied, a missing component
-// Missing).
-struct ComponentLookup {
-    QObject *object = nullptr;
-    LanguageTarget::Outcome outcome = LanguageTarget::Applied;
-};
-
-ComponentLookup lookUpComponent(const QString &window, const QString &component)
-{
-    if (absentProgramWindow(window))
-        return {};
-    QObject *o = findComponent(findApplicationWindow(window), component);
-    return {o, o ? LanguageTarget::Applied : LanguageTarget::Missing};
+    for (QObject *k : o->children()) {
+        auto *w = qobject_cast<QWidget *>(k);
+        if (w && w->isWindow() && !qobject_cast<QMenu *>(w))
+            continue;
+        const QString name = k->objectName();
+        if (!name.isEmpty() && !index->contains(name))
+            index->insert(name, k);
+        indexComponents(k, index);
+    }
 }
 
 } // namespace
 
+QWidget *WidgetLanguageTarget::window(const QString &name)
+{
+    if (!windowsIndexed_) {
+        windowsIndexed_ = true;
+        // The first of a name in the order of creation.
+        for (QWidget *w : applicationWindows())
+            if (!windows_.contains(w->objectName()))
+                windows_.insert(w->objectName(), w);
+    }
+    return windows_.value(name);
+}
+
+bool WidgetLanguageTarget::hasWindow(const QString &window)
+{
+    return this->window(window) != nullptr || isProgramWindowName(window);
+}
+
+// A language line's component: null with the line's outcome when there is
+// nothing to set. One of the program's own windows that this process did
+// not create (a test that builds only some of them) takes its lines without
+// effect; a missing component is Missing.
+struct WidgetLanguageTarget::ComponentLookup {
+    QObject *object = nullptr;
+    LanguageTarget::Outcome outcome = LanguageTarget::Applied;
+};
+
+WidgetLanguageTarget::ComponentLookup WidgetLanguageTarget::lookUpComponent(const QString &window,
+                                                                            const QString &component)
+{
+    QWidget *w = this->window(window);
+    if (!w)
+        return {nullptr, isProgramWindowName(window) ? Applied : Missing};
+    auto it = components_.find(w);
+    if (it == components_.end()) {
+        it = components_.insert(w, {});
+        indexComponents(w, &*it);
+    }
+    QObject *o = component.isEmpty() ? nullptr : it->value(component);
+    return {o, o ? Applied : Missing};
+}
+
 LanguageTarget::Outcome WidgetLanguageTarget::setWindowCaption(const QString &window, const QString &text)
 {
-    if (absentProgramWindow(window))
-        return Applied;
-    QWidget *w = findApplicationWindow(window);
+    QWidget *w = this->window(window);
     if (!w)
-        return Missing;
+        return isProgramWindowName(window) ? Applied : Missing;
     w->setWindowTitle(text);
     return Applied;
 }

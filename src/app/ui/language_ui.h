@@ -3,6 +3,7 @@
 // windows, which are found by their object names.
 #include "app/language_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -12,12 +13,14 @@ class GbHeaders;
 // The application's windows in their order of creation (the main window
 // first); unnamed windows and menus are none.
 QList<QWidget *> applicationWindows();
-QWidget *findApplicationWindow(const QString &name);
 // One of the windows the program creates at start.
 bool isProgramWindowName(const QString &name);
-// A component owned by the window (a widget, menu, menu item or tab page).
-QObject *findComponent(QWidget *window, const QString &name);
 
+// Applies one load's lines to the running windows. The windows, and each
+// window's components, are looked up by name once per load: a file has a
+// line for nearly every control, and walking every widget per line made the
+// load the larger part of the start-up. Windows and components made or
+// removed during the load are not seen by it (applying a line makes none).
 class WidgetLanguageTarget : public LanguageTarget {
 public:
     bool hasWindow(const QString &window) override;
@@ -28,6 +31,15 @@ public:
     Outcome setComboItems(const QString &window, const QString &component, const QStringList &items) override;
     Outcome setCheckListItems(const QString &window, const QString &component,
                               const QStringList &items) override;
+
+private:
+    struct ComponentLookup;
+    QWidget *window(const QString &name);
+    ComponentLookup lookUpComponent(const QString &window, const QString &component);
+
+    bool windowsIndexed_ = false;
+    QHash<QString, QWidget *> windows_;
+    QHash<QWidget *, QHash<QString, QObject *>> components_;
 };
 
 // Reads and applies a language file. False when the file can't be read
