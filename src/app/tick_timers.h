@@ -1,18 +1,17 @@
 #pragma once
 // The three periodic ticks of the main window (5 ms, 100 ms, 10 ms) and
-// their busy flags. One timer thread drives all three: the periods share
-// a grid, so the thread wakes 200 times a second instead of 310.
-#include "platform/mm_timer.h"
-
-#include <atomic>
+// their busy flags. One kernel timer read on the window's thread drives all
+// three on one grid, so the thread wakes 200 times a second and no other
+// thread wakes with it.
+#include "platform/busy_flag.h"
+#include "platform/timerfd_ticks.h"
 
 struct TickTimers {
-    MMTimer timers;
-    // Busy flags: a timer posts its message only while its flag is clear.
-    // Written only on the GUI thread, read by the timer thread.
-    std::atomic<bool> mm_timer_running{false};
-    std::atomic<bool> refresh_timer_running{false};
-    std::atomic<bool> bitcheck_timer_running{false};
+    TimerFdTicks timers;
+    // Busy flags: a tick that falls due while its flag is set is dropped.
+    BusyFlag mm_timer_running;
+    BusyFlag refresh_timer_running;
+    BusyFlag bitcheck_timer_running;
     // Guard of the 5 ms tick's work; set for good when the window closes.
     bool timer_running = false;
 };

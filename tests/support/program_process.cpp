@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -29,11 +30,12 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
 
 bool programTimersRunning(const QProcess &proc)
 {
-    // The one thread that drives the three ticks.
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(proc.processId()));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + "/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimers")
+    // The kernel timer that drives the three ticks.
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(proc.processId()));
+    for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target - 1) > 0 &&
+            QByteArray(target) == "anon_inode:[timerfd]")
             return true;
     }
     return false;

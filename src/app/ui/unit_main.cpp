@@ -84,7 +84,7 @@ TForm1::TForm1(const QStringList &args, QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
-    // Whatever happened before, no timer thread may outlive the window.
+    // Whatever happened before, no tick may reach a window that is gone.
     stopTimers();
     if (Form1 == this)
         Form1 = nullptr;
@@ -321,24 +321,12 @@ void TForm1::FormShow()
 
 void TForm1::startTimers()
 {
-    // The callbacks only look at one flag and post one message; those due
-    // at the same moment post in the order 5 ms, 100 ms, 10 ms.
-    ticks_.timers.start({{5,
-                          [this] {
-                              if (!ticks_.mm_timer_running)
-                                  postWindowMessage(this, WM_FIRE_TIMER);
-                          }},
-                         {100,
-                          [this] {
-                              if (!ticks_.refresh_timer_running)
-                                  postWindowMessage(this, WM_FIRE_REFRESH_TIMER);
-                          }},
-                         {10,
-                          [this] {
-                              if (!ticks_.bitcheck_timer_running)
-                                  postWindowMessage(this, WM_BITCHECK_TIMER);
-                          }}},
-                        "mmtimers");
+    // A tick that falls due while its own work runs (its busy flag set) is
+    // dropped; those due at the same moment come in the order 5 ms, 100 ms,
+    // 10 ms.
+    ticks_.timers.start({{5, &ticks_.mm_timer_running, this, messageEventType(WM_FIRE_TIMER)},
+                         {100, &ticks_.refresh_timer_running, this, messageEventType(WM_FIRE_REFRESH_TIMER)},
+                         {10, &ticks_.bitcheck_timer_running, this, messageEventType(WM_BITCHECK_TIMER)}});
 }
 
 void TForm1::stopTimers()
@@ -432,6 +420,7 @@ bool TForm1::event(QEvent *e)
         return true;
     case WM_FIRE_TIMER:
         OnFireTimer();
+        ticks_.timers.catch_up();
         return true;
     case WM_GRAPH_RECEIVE:
         OnGraphReceive();
@@ -447,9 +436,11 @@ bool TForm1::event(QEvent *e)
         return true;
     case WM_FIRE_REFRESH_TIMER:
         OnFireRefreshTimer();
+        ticks_.timers.catch_up();
         return true;
     case WM_BITCHECK_TIMER:
         OnBitcheckTimer();
+        ticks_.timers.catch_up();
         return true;
     case WM_QSEXPORT:
         OnQSExportReceive();
