@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs the real window under a real X server
 # (Xvfb, 1600 x 1000) against the simulated controller; prints its figures.
-# With --floor, first the floor under it (bench_link_floor: a plain window,
-# the ticks and the status poll only) in the same X server.
-#   scripts/bench_live_window.sh [--floor] [seconds per phase] [result rows]
+# With --floor instead: the program at rest and the floor under it (a plain
+# window with the poll at rest only), each a process of its own measured
+# from outside, alternately (floor, program, floor), their ratio, and the
+# program through rundowns (bench_rest_ratio). With --tick-sources: the
+# floor with each way of driving the ticks (bench_link_floor).
+#   scripts/bench_live_window.sh [seconds per phase] [result rows]
+#   scripts/bench_live_window.sh --floor [seconds per phase] [program to compare]
+#   scripts/bench_live_window.sh --tick-sources [seconds per variant]
 set -euo pipefail
-floor=0
-if [ "${1:-}" = --floor ]; then
-    floor=1
-    shift
-fi
+mode=window
+case "${1:-}" in
+--floor) mode=floor; shift ;;
+--tick-sources) mode=tick-sources; shift ;;
+esac
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh" -DSPINDORA_BENCH=ON
@@ -20,7 +25,8 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 read -r -u 3 display
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-if [ "$floor" = 1 ]; then
-    "$build/bin/bench_link_floor" ${1:+"$1"}
-fi
-"$build/bin/bench_live_window" "$@"
+case "$mode" in
+floor) "$build/bin/bench_rest_ratio" "$@" ;;
+tick-sources) "$build/bin/bench_link_floor" ${1:+"$1"} ;;
+*) "$build/bin/bench_live_window" "$@" ;;
+esac
