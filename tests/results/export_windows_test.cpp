@@ -320,6 +320,39 @@ TEST(CursorWindow, WipingTheStoredCurveLeavesItOrClosesTheWindow)
     EXPECT_FALSE(r.view->show_cursor);
 }
 
+// The size a window has when its native window is made: a window manager
+// places a window that takes another size while being mapped for the first
+// time with its client area at the stored position, its title bar above it.
+struct SizeAtCreation : QObject {
+    QSize size;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::WinIdChange && size.isEmpty())
+            size = static_cast<QWidget *>(o)->size();
+        return false;
+    }
+};
+
+TEST(ToolWindows, HaveTheirSizeBeforeTheyAreMapped)
+{
+    CursorRig r;
+    r.fill(false, 3);
+    SizeAtCreation cursor;
+    r.cursor.installEventFilter(&cursor);
+    r.cursor.show();
+    EXPECT_EQ(cursor.size, r.cursor.size());
+
+    QMainWindow main;
+    Tform_values values(&main);
+    int64_t mask = 0x3FFFFFFFFFF; // scrolls, so a size other than the designed one
+    values.attach(&main, &mask);
+    SizeAtCreation panels;
+    values.installEventFilter(&panels);
+    values.show();
+    EXPECT_EQ(panels.size, values.size());
+    values.close();
+}
+
 TEST(ValuesWindow, HeightByTheMaskAndTheMainWindowComesBack)
 {
     QMainWindow main;

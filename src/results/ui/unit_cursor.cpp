@@ -214,11 +214,16 @@ void Tform_cursor::Chart1ClickSeries(int series, int index)
     }
 }
 
-void Tform_cursor::showEvent(QShowEvent *e)
+void Tform_cursor::setVisible(bool visible)
 {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
+    // Filled and sized before the window system maps it: a window that
+    // takes its size while being mapped for the first time is placed with
+    // its client area at the stored position, its title bar above it.
+    if (visible && !isVisible()) {
         FormShow();
+        adjustSize();
+    }
+    QDialog::setVisible(visible);
 }
 
 void Tform_cursor::hideEvent(QHideEvent *e)

@@ -51,8 +51,9 @@ public:
     void reference_wiped();
     void Chart1ClickSeries(int series, int index);
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
