@@ -96,28 +96,50 @@ backlog::outcome backlog::retry()
     return out;
 }
 
-void backlog::restore_kept(std::vector<waiting_line> lines, const QString &kept_path)
+void backlog::restore_kept(std::vector<waiting_line> lines, const QString &kept_path, qsizetype writing)
 {
     // In front of anything that waits already: they are older.
     lines_.insert(lines_.begin(), std::make_move_iterator(lines.begin()),
                   std::make_move_iterator(lines.end()));
     kept_ += qsizetype(lines.size());
     kept_path_ = kept_path;
-    check_tail_ = kept_ > 0;
+    // A run being written went to one log; a file edited by hand may say
+    // otherwise, and then nothing counts as written.
+    writing_ = std::clamp<qsizetype>(writing, 0, kept_);
+    for (qsizetype i = 1; i < writing_; ++i)
+        if (lines_[size_t(i)].path != lines_.front().path)
+            writing_ = 0;
+    kept_state_ = {kept_, writing_};
 }
 
 qsizetype backlog::run_length() const
 {
-    // Lines for one file go out in one write, whole or not at all. A run of
-    // kept lines ends where the kept ones end, and its length depends only
-    // on the kept file, so a run cut short by the end of the program is the
-    // same run at the next start.
+    // Lines for one file go out in one write, whole or not at all; a run of
+    // kept lines ends where the kept ones end. A run that the kept file says
+    // was being written is that run again.
     constexpr qsizetype kMaxRun = 64;
+    if (kept_ > 0 && writing_ > 0)
+        return writing_;
     const qsizetype limit = std::min(kept_ > 0 ? kept_ : size(), kMaxRun);
     qsizetype n = 1;
     while (n < limit && lines_[size_t(n)].path == lines_.front().path)
         ++n;
     return n;
+}
+
+bool backlog::mark_kept(qsizetype writing, QString *error)
+{
+    // The kept file follows what was written; unchanged, it is not rewritten.
+    const std::pair<qsizetype, qsizetype> state{kept_, writing};
+    if (state == kept_state_)
+        return true;
+    QString reason;
+    if (!keep_lines(kept_path_, lines_, kept_, &reason, writing)) {
+        *error = kept_path_ + QStringLiteral(": ") + reason;
+        return false;
+    }
+    kept_state_ = state;
+    return true;
 }
 
 namespace {
@@ -145,22 +167,42 @@ backlog::outcome backlog::write_in_order()
         for (qsizetype i = 0; i < n; ++i)
             bytes += lines_[size_t(i)].line;
         const bool from_kept = kept_ > 0;
-        const bool there_already = from_kept && check_tail_ && ends_with(path, bytes);
-        if (!there_already) {
+        if (from_kept) {
+            // Was it written just before the program ended last time?
+            const bool there_already = writing_ == n && ends_with(path, bytes);
+            // The kept file says first that this run is being written, so
+            // that only it can be in its log already should the program end
+            // before the file follows. While the file cannot say so, nothing
+            // is written: a run written then would go twice after a restart.
+            if (!there_already && !mark_kept(n, &out.error)) {
+                out.kept_error = out.error;
+                break;
+            }
+            if (!there_already) {
+                writing_ = n;
+                const append_result r = append_line(path, bytes);
+                if (!r.ok) {
+                    out.error = r.error;
+                    break;
+                }
+            }
+        } else {
             const append_result r = append_line(path, bytes);
             if (!r.ok) {
                 out.error = r.error;
                 break;
             }
         }
-        check_tail_ = false;
         out.last_path = path;
         out.caught_up += int(n);
         lines_.erase(lines_.begin(), lines_.begin() + n);
         if (from_kept) {
             kept_ -= n;
+            writing_ = 0;
+            // Should this fail, the file still says the run was being
+            // written, which it was; the next run waits until it follows.
             QString error;
-            if (!keep_lines(kept_path_, lines_, kept_, &error))
+            if (!mark_kept(0, &error))
                 out.kept_error = error;
         }
     }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace daily_result_log {
@@ -56,12 +57,14 @@ public:
     outcome retry();
 
     // The lines kept at the last close go in front of everything, tied to
-    // their file: each run of them that is written is taken out of the file
-    // at once, and the file goes with the last one. Should the program end
-    // between writing a run and taking it out of the file, the next start
-    // finds the log already ending with that run's bytes and takes it as
-    // written, so no line is written twice and none is lost.
-    void restore_kept(std::vector<waiting_line> lines, const QString &kept_path);
+    // their file: before a run of them goes to its log the file says so, and
+    // once it is there the run is taken out of the file; the file goes with
+    // the last one. writing: how many of the first lines the file says were
+    // being written when the program ended; only those are looked for at
+    // the end of their log (and not written again when they are there), so
+    // no line is written twice and a result that repeats an earlier one
+    // byte for byte is not taken for it.
+    void restore_kept(std::vector<waiting_line> lines, const QString &kept_path, qsizetype writing = 0);
     // Lines from the kept file that still wait.
     qsizetype kept() const { return kept_; }
 
@@ -72,10 +75,14 @@ public:
 private:
     outcome write_in_order();
     qsizetype run_length() const;
+    bool mark_kept(qsizetype writing, QString *error);
     std::deque<waiting_line> lines_;
-    qsizetype kept_ = 0;      // the first kept_ lines came from the kept file
-    QString kept_path_;       // ... and are still in it
-    bool check_tail_ = false; // the first run of them may be in its log already
+    qsizetype kept_ = 0;    // the first kept_ lines came from the kept file
+    QString kept_path_;     // ... and are still in it
+    qsizetype writing_ = 0; // the first writing_ of them may be in their log already
+    // What the kept file says now (kept lines, being written), so that a
+    // run that waits for its folder does not rewrite it on every try.
+    std::pair<qsizetype, qsizetype> kept_state_{-1, -1};
 };
 
 } // namespace daily_result_log

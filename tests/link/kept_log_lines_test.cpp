@@ -56,8 +56,8 @@ TEST(KeptLogLines, FileNamedAfterTheSettingsFileKeepsEveryByte)
     const std::vector<waiting_line> lines = {
         {QStringLiteral("/logs/ä ö/SN 1_2024-05-01.txt"),
          QByteArray("2024-05-01  10:00:00;Z\xE9RO 50% \t\x7F;") + "\r\n"},
-        {QStringLiteral("/logs/%41\tx.txt"), QByteArray("\x01%\x1F\x80\xFF;", 6)},
-        {QStringLiteral("/other.txt"), QByteArray()},
+        {QStringLiteral("/logs/%41\tx.txt"), QByteArray("\x01%\x1F\x80\xFF;\r\n\0\r\n", 11)},
+        {QStringLiteral("/other.txt"), line("")},
     };
     ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque(lines), 3));
     const QByteArray text = readFileBytes(kept);
@@ -119,19 +119,26 @@ TEST(KeptLogLines, WrittenFirstInOrderOnceEachThenTheFileGoes)
 }
 
 // The program ended between writing the kept lines of a log and taking them
-// out of the kept file: their log already ends with them, so they are taken
-// as written. A log that ends otherwise gets them.
-TEST(KeptLogLines, RunAlreadyAtTheEndOfItsLogIsNotWrittenTwice)
+// out of the kept file, which said they were being written: their log
+// already ends with them, so they are taken as written. A log that ends
+// otherwise gets them; and lines not being written are written even when the
+// log ends with the same bytes (a result that repeats an earlier one within
+// its second is a result of its own).
+TEST(KeptLogLines, OnlyARunBeingWrittenCanBeInItsLogAlready)
 {
     struct Case {
         const char *name;
+        qsizetype writing;
         QByteArray log_before;
         QByteArray log_after;
     } cases[] = {
-        {"written before the end", line("0") + line("1") + line("2"), line("0") + line("1") + line("2")},
-        {"not written", line("0"), line("0") + line("1") + line("2")},
-        {"only its first line there", line("0") + line("1"), line("0") + line("1") + line("1") + line("2")},
-        {"no log yet", QByteArray(), line("1") + line("2")},
+        {"written before the end", 2, line("0") + line("1") + line("2"), line("0") + line("1") + line("2")},
+        {"not written before the end", 2, line("0"), line("0") + line("1") + line("2")},
+        {"only its first line there", 2, line("0") + line("1"),
+         line("0") + line("1") + line("1") + line("2")},
+        {"no log yet", 2, QByteArray(), line("1") + line("2")},
+        {"the same bytes, not being written", 0, line("1") + line("2"),
+         line("1") + line("2") + line("1") + line("2")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,9 +149,12 @@ TEST(KeptLogLines, RunAlreadyAtTheEndOfItsLogIsNotWrittenTwice)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.log_before);
         }
-        ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque({{path, line("1")}, {path, line("2")}}), 2));
+        ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque({{path, line("1")}, {path, line("2")}}), 2,
+                                                 nullptr, c.writing));
+        const auto read = daily_result_log::read_kept_lines(kept);
+        EXPECT_EQ(read.writing, c.writing);
         backlog log;
-        log.restore_kept(daily_result_log::read_kept_lines(kept).lines, kept);
+        log.restore_kept(read.lines, kept, read.writing);
         EXPECT_TRUE(log.retry().written);
         EXPECT_EQ(readFileBytes(path), c.log_after);
         EXPECT_FALSE(QFile::exists(kept));
@@ -152,4 +162,65 @@ TEST(KeptLogLines, RunAlreadyAtTheEndOfItsLogIsNotWrittenTwice)
         EXPECT_TRUE(log.append(path, line("2")).written);
         EXPECT_TRUE(readFileBytes(path).endsWith(line("2") + line("2")));
     }
+}
+
+// Before a run goes out the kept file says it is being written; while the
+// file cannot say so (its folder is gone), no kept line is written, since
+// after a restart it would be written again.
+TEST(KeptLogLines, NothingIsWrittenWhileTheKeptFileCannotFollow)
+{
+    QTemporaryDir dir;
+    const QString log_path = dir.filePath("logs/log.txt"), folder = dir.filePath("settings"),
+                  kept = folder + "/kept.txt";
+    const std::deque<waiting_line> lines = {{log_path, line("1")}, {log_path, line("2")}};
+    ASSERT_TRUE(daily_result_log::keep_lines(kept, lines, 2));
+    backlog log;
+    log.restore_kept(daily_result_log::read_kept_lines(kept).lines, kept);
+
+    // The settings folder is away (a file stands in its place) meanwhile.
+    ASSERT_TRUE(QFile::rename(folder, folder + ".away"));
+    block(folder);
+    auto out = log.append(log_path, line("3"));
+    EXPECT_FALSE(out.written);
+    EXPECT_TRUE(out.error.contains(kept)) << out.error.toStdString();
+    EXPECT_FALSE(QFile::exists(log_path));
+    EXPECT_EQ(log.size(), 3);
+
+    // Back: the file says what is being written, then all goes out in order.
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QFile::rename(folder + ".away", folder));
+    out = log.retry();
+    EXPECT_TRUE(out.written);
+    EXPECT_EQ(readFileBytes(log_path), line("1") + line("2") + line("3"));
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
+// A kept file cut short or edited by hand: an entry whose line does not end
+// with CR LF is not written (it would run into the next result's line), the
+// others are, and the file as it was stays beside it.
+TEST(KeptLogLines, EntryCutShortIsNotWrittenAndTheFileIsCopiedAside)
+{
+    QTemporaryDir dir;
+    const QString log_path = dir.filePath("log.txt"), kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(daily_result_log::keep_lines(
+        kept, {{log_path, line("1")}, {log_path, line("2;part")}, {log_path, line("3")}}, 3));
+    QByteArray text = readFileBytes(kept);
+    text.replace("2;part%0D%0A", "2;pa"); // the second entry cut short
+    text.replace(QByteArray("\n") + QFile::encodeName(log_path) + "\t3", "\nno tab here");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const auto read = daily_result_log::read_kept_lines(kept);
+    ASSERT_EQ(read.lines.size(), 1u);
+    EXPECT_TRUE(read.error.contains("2 entries could not be read")) << read.error.toStdString();
+    EXPECT_EQ(readFileBytes(kept + ".unreadable"), text);
+
+    backlog log;
+    log.restore_kept(read.lines, kept, read.writing);
+    EXPECT_TRUE(log.append(log_path, line("4")).written);
+    EXPECT_EQ(readFileBytes(log_path), line("1") + line("4"));
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(kept + ".unreadable"));
 }

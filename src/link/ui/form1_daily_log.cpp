@@ -139,7 +139,7 @@ void TForm1::write_kept_log_lines()
             show_log_notice(read.error);
         return;
     }
-    results_.log_backlog.restore_kept(std::move(read.lines), kept);
+    results_.log_backlog.restore_kept(std::move(read.lines), kept, read.writing);
     const result_outcome out = retry_waiting_log_lines();
     show_log_waiting();
     if (!out.log_kept_error.isEmpty())
