@@ -12,7 +12,6 @@
 #include <QEvent>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -66,6 +65,16 @@ size_t count(const std::string &s, char c)
     return size_t(std::count(s.begin(), s.end(), c));
 }
 
+// Whether the order is "aaaab" repeated, cut off after at most three more
+// 'a' (a 20 ms tick never missing after its fourth 5 ms tick).
+bool fourThenOne(const std::string &order)
+{
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != (i % 5 == 4 ? 'b' : 'a'))
+            return false;
+    return order.size() % 5 != 4;
+}
+
 } // namespace
 
 TEST(TimerFdTicks, PeriodsShareOneGridAndAHoldUpGivesABurstWithNoTickLost)
@@ -85,7 +94,7 @@ TEST(TimerFdTicks, PeriodsShareOneGridAndAHoldUpGivesABurstWithNoTickLost)
     };
     ASSERT_TRUE(pumpUntil([&] { return count(r.order, 'b') >= 6; }));
     ticks.kill();
-    EXPECT_TRUE(std::regex_match(r.order, std::regex("(aaaab)*a{0,3}"))) << r.order;
+    EXPECT_TRUE(fourThenOne(r.order)) << r.order;
     EXPECT_TRUE(held);
 }
 
