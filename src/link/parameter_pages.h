@@ -1,8 +1,7 @@
 #pragma once
 // What the loader, the 100 ms tick and the window's start-up need from the
 // parameter pages. The pages keep their controls in arrays of typed
-// pointers; nothing here is looked up by name. (The branding finds their
-// up/down buttons and jog wheels by the names the pages give them.)
+// pointers; nothing here is looked up by name.
 #include "link/param_model.h"
 
 class ParameterPages {
@@ -18,7 +17,8 @@ public:
     virtual void set_param_box_visible(ParamKind kind, int n, bool visible) = 0;
     // The pages show the tables anew (100 ms tick, when refresh_required).
     virtual void refresh_values() = 0;
-    // Start-up: step_tab_index from step_param_visible, then the step tabs 2 to 16.
+    // Start-up: step_tab_index from step_param_visible, then the step tabs
+    // 2 to 16 (whose boxes may be made when a tab is first shown).
     virtual void number_step_tab_order() = 0;
     virtual void create_step_sheets() = 0;
 };

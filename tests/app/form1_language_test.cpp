@@ -6,6 +6,8 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "link/ui/param_pages.h"
+#include "link/ui/param_step_button.h"
 #include "platform/paths.h"
 #include "results/ui/unit_values.h"
 #include "sequencer/ui/colour_picker.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -247,6 +250,28 @@ TEST(Form1Language, MasterMenuItemsWriteIntoTheProgramFolder)
     ASSERT_TRUE(readLanguageFile(master, &lines));
     EXPECT_EQ(lines, masterLanguageLines(Form1->Messages()));
     QFile::remove(master);
+}
+
+// The boxes of the step tabs 2 to 16 are made when a tab is first shown,
+// titled like the first tab's; a language line that names one makes them.
+TEST(Form1Language, StepTabsMadeWhenFirstShownStillTakeTheirLines)
+{
+    AllWindows windows;
+    ParamPages &p = Form1->pages();
+    ASSERT_EQ(p.pg_sp_00->count(), 17); // "General" and "Step 1" to "Step 16"
+    EXPECT_EQ(p.step[5][3].gb, nullptr);
+
+    p.pg_sp_00->setCurrentWidget(p.s_tab_set[5]);
+    ASSERT_NE(p.step[5][3].gb, nullptr);
+    EXPECT_EQ(p.step[5][3].gb->parentWidget(), p.s_tab_set[5]);
+    EXPECT_EQ(p.step[5][3].gb->title(), p.step[0][3].gb->title());
+    EXPECT_EQ(p.step[6][3].gb, nullptr);
+
+    ProgramFolderLanguage lan({line("B", "Form1", "bu_sp_0A03", "Up"), line("S", "", "80", "Torque!")});
+    EXPECT_EQ(answerNextMessageBox([&] { Form1->loadlanguage(lan.name); }), QString());
+    ASSERT_NE(p.step[10][3].bu, nullptr);
+    EXPECT_EQ(p.step[10][3].bu->text(), "Up");
+    EXPECT_EQ(Form1->message_text(80), "Torque!"); // the lines after it were applied
 }
 
 // The build prints the manual beside the programs, and Help > "Manual" opens

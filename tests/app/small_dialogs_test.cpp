@@ -145,6 +145,7 @@ TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
     createWindows({});
     // A parameter page's buttons and a step page's buttons, those built at run time included.
     Form1->show();
+    Form1->pages().pg_sp_00->setCurrentWidget(Form1->pages().s_tab_set[9]); // "Step 10"
     QWidget *wheel = Form1->findChild<QWidget *>("jw_sp_0905");
     ASSERT_NE(wheel, nullptr);
 

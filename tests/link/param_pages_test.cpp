@@ -76,6 +76,7 @@ struct Pages {
         messages.setDefaults();
         pages.build(shell.parents());
         pages.create_step_sheets();
+        pages.build_step_boxes(); // the window makes them as their tabs are shown
     }
     void load()
     {

@@ -120,6 +120,7 @@ TEST(ParamPagesWindow, PagesShowTheControllerAndTypingWritesOnce)
     EXPECT_EQ(p.program[0x04].lu->text(), QStringLiteral("Nm"));
     EXPECT_EQ(p.xlb_serial->text(), QStringLiteral("SENSOR000001"));
     EXPECT_EQ(p.xlb_torque_range->text(), QStringLiteral("20.000 Nm"));
+    p.pg_sp_00->setCurrentWidget(p.s_tab_set[1]); // "Step 2"
     EXPECT_EQ(p.step[1][0x03].ed->text(), QStringLiteral("10.001"));
     EXPECT_TRUE(p.pg_sp_00->isTabVisible(2));  // "Step 2": the programs have two steps
     EXPECT_FALSE(p.pg_sp_00->isTabVisible(3)); // "Step 3"
@@ -322,6 +323,8 @@ TEST(ParamPagesWindow, TheDemoControllerFillsEveryBoxAndEveryChoice)
     ASSERT_TRUE(waitFor([&] { return !params.refresh_required; }));
     ParamPages &p = w.form->pages();
     EXPECT_EQ(p.step[0][0].gb->title(), QStringLiteral("Step Type"));
+    for (int k = 1; k < 3; ++k) // "Step 2" and "Step 3" shown
+        p.pg_sp_00->setCurrentWidget(p.s_tab_set[k]);
 
     for (const ParamBoxDesign &d : param_box_designs()) {
         const int n = d.number;

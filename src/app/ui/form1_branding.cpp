@@ -4,8 +4,7 @@
 #include "app/ui/unit_about.h"
 #include "app/ui/unit_main.h"
 
-#include <QAbstractButton>
-#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 
@@ -73,56 +72,17 @@ void TForm1::set_color(int vendor)
             setColors(w, main, onMain);
     setColors(result_ui_.xlb_result_comment, QColor(), winColor(row.label_text_color));
 
-    // The parameter pages' components are found by the names the pages give
-    // them, so step pages created at run time are included. One pass over
-    // the window's components, at start and after each load only (never on
-    // a tick); most names below may not exist.
-    QHash<QString, QObject *> byName;
-    for (QObject *o : findChildren<QObject *>())
-        if (!o->objectName().isEmpty() && !byName.contains(o->objectName()))
-            byName.insert(o->objectName(), o);
-    for (const char *name : {"Label26", "Label32", "Label34", "Label13"})
-        if (auto *w = qobject_cast<QWidget *>(byName.value(QLatin1String(name))))
-            setColors(w, QColor(), winColor(row.label_text_color));
+    // Labels that a window of this build may have (most have none).
+    for (QLabel *l : findChildren<QLabel *>())
+        if (l->objectName() == QLatin1String("Label26") || l->objectName() == QLatin1String("Label32") ||
+            l->objectName() == QLatin1String("Label34") || l->objectName() == QLatin1String("Label13"))
+            setColors(l, QColor(), winColor(row.label_text_color));
 
-    // Up/down buttons and jog wheels of every parameter page, step pages
-    // created at run time included.
-    const QIcon down(resourceImage(shell_.bd_resource));
-    const QIcon up(resourceImage(shell_.bu_resource));
-    const QIcon upListed(resourceImage(QStringLiteral("ImageList_bu/%1").arg(row.button_image_index)));
-    auto glyph = [&](const QString &name, const QIcon &icon) {
-        if (auto *b = qobject_cast<QAbstractButton *>(byName.value(name)))
-            b->setIcon(icon);
-    };
-    auto wheel = [&](const QString &name) {
-        // The jog wheel's colour in continuous mode.
-        if (QObject *o = byName.value(name))
-            o->setProperty("continuousColor", main);
-    };
-    for (int n = 0; n <= 255; ++n) {
-        const QString hh = QStringLiteral("%1").arg(n, 2, 16, QChar(u'0')).toUpper();
-        if (byName.contains(QStringLiteral("bd_pp_") + hh)) {
-            glyph(QStringLiteral("bd_pp_") + hh, down);
-            glyph(QStringLiteral("bu_pp_") + hh, up);
-            wheel(QStringLiteral("jw_pp_") + hh);
-        }
-        for (int k = 0; k <= 15; ++k) {
-            const QString ss = QStringLiteral("%1").arg(k, 2, 16, QChar(u'0')).toUpper();
-            if (byName.contains(QStringLiteral("bd_sp_") + ss + hh)) {
-                glyph(QStringLiteral("bd_sp_") + ss + hh, down);
-                glyph(QStringLiteral("bu_sp_") + ss + hh, up);
-                wheel(QStringLiteral("jw_sp_") + ss + hh);
-            }
-        }
-        for (const char *page : {"cp_", "bp_"}) {
-            const QString p = QLatin1String(page);
-            if (byName.contains(QStringLiteral("bd_") + p + hh)) {
-                glyph(QStringLiteral("bd_") + p + hh, down);
-                glyph(QStringLiteral("bu_") + p + hh, upListed);
-                wheel(QStringLiteral("jw_") + p + hh);
-            }
-        }
-    }
+    // Up/down buttons and jog wheels of every parameter page, also of the
+    // step tabs whose boxes are made later.
+    pages_.set_branding({QIcon(resourceImage(shell_.bd_resource)), QIcon(resourceImage(shell_.bu_resource)),
+                         QIcon(resourceImage(QStringLiteral("ImageList_bu/%1").arg(row.button_image_index))),
+                         main});
 }
 
 void TForm1::btnresetClick()

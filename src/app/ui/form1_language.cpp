@@ -52,7 +52,9 @@ void TForm1::loadlanguage(const QString &language)
 {
     const QString path = paths::findInProgramFolder(language + QStringLiteral(".lan"));
     QString failedLine;
-    if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine)) {
+    // A line may name a control of a step tab whose boxes are not made yet.
+    const auto makeLater = [this](QWidget *window) { return window == this && pages_.build_step_boxes(); };
+    if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine, makeLater)) {
         const QString text = underDebugger() ? QStringLiteral("Language file: ") + failedLine
                                              : QStringLiteral("Language file not found!");
         QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
@@ -70,6 +72,8 @@ void TForm1::loadlanguage(const QString &language)
 
 void TForm1::createMasterLanguageFile(bool diff)
 {
+    // Every control goes into the file, those of step tabs not shown yet too.
+    pages_.build_step_boxes();
     const QStringList lines = masterLanguageLines(Messages_);
     QSet<QString> referenceKeys;
     if (diff)

@@ -248,12 +248,19 @@ WidgetLanguageTarget::ComponentLookup WidgetLanguageTarget::lookUpComponent(cons
     QWidget *w = this->window(window);
     if (!w)
         return {nullptr, isProgramWindowName(window) ? Applied : Missing};
+    if (component.isEmpty())
+        return {nullptr, Missing};
     auto it = components_.find(w);
     if (it == components_.end()) {
         it = components_.insert(w, {});
         indexComponents(w, &*it);
     }
-    QObject *o = component.isEmpty() ? nullptr : it->value(component);
+    QObject *o = it->value(component);
+    if (!o && makeLater_ && makeLater_(w)) {
+        it->clear();
+        indexComponents(w, &*it);
+        o = it->value(component);
+    }
     return {o, o ? Applied : Missing};
 }
 
@@ -340,14 +347,14 @@ LanguageTarget::Outcome WidgetLanguageTarget::setCheckListItems(const QString &w
 }
 
 bool applyLanguageFile(const QString &path, int unit_type, MessageTable &messages, GbHeaders &gb_headers,
-                       QString *failedLine)
+                       QString *failedLine, const WidgetLanguageTarget::MakeLater &makeLater)
 {
     if (failedLine)
         failedLine->clear();
     QStringList lines;
     if (!readLanguageFile(path, &lines))
         return false;
-    WidgetLanguageTarget target;
+    WidgetLanguageTarget target(makeLater);
     return applyLanguageLines(lines, unit_type, messages, gb_headers, target, failedLine);
 }
 

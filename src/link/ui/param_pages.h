@@ -13,6 +13,8 @@
 #include "link/parameter_pages.h"
 #include "link/ui/param_box.h"
 
+#include <QColor>
+#include <QIcon>
 #include <QObject>
 #include <array>
 
@@ -50,6 +52,14 @@ struct ParamPageParents {
 
 using ParamBoxTable = std::array<ParamBox, PARAM_COUNT>;
 
+// The branding of the boxes' up/down buttons: their icons (the calibration
+// and basic pages have their own "up"), and the colour of the jog wheel in a
+// box with such buttons.
+struct ParamBoxBranding {
+    QIcon down, up, up_listed;
+    QColor wheel;
+};
+
 class ParamPages : public QObject, public ParameterPages {
     Q_OBJECT
 public:
@@ -58,10 +68,17 @@ public:
     // The designed pages, once, into the main window's page widgets.
     void build(const ParamPageParents &parents);
 
-    // Start-up, before any connect: the step tabs 2 to 16, cloned from the
-    // first step tab's design.
+    // Start-up, before any connect: the step tabs 2 to 16. Their boxes,
+    // clones of the first step tab's, are made when a tab is first shown
+    // (or by build_step_boxes()): they are most of the window's controls,
+    // and the first screen needs none of them.
     void number_step_tab_order() override;
     void create_step_sheets() override;
+    // The boxes of every step tab whose boxes are not made yet; true when it
+    // made some.
+    bool build_step_boxes();
+    // The up/down buttons' branding, on the boxes made so far and later.
+    void set_branding(const ParamBoxBranding &branding);
     // Every control filled from the tables; only what differs is touched.
     void refresh_values() override;
     // The loader's progress range: designed boxes it counts.
@@ -120,6 +137,8 @@ private:
     void build_clock(QWidget *page);
     ParamBox *controls(const ParamAddress &a);
     void connect_handlers(ParamBox &c);
+    void build_step_sheet(int j);
+    void brand(ParamBox &c) const;
 
     // Refresh parts.
     void refresh_sensor_captions();
@@ -139,5 +158,8 @@ private:
     const MessageTable &messages;
     const GbHeaders &gb_headers;
     ParamPagesWindow &window;
-    std::array<int, STEP_COUNT> ordered_type; // step type whose tab order is in place
+    std::array<int, STEP_COUNT> ordered_type;  // step type whose tab order is in place
+    std::array<bool, STEP_COUNT> step_built{}; // the tab's boxes are made
+    ParamBoxBranding branding_;
+    bool branded_ = false;
 };

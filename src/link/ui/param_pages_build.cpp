@@ -1,6 +1,7 @@
 // Building the parameter pages: every page, box and button with its name.
 #include "app/ui/wrap_row_layout.h"
 #include "link/param_loader.h"
+#include "link/param_refresh.h"
 #include "link/step_layout.h"
 #include "link/ui/jog_wheel.h"
 #include "link/ui/param_pages.h"
@@ -313,15 +314,69 @@ void ParamPages::create_step_sheets()
         tab->setObjectName(QStringLiteral("pg_s_") + hex2(j));
         pg_sp_00->addTab(tab, tr("Step %1").arg(j + 1));
         s_tab_set[size_t(j)] = tab;
-        for (int n = 0; n < PARAM_COUNT; ++n) {
-            const ParamBox &design = step[0][size_t(n)];
-            if (!design.gb)
-                continue;
-            ParamBox &c = step[size_t(j)][size_t(n)];
-            c = make_param_box(tab, *param_box_design(ParamKind::step, n), j, design.gb->pos());
-            connect_handlers(c);
-        }
     }
+    // Signalled before the tab is painted.
+    connect(pg_sp_00, &QTabWidget::currentChanged, this, [this](int index) {
+        for (int j = 1; j < STEP_COUNT; ++j)
+            if (pg_sp_00->widget(index) == s_tab_set[size_t(j)])
+                build_step_sheet(j);
+    });
+}
+
+bool ParamPages::build_step_boxes()
+{
+    bool built = false;
+    for (int j = 1; j < STEP_COUNT; ++j) {
+        built = built || (s_tab_set[size_t(j)] && !step_built[size_t(j)]);
+        build_step_sheet(j);
+    }
+    return built;
+}
+
+// Step tab j's boxes, cloned from the first tab's, then shown as the tables
+// stand, as a refresh would have left them.
+void ParamPages::build_step_sheet(int j)
+{
+    QWidget *tab = s_tab_set[size_t(j)];
+    if (!tab || step_built[size_t(j)])
+        return;
+    step_built[size_t(j)] = true;
+    for (int n = 0; n < PARAM_COUNT; ++n) {
+        const ParamBox &design = step[0][size_t(n)];
+        if (!design.gb)
+            continue;
+        ParamBox &c = step[size_t(j)][size_t(n)];
+        c = make_param_box(tab, *param_box_design(ParamKind::step, n), j, design.gb->pos());
+        connect_handlers(c);
+        brand(c);
+    }
+    if (j < refreshed_steps(link.num_of_steps))
+        for (int n = 0; n < PARAM_COUNT; ++n)
+            refresh_step(j, n);
+}
+
+void ParamPages::set_branding(const ParamBoxBranding &branding)
+{
+    branding_ = branding;
+    branded_ = true;
+    for (ParamBoxTable *table : {&program, &calib, &basic})
+        for (ParamBox &c : *table)
+            brand(c);
+    for (ParamBoxTable &table : step)
+        for (ParamBox &c : table)
+            brand(c);
+}
+
+void ParamPages::brand(ParamBox &c) const
+{
+    if (!branded_ || !c.bd)
+        return;
+    const bool listed = c.address.kind == ParamKind::calib || c.address.kind == ParamKind::basic;
+    c.bd->setIcon(branding_.down);
+    if (c.bu)
+        c.bu->setIcon(listed ? branding_.up_listed : branding_.up);
+    if (c.jw)
+        c.jw->setContinuousColor(branding_.wheel);
 }
 
 void ParamPages::number_step_tab_order()
