@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -189,6 +190,23 @@ TEST(SeqPage, StepViewsAndLabels)
     seq_grid_model grid;
     SequencerPageWidgets page(&gb1, &gb2, &gb3, &ok, &ng, &results, &grid);
     gb2.resize(620, 270);
+    gb3.resize(620, 270);
+
+    // The pictures start white, drawn without a pixmap the picture's size.
+    const auto shownWhite = [](QLabel *label) {
+        label->parentWidget()->layout()->activate();
+        const QImage shot = label->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != QColor(Qt::white).rgb())
+                    return false;
+        return label->width() > 100;
+    };
+    EXPECT_TRUE(shownWhite(page.img_seq1));
+    EXPECT_TRUE(shownWhite(page.img_seq2));
+    EXPECT_TRUE(page.img_seq1->pixmap().isNull());
+    EXPECT_TRUE(page.img_seq2->pixmap().isNull());
+    EXPECT_EQ(page.picture1().pixel(5, 5), QColor(Qt::white).rgb());
 
     seq_step_view v;
     v.picture1 = dir.filePath("1-1.bmp");
@@ -216,6 +234,8 @@ TEST(SeqPage, StepViewsAndLabels)
     page.show_step(v);
     EXPECT_FALSE(page.img_seq2->isHidden());
     EXPECT_TRUE(page.rtf_seq2->isHidden());
+    EXPECT_TRUE(shownWhite(page.img_seq1));
+    EXPECT_TRUE(shownWhite(page.img_seq2));
 
     page.show_verdict("N.G", seq_colours::light_red);
     EXPECT_TRUE(page.rtf_seq2->toPlainText().endsWith("N.G"));

@@ -5,6 +5,7 @@
 #include "sequencer/seq_grid_model.h"
 #include "sequencer/ui/resize_bitmap.h"
 #include "sequencer/ui/rtf_view.h"
+#include "sequencer/ui/step_image.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -69,6 +70,20 @@ void setBackground(QLabel *l, uint32_t rgb)
     l->setPalette(p);
 }
 
+// A picture on its label. The white one is the label's own white
+// background, not a pixmap the size of the picture: the sequencer page is
+// not on the first screen, and the pixmaps of two white pictures cost
+// megabytes for nothing. A real picture covers the whole label.
+void showPicture(QLabel *label, const QImage &picture)
+{
+    const bool white = picture.cacheKey() == white_step_bitmap().cacheKey();
+    label->setAutoFillBackground(white);
+    if (white)
+        label->clear();
+    else
+        label->setPixmap(QPixmap::fromImage(picture));
+}
+
 void setVisible(QWidget *w, bool visible)
 {
     if (w->isVisibleTo(w->parentWidget()) != visible)
@@ -128,11 +143,15 @@ SequencerPageWidgets::SequencerPageWidgets(QGroupBox *gb_seq1, QGroupBox *gb_seq
     img_seq2->hide();
 
     // Both pictures start white at the size the editor prepares.
-    pic1_ = QImage(1200, 488, QImage::Format_RGB32);
-    pic1_.fill(Qt::white);
+    for (QLabel *l : {img_seq1, img_seq2}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        l->setPalette(p);
+    }
+    pic1_ = white_step_bitmap();
     pic2_ = pic1_;
-    img_seq1->setPixmap(QPixmap::fromImage(pic1_));
-    img_seq2->setPixmap(QPixmap::fromImage(pic2_));
+    showPicture(img_seq1, pic1_);
+    showPicture(img_seq2, pic2_);
 
     sg_seq_results = new QTableView(results_page);
     sg_seq_results->setObjectName(QStringLiteral("sg_seq_results"));
@@ -343,7 +362,7 @@ void SequencerPageWidgets::load_picture1(const QString &file)
     const bool shown = img_seq1->isVisible() && img_seq1->width() > 0 && img_seq1->height() > 0;
     ResizeBitmap(img, shown ? img_seq1->width() : 1200, shown ? img_seq1->height() : 488);
     pic1_ = img;
-    img_seq1->setPixmap(QPixmap::fromImage(pic1_));
+    showPicture(img_seq1, pic1_);
 }
 
 void SequencerPageWidgets::show_picture2(bool picture)
@@ -371,12 +390,8 @@ void SequencerPageWidgets::show_step(const seq_step_view &v)
         draw_circle(v.circle, v.circle_colour);
     if (v.use_picture2) {
         QImage img = readPicture(v.picture2);
-        if (img.isNull()) {
-            img = QImage(1200, 488, QImage::Format_RGB32);
-            img.fill(Qt::white);
-        }
-        pic2_ = img;
-        img_seq2->setPixmap(QPixmap::fromImage(pic2_));
+        pic2_ = img.isNull() ? white_step_bitmap() : img;
+        showPicture(img_seq2, pic2_);
     } else {
         load_rtf_view(rtf_seq2, v.rtf);
     }
@@ -388,13 +403,15 @@ void SequencerPageWidgets::show_step(const seq_step_view &v)
 void SequencerPageWidgets::draw_circle(const seq_circle &c, uint32_t colour)
 {
     const seq_circle_box b = seq_circle_geometry(c, pic1_.width(), pic1_.height());
+    if (pic1_.format() != QImage::Format_RGB32)
+        pic1_ = pic1_.convertToFormat(QImage::Format_RGB32);
     {
         QPainter p(&pic1_);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(rgbColour(colour), qMax(1, b.pen)));
         p.drawEllipse(QRectF(b.left, b.top, b.right - b.left, b.bottom - b.top));
     }
-    img_seq1->setPixmap(QPixmap::fromImage(pic1_));
+    showPicture(img_seq1, pic1_);
     view_shown_ = false;
 }
 

@@ -70,9 +70,13 @@ void StepImage::mousePressEvent(QMouseEvent *event)
 
 QImage white_step_bitmap()
 {
+    // One bit a pixel: 73 KB where 24 bits took 1.7 MB, kept for the
+    // program's whole run. Whoever draws on a picture converts it first
+    // (bitmap() above, the sequencer page's circle); saving writes 24 bits.
     static const QImage white = [] {
-        QImage img(step_bitmap_width, step_bitmap_height, QImage::Format_RGB888);
-        img.fill(Qt::white);
+        QImage img(step_bitmap_width, step_bitmap_height, QImage::Format_Mono);
+        img.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+        img.fill(0);
         return img;
     }();
     return white;

@@ -44,5 +44,6 @@ private:
     QColor m_colour;
 };
 
-// A white step bitmap (shared, so a hundred of them cost one).
+// A white step bitmap (shared, so a hundred of them cost one; one bit a
+// pixel, so convert it before drawing on it).
 QImage white_step_bitmap();
