@@ -237,6 +237,9 @@ TEST(ResultWindow, UnchangedStatusAnswerRepaintsNothing)
     answer.hex(8, 4, 2).hex(12, 4, 1).num(20, 10, "3.25").num(30, 11, "270.5").hex(83, 4, 5);
     answer.put(328, "0100000000").put(338, "T").num(339, 10, "1.5").num(349, 10, "2.5");
     f.parse_results_cmd(answer.bytes());
+    // The window has settled: its first 100 ms tick refreshed the pages
+    // (the units, the views offered), which may lay the panel out anew.
+    ASSERT_TRUE(waitFor([&] { return !f.params().refresh_required; }));
     settle_paints();
 
     QWidget *panel = f.findChild<QWidget *>("ScrollBox_results");
