@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -51,19 +52,20 @@ bool drawn_inside(const QPixmap &logo)
 } // namespace
 
 // OK asks for the controller error clear when the window is of type 0,
-// Clear always; Escape is OK, so the clear is never skipped.
+// Clear always; Escape and the window manager's close are OK, so the clear
+// is never skipped.
 TEST(ErrorWindow, OkClearAndEscapeRequestTheErrorClear)
 {
-    enum Press { ok, clear, escape };
+    enum Press { ok, clear, escape, wm_close };
     struct Case {
         int form_type;
         bool show_clear;
         Press press;
         bool requested;
     };
-    const Case cases[] = {{0, false, ok, true},     {1, false, ok, false},    {2, false, ok, false},
-                          {1, true, clear, true},   {0, false, escape, true}, {0, true, escape, true},
-                          {1, false, escape, false}};
+    const Case cases[] = {{0, false, ok, true},      {1, false, ok, false},      {2, false, ok, false},
+                          {1, true, clear, true},    {0, false, escape, true},   {0, true, escape, true},
+                          {1, false, escape, false}, {0, false, wm_close, true}, {1, false, wm_close, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.form_type << " " << c.press);
         TForm1 form({});
@@ -83,12 +85,51 @@ TEST(ErrorWindow, OkClearAndEscapeRequestTheErrorClear)
         if (c.press == escape) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(&dlg, &key);
+        } else if (c.press == wm_close) {
+            dlg.close(); // the window manager's close
         } else {
             (c.press == clear ? dlg.btnclear : dlg.btnok)->click();
         }
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(form.link().error_clear_request, c.requested) << c.form_type;
     }
+}
+
+// One window serves the notices and the controller errors. A caller that
+// shows it while a notice is still open is seen with its own text and
+// colours, and a controller error holds the window modally: otherwise its OK
+// would clear an error the operator read as the notice before it.
+TEST(ErrorWindow, ShownWhileOpenShowsTheNewCaller)
+{
+    TForm1 form({});
+    Tform_error dlg(&form);
+    const auto fill = [&](int type, const char *text, QColor colour) {
+        dlg.form_type = type;
+        dlg.show_clear = false;
+        dlg.error_text = QString::fromLatin1(text);
+        dlg.error_color = colour;
+        dlg.font_color = Qt::black;
+    };
+    fill(1, "No sequence loaded!", QColor(0xFF, 0x80, 0x00));
+    dlg.show();
+    fill(0, "Data drop in graph! Reduce output rate!", Qt::blue);
+    dlg.show();
+    EXPECT_EQ(dlg.xlb_error->text().toStdString(), dlg.error_text.toStdString());
+    EXPECT_EQ(dlg.xlb_error->palette().color(QPalette::Window), QColor(Qt::blue));
+
+    fill(0, "Spindle blocked", Qt::red);
+    QString shown;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        shown = dlg.xlb_error->text();
+        modal = QApplication::activeModalWidget() == &dlg;
+        dlg.btnok->click();
+    });
+    dlg.exec();
+    EXPECT_EQ(shown.toStdString(), "Spindle blocked");
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(form.link().error_clear_request);
 }
 
 TEST(DigitalIoWindow, InputPanelClickTogglesItsBit)

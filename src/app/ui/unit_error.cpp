@@ -88,3 +88,23 @@ void Tform_error::reject()
 {
     btnokClick();
 }
+
+void Tform_error::setVisible(bool visible)
+{
+    // Shown again while open: no show event comes, so the fields are applied
+    // here.
+    if (visible && isVisible())
+        FormShow();
+    QDialog::setVisible(visible);
+}
+
+int Tform_error::exec()
+{
+    // A notice still open is not modal, and a visible window cannot become
+    // modal: it closes first and opens again for this caller. A controller
+    // error must hold the window, else its OK would clear an error that the
+    // operator saw only as the notice before it.
+    if (isVisible() && !isModal())
+        hide();
+    return QDialog::exec();
+}

@@ -30,6 +30,11 @@ public:
     // window has no other way out, and leaving it otherwise would skip the
     // controller error clear that OK asks for.
     void reject() override;
+    // The window serves notices and controller errors alike, so it may be
+    // open already when a caller shows it: that caller's text and colours
+    // are shown then too, and exec() holds it modally.
+    void setVisible(bool visible) override;
+    int exec() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
