@@ -172,17 +172,30 @@ void LinkTransport::on_tcp_ready()
 
 void LinkTransport::read_lan()
 {
-    if (tcp_connected()) {
-        // Only when the kernel holds bytes: an empty wait would report a
-        // time-out error on the socket every tick.
-        pollfd p{int(cmdsocket->socketDescriptor()), POLLIN, 0};
-        if (p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+    // One look at the kernel for all three sockets; only those that hold
+    // bytes are read. (An empty wait would also report a time-out error on
+    // the TCP socket every tick.)
+    const auto fd_of = [](const QAbstractSocket *socket) {
+        return socket ? int(socket->socketDescriptor()) : -1;
+    };
+    const bool tcp = tcp_connected();
+    pollfd p[3] = {{tcp ? fd_of(cmdsocket) : -1, POLLIN, 0},
+                   {fd_of(graphsocket), POLLIN, 0},
+                   {fd_of(resultsocket), POLLIN, 0}};
+    if (::poll(p, 3, 0) <= 0)
+        for (pollfd &f : p)
+            f.revents = 0;
+    const auto ready = [](const pollfd &f) { return (f.revents & (POLLIN | POLLERR)) != 0; };
+    if (tcp) {
+        if (p[0].revents & POLLIN)
             cmdsocket->waitForReadyRead(0); // its readyRead appends
         on_tcp_ready();
     }
-    // Datagrams are read from the socket itself.
-    receive_graph();
-    receive_results();
+    // Datagrams are read from the sockets themselves.
+    if (ready(p[1]))
+        receive_graph();
+    if (ready(p[2]))
+        receive_results();
 }
 
 void LinkTransport::on_udp_ready(QUdpSocket *socket, ReceiveBuffer LinkState::*buffer)

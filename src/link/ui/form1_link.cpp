@@ -138,10 +138,11 @@ void TForm1::give_up()
 
 void TForm1::update_menu()
 {
-    // Runs on every transmitter call.
+    // Runs on every transmitter call: the tab is looked up only when the
+    // link and the access level allow an update at all.
     QTabWidget *pages = shell_ui_.PageControl1;
-    set_enabled(link_ui_.Update1, pages->isTabVisible(pages->indexOf(shell_ui_.TabSheet3)) &&
-                                      settings_.connect_type == 0 && parts_.access->supervisor() >= 2);
+    set_enabled(link_ui_.Update1, settings_.connect_type == 0 && parts_.access->supervisor() >= 2 &&
+                                      pages->isTabVisible(pages->indexOf(shell_ui_.TabSheet3)));
 }
 
 void TForm1::flushcomm()

@@ -205,7 +205,10 @@ TestStandInputs TForm1::teststand_inputs()
 {
     const LinkControls &ui = link_ui_;
     TestStandInputs in;
-    in.active = tab_visible(ui.TabSheet5) && ui.cb_teststand && ui.cb_teststand->isChecked();
+    // Asked on every tick: the rest only when the test stand runs.
+    in.active = ui.cb_teststand && ui.cb_teststand->isChecked() && tab_visible(ui.TabSheet5);
+    if (!in.active)
+        return in;
     if (ui.ed_rundowns)
         in.rundowns = ui.ed_rundowns->text();
     if (ui.ed_pausetime)
