@@ -18,13 +18,16 @@
 //   2. the three ticks from GUI-thread timers (Qt::PreciseTimer), polling;
 //   3. one 5 ms timerfd read on the GUI thread by a socket notifier, the
 //      10 and 100 ms ticks counted from it, polling;
-//   4. variant 1's ticks with no link at all.
+//   4. variant 1's ticks with no link at all;
+//   5. the program's own tick source (TimerFdTicks: one timerfd on the GUI
+//      thread, each tick posted, busy flags), polling.
 //
 //   bench_link_floor [seconds per variant, default 15]
 #include "bench_support.h"
 #include "link/frames.h"
 #include "platform/event_loop.h"
 #include "platform/mm_timer.h"
+#include "platform/timerfd_ticks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -98,10 +101,18 @@ const QEvent::Type TICK_5MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_10MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_100MS = QEvent::Type(QEvent::registerEventType());
 
+// As the program now drives them: ticks posted from one timerfd read on the
+// GUI thread, each dropped while its busy flag is set.
+struct ProgramTicks {
+    TimerFdTicks ticks;
+    BusyFlag busy_5ms, busy_10ms, busy_100ms;
+};
+
 // A plain shown window that runs the ticks it is given.
 class FloorWindow : public QWidget {
 public:
-    StatusPoll *poll = nullptr; // no link when null
+    StatusPoll *poll = nullptr;      // no link when null
+    ProgramTicks *program = nullptr; // its ticks' busy flags set while they run
     long ticks_5ms = 0, ticks_10ms = 0, ticks_100ms = 0;
 
     void tick_5ms()
@@ -116,14 +127,26 @@ public:
     bool event(QEvent *e) override
     {
         if (e->type() == TICK_5MS)
-            tick_5ms();
+            run(program ? &program->busy_5ms : nullptr, [this] { tick_5ms(); });
         else if (e->type() == TICK_10MS)
-            tick_10ms();
+            run(program ? &program->busy_10ms : nullptr, [this] { tick_10ms(); });
         else if (e->type() == TICK_100MS)
-            tick_100ms();
+            run(program ? &program->busy_100ms : nullptr, [this] { tick_100ms(); });
         else
             return QWidget::event(e);
         return true;
+    }
+
+private:
+    template <class F> void run(BusyFlag *busy, F work)
+    {
+        if (busy)
+            *busy = true;
+        work();
+        if (busy) {
+            *busy = false;
+            program->ticks.catch_up();
+        }
     }
 };
 
@@ -181,16 +204,16 @@ TickSource gui_timer_ticks(GuiTimers &timers)
 // One kernel timer every 5 ms, read on the GUI thread; every 2nd and 20th
 // expiry is also a 10 and a 100 ms tick. Expiries missed while the thread
 // was busy give one tick, as the timer thread skips missed periods.
-class TimerFdTicks {
+class PlainTimerFd {
 public:
-    explicit TimerFdTicks(FloorWindow &w)
+    explicit PlainTimerFd(FloorWindow &w)
         : w_(w), fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
           notifier_(fd_, QSocketNotifier::Read)
     {
         notifier_.setEnabled(false);
         QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { expired(); });
     }
-    ~TimerFdTicks() { ::close(fd_); }
+    ~PlainTimerFd() { ::close(fd_); }
     bool ok() const { return fd_ >= 0; }
 
     void start()
@@ -228,9 +251,19 @@ private:
     quint64 expiries_ = 0;
 };
 
-TickSource timerfd_ticks(TimerFdTicks &t)
+TickSource timerfd_ticks(PlainTimerFd &t)
 {
     return {[&t] { t.start(); }, [&t] { t.stop(); }};
+}
+
+TickSource program_ticks(FloorWindow &w, ProgramTicks &t)
+{
+    return {[&w, &t] {
+                t.ticks.start({{5, &t.busy_5ms, &w, TICK_5MS},
+                               {100, &t.busy_100ms, &w, TICK_100MS},
+                               {10, &t.busy_10ms, &w, TICK_10MS}});
+            },
+            [&t] { t.ticks.kill(); }};
 }
 
 QByteArray load_average()
@@ -291,7 +324,7 @@ int main(int argc, char **argv)
 
     MMTimer mm;
     GuiTimers gui(w);
-    TimerFdTicks fd(w);
+    PlainTimerFd fd(w);
     if (!fd.ok()) {
         std::fprintf(stderr, "no timerfd\n");
         return 1;
@@ -304,6 +337,11 @@ int main(int argc, char **argv)
             gui_timer_ticks(gui), seconds);
     measure("3. one 5 ms timerfd read on the GUI thread, 10 and 100 ms counted from it; status poll", w,
             timerfd_ticks(fd), seconds);
+    ProgramTicks program;
+    w.program = &program;
+    measure("5. the program's tick source (TimerFdTicks: ticks posted, busy flags); status poll", w,
+            program_ticks(w, program), seconds);
+    w.program = nullptr;
     w.poll = nullptr;
     socket.abort();
     sim.kill();
