@@ -110,22 +110,25 @@ int32_t str2int(const QString &text)
     return int32_t(value);
 }
 
-double str2float(const QString &text)
+namespace {
+
+// The number of str2float() in n characters, character i being at(i); only
+// ASCII characters count, so bytes and text give the same numbers.
+template <class At> double decimalOf(qsizetype n, At at)
 {
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && isBlank(text[i]))
+    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
         ++i;
     std::string s;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        if (at(i) == u'-')
             s += '-';
         ++i;
     }
     int digits = 0;
     bool dot = false;
     for (; i < n; ++i) {
-        const ushort u = text[i].unicode();
+        const char16_t u = at(i);
         if (u >= '0' && u <= '9') {
             ++digits;
             s += char(u);
@@ -138,16 +141,16 @@ double str2float(const QString &text)
     }
     if (digits == 0)
         return 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+    if (i < n && (at(i) == u'e' || at(i) == u'E')) {
         s += 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            s += char(text[i].unicode());
+        if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+            s += char(at(i));
             ++i;
         }
         int expDigits = 0;
-        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++expDigits)
-            s += char(text[i].unicode());
+        for (; i < n && at(i) >= u'0' && at(i) <= u'9'; ++i, ++expDigits)
+            s += char(at(i));
         if (expDigits == 0)
             return 0;
     }
@@ -158,6 +161,18 @@ double str2float(const QString &text)
     if (res.ec != std::errc() || res.ptr != s.data() + s.size())
         return 0;
     return value;
+}
+
+} // namespace
+
+double str2float(const QString &text)
+{
+    return decimalOf(text.size(), [&](qsizetype i) { return text[i].unicode(); });
+}
+
+double str2float(QByteArrayView bytes)
+{
+    return decimalOf(bytes.size(), [&](qsizetype i) { return char16_t(uchar(bytes[i])); });
 }
 
 QString intToBinstr(int32_t value, int len)

@@ -1,6 +1,7 @@
 #pragma once
 // Locale-free text-to-number conversions used for everything that comes from
 // the controller, the I/O box, the scanner and our own files.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -20,6 +21,8 @@ bool parseDecimalInt(QStringView text, int &value);
 // Decimal number with '.' as separator and an optional exponent, whatever
 // the locale. Leading blanks and a sign are allowed; anything else gives 0.
 double str2float(const QString &text);
+// The same from single-byte text (any code page: only ASCII counts).
+double str2float(QByteArrayView bytes);
 
 // len characters '0'/'1', most significant of the len low bits first.
 QString intToBinstr(int32_t value, int len);

@@ -1,25 +1,54 @@
 #include "link/result_number_text.h"
 
 #include "common/str_convert.h"
-#include "common/win1252.h"
+
+#include <algorithm>
 
 namespace result_text {
 
-QByteArray field(const QByteArray &frame, int pos, int len)
+namespace {
+
+// The field as a view into the frame: read on every status answer, so
+// nothing is copied for it.
+QByteArrayView field_view(const QByteArray &frame, int pos, int len)
 {
     if (pos < 1 || len <= 0 || pos > frame.size())
         return {};
-    return frame.mid(pos - 1, len);
+    return QByteArrayView(frame).sliced(pos - 1, std::min<qsizetype>(len, frame.size() - (pos - 1)));
+}
+
+} // namespace
+
+QByteArray field(const QByteArray &frame, int pos, int len)
+{
+    return field_view(frame, pos, len).toByteArray();
 }
 
 int32_t hex(const QByteArray &frame, int pos, int len)
 {
-    return str2int(QStringLiteral("0x") + fromWin1252(field(frame, pos, len)));
+    // As str2int("0x" + text): every character a hexadecimal digit, at most
+    // eight significant ones, the 32-bit pattern taken as signed.
+    const QByteArrayView f = field_view(frame, pos, len);
+    if (f.isEmpty())
+        return 0;
+    uint32_t value = 0;
+    int significant = 0;
+    for (char c : f) {
+        const int d = hexDigit(QChar(uchar(c)));
+        if (d < 0)
+            return 0;
+        if (significant > 0 || d != 0)
+            ++significant;
+        if (significant > 8)
+            return 0;
+        value = (value << 4) | uint32_t(d);
+    }
+    return int32_t(value);
 }
 
 double decimal(const QByteArray &frame, int pos, int len)
 {
-    return str2float(fromWin1252(field(frame, pos, len)));
+    return str2float(field_view(frame, pos, len));
 }
 
 int32_t leading_hex(const QByteArray &frame, int pos, int len)

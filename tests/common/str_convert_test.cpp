@@ -28,12 +28,14 @@ TEST(Str2Float, TableUnderEveryLocale)
     const Case cases[] = {
         {"1.5", 1.5}, {"1,5", 0}, {"2E3", 2000}, {"2e-3", 0.002}, {" -0.25", -0.25},
         {"0.5 ", 0}, {"", 0}, {".5", 0.5}, {"5.", 5}, {"1.2.3", 0}, {"E3", 0},
-        {"1e", 0}, {"+3", 3}, {"abc", 0}};
+        {"1e", 0}, {"+3", 3}, {"abc", 0}, {"1\xb5", 0}, {"\xa0" "1", 0}, {"\t7", 7}};
     // clang-format on
     for (const char *loc : {"C", "de_DE"}) {
         QLocale::setDefault(QLocale(QString::fromLatin1(loc)));
-        for (const Case &c : cases)
+        for (const Case &c : cases) {
             EXPECT_DOUBLE_EQ(str2float(QString::fromLatin1(c.text)), c.value) << c.text;
+            EXPECT_DOUBLE_EQ(str2float(QByteArrayView(c.text)), c.value) << c.text; // the bytes alike
+        }
     }
     QLocale::setDefault(QLocale::c());
 }

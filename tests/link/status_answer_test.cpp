@@ -1,3 +1,6 @@
+#include "common/str_convert.h"
+#include "common/win1252.h"
+#include "link/result_number_text.h"
 #include "link/status_answer.h"
 
 #include "support/result_frame_builder.h"
@@ -252,4 +255,49 @@ TEST(StatusAnswer, AdAverageOverTheLastHundredAnswers)
         parse(status_answer().put(69, "00000190").bytes(), st); // 400 replaces every slot
     EXPECT_EQ(st.ad_average_sum, 400);
     EXPECT_EQ(st.ad_average_pointer, 0);
+}
+
+// The frame's number fields are read as the texts they hold would be, from
+// the frame's bytes: any byte, blanks, signs, exponents, too many digits,
+// fields cut short by the frame's end.
+TEST(StatusAnswer, NumberFieldsReadAsTheirTexts)
+{
+    const char *fields[] = {"0000001A",
+                            "ffffffff",
+                            "FFFFFFFFF",
+                            "00000000FF",
+                            " 12",
+                            "12 ",
+                            "-0012",
+                            "+3.25",
+                            "  -0.5",
+                            "1.5e3",
+                            "1.2.3",
+                            "",
+                            "0x12",
+                            "\xb5"
+                            "12",
+                            "12\x80",
+                            "\xa0"
+                            "7",
+                            "G1"};
+    for (const char *text : fields) {
+        const QByteArray bytes(text);
+        QByteArray frame = "\x02"
+                           "0RR" +
+                           bytes +
+                           "|"
+                           "\x03";
+        const int len = int(bytes.size());
+        EXPECT_EQ(result_text::hex(frame, 5, len), str2int(QStringLiteral("0x") + fromWin1252(bytes)))
+            << text;
+        EXPECT_DOUBLE_EQ(result_text::decimal(frame, 5, len), str2float(fromWin1252(bytes))) << text;
+        // Longer than what is left of the frame, or beyond it.
+        const QByteArray cut = frame.left(4 + len);
+        EXPECT_EQ(result_text::hex(cut, 5, len + 6), str2int(QStringLiteral("0x") + fromWin1252(bytes)))
+            << text;
+        EXPECT_DOUBLE_EQ(result_text::decimal(cut, 5, len + 6), str2float(fromWin1252(bytes))) << text;
+        EXPECT_EQ(result_text::hex(cut, int(cut.size()) + 1, 4), 0);
+        EXPECT_EQ(result_text::decimal(cut, 0, 4), 0);
+    }
 }
