@@ -3,9 +3,12 @@
 // turn numbers into texts: the torque formats and unit names of the chosen
 // unit, the unit tables and the message table. The main window fills it from
 // its own state before each frame; tests fill it directly.
+#include "common/number_format.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 using message_lookup = std::function<QString(int index)>;
 
@@ -14,9 +17,26 @@ struct unit_entry {
     double factor = 1;
 };
 
+// How torque texts are written: the value times the unit's factor, rounded
+// to six significant digits and the given decimals.
+struct torque_text_format {
+    long double factor = 1;
+    int digits = 3;
+
+    QString text(double value) const { return formatFixed((long double)value * factor, 6, digits); }
+    bool operator==(const torque_text_format &o) const { return factor == o.factor && digits == o.digits; }
+    bool operator!=(const torque_text_format &o) const { return !(*this == o); }
+};
+
 struct result_formats {
     // Torque in newton-metres (newtons) to text in the chosen unit, no unit name.
     std::function<QString(double)> torque;
+    // The same as data, when the caller has it. The status answers then write
+    // their torque texts with it and keep the texts of fields that did not
+    // change while it, the unit names and the second channel's unit choice
+    // stay the same; so with it, ext_torque, torque_unit and force_unit must
+    // depend on nothing but their arguments.
+    std::optional<torque_text_format> torque_format;
     // Second-channel value to text (unit factor and decimals of the channel).
     std::function<QString(double)> ext_torque;
     QString unit_string;

@@ -6,18 +6,13 @@
 
 namespace result_text {
 
-namespace {
-
-// The field as a view into the frame: read on every status answer, so
-// nothing is copied for it.
+// Read on every status answer, so nothing is copied for it.
 QByteArrayView field_view(const QByteArray &frame, int pos, int len)
 {
     if (pos < 1 || len <= 0 || pos > frame.size())
         return {};
     return QByteArrayView(frame).sliced(pos - 1, std::min<qsizetype>(len, frame.size() - (pos - 1)));
 }
-
-} // namespace
 
 QByteArray field(const QByteArray &frame, int pos, int len)
 {

@@ -9,6 +9,8 @@ namespace result_text {
 // Characters [pos, pos + len) of a frame, positions counting from 1 at the
 // start byte; whatever lies past the end is simply missing.
 QByteArray field(const QByteArray &frame, int pos, int len);
+// The same characters as a view into the frame, nothing copied.
+QByteArrayView field_view(const QByteArray &frame, int pos, int len);
 
 // Hex field read as "0x" + text; 0 when it is not a number.
 int32_t hex(const QByteArray &frame, int pos, int len);

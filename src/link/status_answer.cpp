@@ -50,6 +50,18 @@ void read_second_channel(const QByteArray &s, status_state &st, const status_con
         st.ext_torque_max = 0;
         st.ext_unit_string = QStringLiteral("-");
         st.ext_unit_factor = 1;
+        st.texts.forget(32);
+        st.texts.forget(33);
+        return;
+    }
+    // The channel's kind, values and range. The same bytes as last time
+    // leave the channel's state as it is and show what they showed.
+    const QByteArrayView channel = field_view(s, 338, 21);
+    const QString *value_text = st.texts.find(32, channel);
+    const QString *max_text = st.texts.find(33, channel);
+    if (value_text && max_text) {
+        out.rlabel[32] = *value_text;
+        out.rlabel[33] = *max_text;
         return;
     }
     // The 0-based unit choice of the settings file as the tables' 1-based
@@ -89,6 +101,8 @@ void read_second_channel(const QByteArray &s, status_state &st, const status_con
     const auto ext = [&](double x) { return fmt.ext_torque ? fmt.ext_torque(x) : ext_torque_text(st, x); };
     out.rlabel[32] = ext(st.ext_torque) + u' ' + st.ext_unit_string;
     out.rlabel[33] = ext(st.ext_torque_max) + u' ' + st.ext_unit_string;
+    st.texts.keep(32, channel, out.rlabel[32]);
+    st.texts.keep(33, channel, out.rlabel[33]);
 }
 
 } // namespace
@@ -102,23 +116,16 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
         return out;
     }
     out.accepted = true;
+    st.texts.use_format({fmt.torque_format, fmt.unit_string, fmt.angle_unit_string, fmt.speed_unit_string,
+                         ctx.extern_unit_t_selected, ctx.extern_unit_f_selected});
 
     const int error_code = hex(s, 4, 4);
     const int program_no = hex(s, 8, 4);
     const int status = hex(s, 12, 4);
     const int step = hex(s, 16, 4);
-    const double actual_torque = decimal(s, 20, 10);
-    const double actual_angle = decimal(s, 30, 11);
-    const double total_torque = decimal(s, 41, 10);
-    const double total_angle = decimal(s, 51, 11);
-    const double total_time = decimal(s, 62, 7);
     const int32_t ad_value = hex(s, 69, 8);
-    const int voltage = hex(s, 77, 2);
     st.digital_in = hex(s, 79, 4);
     st.digital_out = hex(s, 83, 4);
-    const int temperature = int16_t(hex(s, 87, 4));
-    const int magnet = int16_t(hex(s, 90, 4));
-    const double speed = decimal(s, 94, 10);
     st.controller_error = error_code;
     st.global_program_no = program_no;
     st.screw_result = status;
@@ -132,14 +139,32 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
 
     read_second_channel(s, st, ctx, fmt, out);
 
+    // A field's text is made only when its bytes are not those of the text
+    // kept for it.
+    const auto kept = [&](size_t slot, int pos, int len, auto make) {
+        return st.texts.text(slot, field_view(s, pos, len), make);
+    };
+    const auto number = [&](size_t slot, int pos, int len, auto write) {
+        return kept(slot, pos, len, [&] { return write(decimal(s, pos, len)); });
+    };
+    const auto torque = [&](double v) {
+        const QString t = fmt.torque_format ? fmt.torque_format->text(v)
+                          : fmt.torque      ? fmt.torque(v)
+                                            : formatFixed(v, 6, 3);
+        return t + u' ' + fmt.unit_string;
+    };
+    const auto angle = [&](double v) { return formatFixed(v, 8, 1) + u' ' + fmt.angle_unit_string; };
+    const auto time = [&](double v) { return formatFixed(v, 8, 1) + QStringLiteral(" s"); };
+    const auto speed = [&](double v) { return formatFixed(v, 10, 1) + u' ' + fmt.speed_unit_string; };
+
     const int from328 = int(s.size()) - 327;
     for (int j = 0; j < 8; ++j)
         out.rlabel[size_t(34 + j)] =
-            from328 >= 41 ? formatFixed(decimal(s, 359 + 11 * j, 11), 8, 1) + u' ' + fmt.angle_unit_string
-                          : QString();
+            from328 >= 41 ? number(size_t(34 + j), 359 + 11 * j, 11, angle) : QString();
 
     st.motor_status = hex(s, 328, 2);
-    out.status_panel2 = QStringLiteral("0x") + hex_text(st.motor_status, 2);
+    out.status_panel2 = kept(status_texts::motor_status, 328, 2,
+                             [&] { return QStringLiteral("0x") + hex_text(st.motor_status, 2); });
 
     QString program = status_program_text(program_no);
     if (ctx.program_name && program_no >= 0 && program_no <= 100) {
@@ -160,31 +185,37 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
         }
     }
 
-    const auto torque = [&](double v) {
-        return (fmt.torque ? fmt.torque(v) : formatFixed(v, 6, 3)) + u' ' + fmt.unit_string;
-    };
-    const auto angle = [&](double v) { return formatFixed(v, 8, 1) + u' ' + fmt.angle_unit_string; };
-    const auto time = [&](double v) { return formatFixed(v, 8, 1) + QStringLiteral(" s"); };
-    out.rlabel[2] = torque(actual_torque);
-    out.rlabel[3] = angle(actual_angle);
-    out.rlabel[4] = formatFixed(speed, 10, 1) + u' ' + fmt.speed_unit_string;
-    out.rlabel[5] = torque(total_torque);
-    out.rlabel[6] = angle(total_angle);
-    out.rlabel[7] = time(total_time);
+    out.rlabel[2] = number(2, 20, 10, torque);
+    out.rlabel[3] = number(3, 30, 11, angle);
+    out.rlabel[4] = number(4, 94, 10, speed);
+    out.rlabel[5] = number(5, 41, 10, torque);
+    out.rlabel[6] = number(6, 51, 11, angle);
+    out.rlabel[7] = number(7, 62, 7, time);
     for (int k = 0; k < 8; ++k) {
-        out.rlabel[size_t(8 + 3 * k)] = torque(decimal(s, 104 + 28 * k, 10));
-        out.rlabel[size_t(9 + 3 * k)] = angle(decimal(s, 114 + 28 * k, 11));
-        out.rlabel[size_t(10 + 3 * k)] = time(decimal(s, 125 + 28 * k, 7));
+        out.rlabel[size_t(8 + 3 * k)] = number(size_t(8 + 3 * k), 104 + 28 * k, 10, torque);
+        out.rlabel[size_t(9 + 3 * k)] = number(size_t(9 + 3 * k), 114 + 28 * k, 11, angle);
+        out.rlabel[size_t(10 + 3 * k)] = number(size_t(10 + 3 * k), 125 + 28 * k, 7, time);
     }
 
-    out.xLabel10 = QStringLiteral("0x") + hex_text(st.ad_average_sum, 8);
-    out.xlb_voltage = formatFixed(voltage / 10.0, 3, 1) + QStringLiteral(" V");
-    out.xlb_temperature = formatFixed(temperature / 16.0, 5, 1) + QStringLiteral(" °C");
-    out.xlb_magnet = formatFixed(magnet / 100.0, 3, 2) + QStringLiteral(" V");
+    const int64_t ad_average = st.ad_average_sum;
+    out.xLabel10 =
+        st.texts.text(status_texts::ad_average,
+                      QByteArrayView(reinterpret_cast<const char *>(&ad_average), sizeof ad_average),
+                      [&] { return QStringLiteral("0x") + hex_text(ad_average, 8); });
+    out.xlb_voltage = kept(status_texts::voltage, 77, 2,
+                           [&] { return formatFixed(hex(s, 77, 2) / 10.0, 3, 1) + QStringLiteral(" V"); });
+    out.xlb_temperature = kept(status_texts::temperature, 87, 4, [&] {
+        return formatFixed(int16_t(hex(s, 87, 4)) / 16.0, 5, 1) + QStringLiteral(" °C");
+    });
+    out.xlb_magnet = kept(status_texts::magnet, 90, 4, [&] {
+        return formatFixed(int16_t(hex(s, 90, 4)) / 100.0, 3, 2) + QStringLiteral(" V");
+    });
     if (from328 >= 6)
-        out.xlb_proximity = QString::number(leading_hex(s, 330, 4));
+        out.xlb_proximity =
+            kept(status_texts::proximity, 330, 4, [&] { return QString::number(leading_hex(s, 330, 4)); });
     if (from328 >= 10)
-        out.xlb_error_rate = formatFixed(leading_hex(s, 334, 4) / 100.0, 5, 2) + u'%';
+        out.xlb_error_rate = kept(status_texts::error_rate, 334, 4,
+                                  [&] { return formatFixed(leading_hex(s, 334, 4) / 100.0, 5, 2) + u'%'; });
 
     if (error_code != 0) {
         if (ctx.auto_errorclear) {

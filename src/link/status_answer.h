@@ -4,6 +4,7 @@
 // The parser is a plain function over the frame and the kept state; the main
 // window copies the outcome into its controls.
 #include "link/result_formats.h"
+#include "link/status_texts.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,8 @@ struct status_state {
     std::array<int32_t, 100> ad_average_array{};
     int ad_average_pointer = 0;
     int64_t ad_average_sum = 0;
+    // The number fields' texts of the last answers.
+    status_texts texts;
     // (The offset calibration sums its own 500 A/D values from the same
     // answers.)
 };

@@ -40,7 +40,13 @@ bool UnitState::nominal_known() const
 
 double UnitState::nominal() const
 {
-    return calib ? nominal_value(*calib) : 0;
+    if (!nominal_known())
+        return 0;
+    const int32_t mantissa = (*calib)[5].Value, exponent = (*calib)[6].Value;
+    NominalMemo &m = nominal_memo_;
+    if (!m.valid || m.mantissa != mantissa || m.exponent != exponent)
+        m = {true, mantissa, exponent, nominal_value(*calib)};
+    return m.value;
 }
 
 bool UnitState::select_unit(int button)
@@ -108,20 +114,28 @@ int decimal_places(double v)
 
 } // namespace
 
-QString UnitState::get_torque_string_value(double value)
+torque_text_format UnitState::torque_format() const
 {
     if (nominal_known()) {
         const long double n = nominal();
-        const int d = torque_decimals(double(n * unit_factor));
-        global_digits = d;
-        return formatFixed((long double)value * unit_factor, 6, d);
+        return {unit_factor, torque_decimals(double(n * unit_factor))};
     }
-    global_digits = 255;
     std::pair<double, double> extremes{0, 0};
     if (left_axis_extremes)
         extremes = left_axis_extremes();
-    const int d = std::max(decimal_places(extremes.first), decimal_places(extremes.second));
-    return formatFixed(value, 6, d);
+    return {1, std::max(decimal_places(extremes.first), decimal_places(extremes.second))};
+}
+
+void UnitState::torque_texts_made(const torque_text_format &f)
+{
+    global_digits = nominal_known() ? f.digits : 255;
+}
+
+QString UnitState::get_torque_string_value(double value)
+{
+    const torque_text_format f = torque_format();
+    torque_texts_made(f);
+    return f.text(value);
 }
 
 QString UnitState::get_ext_torque_string_value(char, double value) const

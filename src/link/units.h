@@ -3,6 +3,7 @@
 // counts or newton-metres into the chosen unit with a number of decimals
 // that follows the sensor's nominal.
 #include "link/param_model.h"
+#include "link/result_formats.h"
 
 #include <QString>
 #include <array>
@@ -44,6 +45,13 @@ struct UnitState {
     bool nominal_known() const;
     double nominal() const;
 
+    // How get_torque_string_value() writes a value now: the unit's factor
+    // and the decimals of the nominal, or without a nominal the plain value
+    // with the decimals of the chart's left axis.
+    torque_text_format torque_format() const;
+    // What a torque text made with f leaves in global_digits.
+    void torque_texts_made(const torque_text_format &f);
+
     // The core of the unit buttons' click: `button` 1..8 selects that unit,
     // 0 (any other sender) keeps the index. Re-applies unit name, factor and
     // the speed/power/angle texts; returns whether the index changed.
@@ -59,6 +67,16 @@ struct UnitState {
     QString get_torque_string_value(double value);
     QString get_ext_torque_string_value(char kind, double value) const;
     QString get_torque_string_value_loaded(double value) const;
+
+private:
+    // The nominal as last read from calibration parameters 5 and 6: made
+    // from a text, and asked for on every status answer.
+    struct NominalMemo {
+        bool valid = false;
+        int32_t mantissa = 0, exponent = 0;
+        double value = 0;
+    };
+    mutable NominalMemo nominal_memo_;
 };
 
 // Placement of the unit buttons and the SET button by the visibility mask.

@@ -301,3 +301,71 @@ TEST(StatusAnswer, NumberFieldsReadAsTheirTexts)
         EXPECT_EQ(result_text::decimal(cut, 0, 4), 0);
     }
 }
+
+// At rest the same fields come answer after answer and their texts are
+// kept: every answer must still show exactly what a parse from scratch
+// shows, whatever changed in between (the fields, the unit, the nominal's or
+// the chart axis's decimals, the angle and speed units, the second channel's
+// unit choice, a short answer, a second-channel value that is no number).
+TEST(StatusAnswer, KeptTextsAreTheTextsMadeAnew)
+{
+    struct Format {
+        torque_text_format torque;
+        QString unit = "Nm", angle = "°", speed = "rpm";
+        int extern_t = 2;
+    };
+    const auto with = [](const Format &f, bool keep) {
+        result_formats fmt = test_result_formats();
+        fmt.unit_string = f.unit;
+        fmt.angle_unit_string = f.angle;
+        fmt.speed_unit_string = f.speed;
+        const torque_text_format torque = f.torque;
+        fmt.torque = [torque](double v) { return torque.text(v); };
+        if (keep)
+            fmt.torque_format = torque;
+        return fmt;
+    };
+    const QByteArray full = full_status_answer().bytes();
+    const QByteArray moved = full_status_answer().num(20, 10, "3.750").num(104, 10, "-0.125").bytes();
+    const QByteArray no_number = full_status_answer().put(339, "  garbE-01").put(349, "9.0000E-01").bytes();
+    const QByteArray other_range = full_status_answer().put(345, "E-03").bytes();
+    const QByteArray cut = full.left(339) + '\x03';
+    const QByteArray shortest = status_answer(83).bytes();
+    Format nm, mnm, axis, force, ext_mnm;
+    mnm.torque = {1000, 1};
+    mnm.unit = "mNm";
+    axis.torque = {1, 5};
+    force.angle = "µm";
+    force.speed = "µm/s";
+    ext_mnm.extern_t = 0;
+    const struct {
+        QByteArray frame;
+        Format format;
+    } steps[] = {{full, nm},        {full, nm},        {full, mnm},    {full, axis},   {full, force},
+                 {full, ext_mnm},   {full, nm},        {moved, nm},    {moved, nm},    {full, nm},
+                 {no_number, nm},   {no_number, nm},   {full, nm},     {shortest, nm}, {full, nm},
+                 {other_range, nm}, {other_range, nm}, {shortest, nm}, {full, nm},     {cut, nm},
+                 {cut, mnm},        {full, nm}};
+    status_state kept, fresh;
+    int n = 0;
+    for (const auto &step : steps) {
+        status_context ctx;
+        ctx.extern_unit_t_selected = step.format.extern_t;
+        const status_outcome a = parse_results_cmd(step.frame, kept, ctx, with(step.format, true));
+        const status_outcome b = parse_results_cmd(step.frame, fresh, ctx, with(step.format, false));
+        SCOPED_TRACE(n++);
+        EXPECT_TRUE(shows_the_same(a, b));
+        EXPECT_EQ(a.rlabel, b.rlabel);
+        EXPECT_EQ(a.xLabel10, b.xLabel10);
+        EXPECT_EQ(kept.ext_torque, fresh.ext_torque);
+        EXPECT_EQ(kept.ext_torque_max, fresh.ext_torque_max);
+        EXPECT_EQ(kept.ext_unit_string, fresh.ext_unit_string);
+        EXPECT_EQ(kept.ext_unit_factor, fresh.ext_unit_factor);
+        EXPECT_EQ(kept.ext_digits, fresh.ext_digits);
+        EXPECT_EQ(kept.ext_tf, fresh.ext_tf);
+    }
+    // The texts did change along the way, so keeping them is no accident.
+    status_state st;
+    EXPECT_EQ(parse_results_cmd(full, st, {}, with(mnm, true)).rlabel[2], "3500.0 mNm");
+    EXPECT_EQ(parse_results_cmd(full, st, {}, with(nm, true)).rlabel[2], "3.500 Nm");
+}

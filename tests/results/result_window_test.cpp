@@ -5,6 +5,7 @@
 #include "app/ui/windows.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
+#include "results/ui/chart_view.h"
 #include "results/ui/unit_values.h"
 
 #include "support/file_bytes.h"
@@ -502,7 +503,9 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
 
 // An answer that repeats the last one byte for byte shows something else
 // when what its texts are made from has changed in between: the unit, the
-// nominal (and so the decimals), a program's name.
+// nominal (and so the decimals), without a nominal the chart axis (its
+// decimals), the sensor kind (angle unit), the second channel's unit, the
+// language, a program's name.
 TEST(ResultWindow, SameAnswerAfterAChangeOfUnitNominalOrNameShowsTheChange)
 {
     struct Case {
@@ -510,18 +513,37 @@ TEST(ResultWindow, SameAnswerAfterAChangeOfUnitNominalOrNameShowsTheChange)
         std::function<void(TForm1 &)> change;
         int label;
     };
+    const auto axis = [](TForm1 &f, double max) {
+        f.params().calib_params[5].implemented = false;
+        f.curve_ui().chart_view->left_range = {0, max};
+    };
     const Case cases[] = {
         {"unit", [](TForm1 &f) { f.param_ui().btnPhysUnit[1]->click(); }, 2},
         {"nominal", [](TForm1 &f) { f.params().calib_params[5].Value = 2000; }, 2},
+        {"axis without nominal", [&](TForm1 &f) { axis(f, 12.5); }, 2},
+        {"sensor kind",
+         [](TForm1 &f) {
+             f.params().calib_params[7].Value = 2;
+             f.params().units.update_unit_type();
+             f.param_ui().btnPhysUnit[3]->click();
+         },
+         3},
+        {"second channel unit", [](TForm1 &f) { f.settings().extern_unit_t_selected = 0; }, 32},
+        {"language", [](TForm1 &f) { f.Messages().set(600, "Läuft"); }, 1},
         {"program name", [](TForm1 &f) { f.params().program_names[4] = "Other"; }, 0},
     };
     for (const Case &c : cases) {
         Windows w;
         TForm1 &f = *w.form;
         set_nominal_20(f);
+        f.settings().extern_unit_t_selected = 2;
+        if (std::string(c.what) == "axis without nominal")
+            axis(f, 10);
         f.params().program_names[4] = "Final";
-        frame_builder answer = status_answer(83);
-        answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25");
+        frame_builder answer = status_answer(460);
+        answer.hex(8, 4, 4).hex(12, 4, 0).num(20, 10, "3.25").num(30, 11, "45.0");
+        answer.put(338, "T").put(339, "2.5000E-01").put(349, "5.0000E-01");
+        f.parse_results_cmd(answer.bytes());
         f.parse_results_cmd(answer.bytes());
         QLabel *label = f.result_ui().rlabel[size_t(c.label)];
         QLabel *copy = form_values->rlabel[size_t(c.label)];

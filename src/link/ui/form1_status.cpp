@@ -153,9 +153,13 @@ void TForm1::parse_results_cmd(const QByteArray &s)
         units.ext_digits = st.ext_digits;
         return units.get_ext_torque_string_value(char(st.ext_tf.toLatin1()), v);
     };
+    // The torque format as data: the texts of fields that did not change
+    // are kept while it stays the same.
+    fmt.torque_format = units.torque_format();
     const status_outcome out = ::parse_results_cmd(s, st, ctx, fmt);
     if (!out.accepted)
         return;
+    units.torque_texts_made(*fmt.torque_format);
     units.ext_unit_factor = st.ext_unit_factor;
     units.ext_digits = st.ext_digits;
     units.ext_unit_string = st.ext_unit_string;
