@@ -112,6 +112,10 @@ bool write_back_step(LinkState &link, ParamState &p)
         return false;
     const int prog = link.act_edit_program;
     const int steps = std::clamp(link.num_of_steps, 0, STEP_COUNT);
+    // Nothing was changed since a look found every entry as the controller
+    // has it.
+    if (!p.write_back_due && steps == p.write_back_steps)
+        return false;
     auto program_head = [prog](int n) { return [prog, n] { return "PS" + h4(prog) + "FFFF" + h4(n); }; };
     auto table_head = [](const char *cmd, int n) { return [cmd, n] { return cmd + h4(n); }; };
     bool queued = false;
@@ -128,6 +132,11 @@ bool write_back_step(LinkState &link, ParamState &p)
         const size_t i = size_t(n);
         queued |= write_text(link, p.program_params[i], program_head(n), PROGRAM_TEXT_LENGTH);
         queued |= write_text(link, p.calib_params[i], table_head("CS", n), CALIB_TEXT_LENGTH);
+    }
+    // One write per look: the others, if any, wait for the next.
+    if (!queued) {
+        p.write_back_due = false;
+        p.write_back_steps = steps;
     }
     return queued;
 }

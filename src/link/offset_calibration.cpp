@@ -48,6 +48,7 @@ OffsetCalibration::Outcome OffsetCalibration::finish(ParamState &s) const
     if (ad_calc_average_count <= 0)
         return Outcome::stalled;
     s.calib_params[2].Value = int32_t(ad_calc_average_sum / ad_calc_average_count);
+    s.write_back_due = true;
     s.refresh_required = true;
     const int32_t positive = s.calib_params[0].Value;
     if (positive == 0)

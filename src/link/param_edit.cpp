@@ -58,8 +58,10 @@ void apply_param_edit(ParamState &s, int act_edit_program, const ParamAddress &a
         const ParamFormatContext ctx = param_format_context(s, a.kind, a.step, off_text, stop_text);
         const std::optional<int32_t> raw = param_text_to_raw(a.kind, code, text, ctx);
         p.Value = limit_param_value(raw ? *raw : p.min, p);
+        s.write_back_due = true;
     } else if (a.kind != ParamKind::step) {
         p.text = param_text_field(a.kind, text);
+        s.write_back_due = true;
         if (a.kind == ParamKind::program && a.number == 0xF0 && act_edit_program >= 0 &&
             act_edit_program < MAX_PROGRAM_NAMES) {
             s.program_names[size_t(act_edit_program)] = p.text;
@@ -78,5 +80,6 @@ void apply_param_value(ParamState &s, const ParamAddress &a, int32_t value)
     if (!table || a.number < 0 || a.number >= PARAM_COUNT)
         return;
     (*table)[size_t(a.number)].Value = value;
+    s.write_back_due = true;
     s.refresh_required = true;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+// Code that changes Value or text other than from a controller's answer sets
+// ParamState::write_back_due, so that the change goes out.
 struct Param_t {
     bool implemented = false;   // the controller listed this number
     int32_t Value = 0;          // current, possibly edited raw value

@@ -11,10 +11,13 @@ void correct_step_values(ParamState &s, int num_of_steps)
         ParamTable &step = s.step_params[size_t(k)];
         Param_t &torque = step[3];
         const int32_t type = step[0].Value;
-        if (type == 2 && torque.Value < min_torque)
+        if (type == 2 && torque.Value < min_torque) {
             torque.Value = min_torque;
-        else if (type == 0 && torque.Value > torque.max / 5)
+            s.write_back_due = true;
+        } else if (type == 0 && torque.Value > torque.max / 5) {
             torque.Value = torque.max / 5;
+            s.write_back_due = true;
+        }
     }
 }
 

@@ -43,7 +43,14 @@ struct ParamState : ParamAnswers {
     AccessLevel *access; // check_password at the end of a load
 
     bool refresh_required = false; // parameter pages show the tables anew at the next 100 ms tick
-    bool refresh_running = false;  // the pages are being filled: their change events are no edits
+    // Set wherever a value or text of the tables is changed here (an edit, a
+    // step, the offset calibration, a limit the pages enforce), as it may
+    // then differ from the controller's. The write-back looks through the
+    // 2,800 entries of the tables only while it is set, not on every tick;
+    // it clears it once a look found nothing to send.
+    bool write_back_due = true;
+    int write_back_steps = -1;    // the steps that look covered
+    bool refresh_running = false; // the pages are being filled: their change events are no edits
 
     // Every value, limit and flag as before a first load (at connect).
     void reset_tables();

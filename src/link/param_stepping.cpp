@@ -36,6 +36,7 @@ void step_param(ParamState &s, const ParamAddress &a, bool up)
         ++p.Value;
     else if (!up && p.Value > p.min)
         --p.Value;
+    s.write_back_due = true;
     s.refresh_required = true;
 }
 

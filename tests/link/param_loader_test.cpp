@@ -1,7 +1,10 @@
 #include "app/unwired.h"
 #include "link/cyclic_generator.h"
 #include "link/frames.h"
+#include "link/param_edit.h"
 #include "link/param_loader.h"
+#include "link/param_refresh.h"
+#include "link/param_stepping.h"
 #include "link/splitter.h"
 #include "link/transmitter.h"
 #include "support/sim_controller.h"
@@ -277,6 +280,7 @@ TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
     p.program_params[0xF0].text = QStringLiteral("Short");
     p.calib_params[0xF1].text = QStringLiteral("SN42");
     p.step_params[5][1].Value = 99; // beyond the controller's steps: never sent
+    p.write_back_due = true;        // as an edit marks it
     b.sent.clear();
     for (int i = 0; i < 40; ++i)
         b.tick();
@@ -294,6 +298,77 @@ TEST(WriteBack, ChangedValuesGoOutOneByOneBeforeThePoll)
     EXPECT_EQ(b.sim.calib[0x13].value, -2);
     EXPECT_FALSE(std::any_of(b.sent.begin(), b.sent.end(),
                              [](const QByteArray &c) { return c.startsWith("PS00010005"); }));
+}
+
+// At rest the write-back does not look through the tables on every tick;
+// every way the program changes a value or a text still sends it, once.
+TEST(WriteBack, EveryChangeGoesOutAfterTheTablesWereFoundUnchanged)
+{
+    struct Case {
+        const char *what;
+        std::function<void(ParamState &)> change;
+        QByteArray command;
+    };
+    const Case cases[] = {
+        {"typed text",
+         [](ParamState &p) {
+             apply_param_edit(p, 0, {ParamKind::calib, 0, 0xF1}, "SN7");
+         },
+         "CS00F1SN7             "},
+        {"jog wheel",
+         [](ParamState &p) {
+             apply_param_value(p, {ParamKind::basic, 0, 2}, 9);
+         },
+         "BS000200000009"},
+        {"step button",
+         [](ParamState &p) {
+             Param_t &q = p.program_params[1];
+             q.max = 100;
+             q.Value = q.original_value = 20;
+             step_param(p, {ParamKind::program, 0, 1}, true);
+         },
+         "PS0000FFFF000100000015"},
+        {"step limits",
+         [](ParamState &p) {
+             Param_t &torque = p.step_params[1][3];
+             p.step_params[1][0].Value = p.step_params[1][0].original_value = 0;
+             torque.max = 5000;
+             torque.Value = torque.original_value = 4000;
+             correct_step_values(p, 2);
+         },
+         "PS000000010003000003E8"},
+    };
+    for (const Case &c : cases) {
+        Bench b;
+        params_connect(b.params);
+        b.run_load();
+        for (int i = 0; i < 20; ++i)
+            b.tick();
+        EXPECT_FALSE(b.params.write_back_due) << c.what;
+        b.sent.clear();
+        c.change(b.params);
+        for (int i = 0; i < 40; ++i)
+            b.tick();
+        EXPECT_EQ(b.sent.count(c.command), 1) << c.what << ": " << b.sent.join(' ').toStdString();
+    }
+}
+
+// A value of a step beyond the controller's steps goes out once the
+// controller has that many steps.
+TEST(WriteBack, StepsBeyondTheCountGoOutWhenTheCountGrows)
+{
+    Bench b;
+    params_connect(b.params);
+    b.run_load();
+    b.params.step_params[3][1].Value = 5;
+    b.params.write_back_due = true;
+    for (int i = 0; i < 20; ++i)
+        b.tick();
+    EXPECT_FALSE(b.sent.contains("PS00000003000100000005"));
+    b.link.num_of_steps = 4;
+    for (int i = 0; i < 20; ++i)
+        b.tick();
+    EXPECT_EQ(b.sent.count("PS00000003000100000005"), 1);
 }
 
 TEST(OneShots, InTheirOrderAndClearedByAcknowledgment)
@@ -329,6 +404,7 @@ TEST(Poll, HeldWhileAFileIsWrittenAndStoppedByDisconnect)
     b.run_load();
     b.params.generator.restore_running = true;
     b.params.program_params[1].Value = 77;
+    b.params.write_back_due = true;
     b.sent.clear();
     for (int i = 0; i < 20; ++i)
         b.tick();

@@ -99,6 +99,7 @@ TEST(SimulatedController, FullLoadOverLanThenWriteBack)
 
     // One edited value: exactly one correct frame, then polling goes on.
     st.params.step_params[1][3].Value = 12345;
+    st.params.write_back_due = true; // as an edit marks it
     ASSERT_TRUE(waitFor([&] { return st.store.step[0][1][3].value == 12345; }));
     int writes = 0;
     for (const SimController::Received &r : st.sim.received)

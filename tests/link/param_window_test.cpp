@@ -41,6 +41,7 @@ TEST(ParamWindowLink, LoadWriteBackAndProgramChange)
 
     // An edited value reaches the controller once; polling goes on after it.
     f.params().program_params[4].Value = 9000;
+    f.params().write_back_due = true; // as an edit marks it
     ASSERT_TRUE(waitFor([&] { return c.store.program[0][4].value == 9000; }));
     const auto ps_count = [&] {
         return std::count_if(c.sim.received.begin(), c.sim.received.end(),
