@@ -32,6 +32,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 #include "app/firmware_update.h"
@@ -478,7 +479,9 @@ private:
     bool tick_work_ran = false;       // the 5 ms tick's work has run at least once
     bool after_show_deferred = false; // WM_AFTER_SHOW came before the first tick's work
     int exports_waiting = 0;          // scanned exports running, one inside the other
-    QColor panel3_brush;              // kept between paints, as a canvas brush is
+    // Where show_tabs last found its five pages in PageControl1.
+    std::array<int, 5> shown_tab_index{-1, -1, -1, -1, -1};
+    QColor panel3_brush; // kept between paints, as a canvas brush is
 };
 
 extern TForm1 *Form1;

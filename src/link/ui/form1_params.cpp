@@ -160,11 +160,25 @@ void TForm1::hide_param_tabs()
 
 void TForm1::show_tabs()
 {
-    set_tab_visible(shell_ui_.TabSheet11, true);
-    set_tab_visible(shell_ui_.TabSheet3, true);
-    set_tab_visible(shell_ui_.TabSheet4, parts_.access->supervisor() > 1);
-    set_tab_visible(shell_ui_.Sequencer1, settings_.sequencer_enabled);
-    set_tab_visible(shell_ui_.Sequencer2, settings_.sequencer_enabled);
+    // Asked on every tick: the pages' places are kept (checked before use)
+    // rather than searched for, and an unchanged tab is left alone.
+    QTabWidget *tabs = shell_ui_.PageControl1;
+    const bool sequencer = settings_.sequencer_enabled;
+    const std::pair<QWidget *, bool> wanted[] = {{shell_ui_.TabSheet11, true},
+                                                 {shell_ui_.TabSheet3, true},
+                                                 {shell_ui_.TabSheet4, parts_.access->supervisor() > 1},
+                                                 {shell_ui_.Sequencer1, sequencer},
+                                                 {shell_ui_.Sequencer2, sequencer}};
+    for (size_t i = 0; i < shown_tab_index.size(); ++i) {
+        const auto [page, visible] = wanted[i];
+        int &index = shown_tab_index[i];
+        if (!tabs || !page)
+            continue;
+        if (index < 0 || tabs->widget(index) != page)
+            index = tabs->indexOf(page);
+        if (index >= 0 && tabs->isTabVisible(index) != visible)
+            tabs->setTabVisible(index, visible);
+    }
 }
 
 void TForm1::first_connect_sequencer()
