@@ -22,8 +22,9 @@ struct status_text_format {
 
     bool operator==(const status_text_format &o) const
     {
-        return torque == o.torque && unit_string == o.unit_string && angle_unit_string == o.angle_unit_string &&
-               speed_unit_string == o.speed_unit_string && extern_unit_t_selected == o.extern_unit_t_selected &&
+        return torque == o.torque && unit_string == o.unit_string &&
+               angle_unit_string == o.angle_unit_string && speed_unit_string == o.speed_unit_string &&
+               extern_unit_t_selected == o.extern_unit_t_selected &&
                extern_unit_f_selected == o.extern_unit_f_selected;
     }
 };
