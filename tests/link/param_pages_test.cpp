@@ -71,12 +71,14 @@ struct Pages {
     Shell shell;
     ParamPages pages{b.params, b.link, messages, headers, window};
 
-    Pages()
+    // The window makes the step tabs' boxes as their tabs are shown.
+    explicit Pages(bool make_step_boxes = true)
     {
         messages.setDefaults();
         pages.build(shell.parents());
         pages.create_step_sheets();
-        pages.build_step_boxes(); // the window makes them as their tabs are shown
+        if (make_step_boxes)
+            pages.build_step_boxes();
     }
     void load()
     {
@@ -234,6 +236,36 @@ TEST(ParamPages, RefreshPlacesStepBoxesAndShowsTheProgramsSteps)
     p.pages.refresh_values();
     EXPECT_EQ(p.pages.xlb_serial->text(), QString());
     EXPECT_EQ(p.pages.xlb_torque_range->text(), QString());
+}
+
+TEST(ParamPages, StepBoxesMadeAfterARefreshStartWhereTheyWereDesigned)
+{
+    // A tab's boxes are made when it is first shown, maybe long after a
+    // refresh placed the first tab's boxes by its step's type. The tabs of
+    // steps the controller does not have are never refreshed: their boxes
+    // stand where the design puts them, as if they had been made at start.
+    Pages p(false);
+    std::array<QPoint, PARAM_COUNT> designed{};
+    for (int n = 0; n < PARAM_COUNT; ++n)
+        if (const QGroupBox *gb = p.pages.step[0][size_t(n)].gb)
+            designed[size_t(n)] = gb->pos();
+    p.load();
+    p.b.params.step_params[0][0].Value = 6;
+    p.pages.refresh_values();
+    int moved = 0;
+    for (int n = 0; n < PARAM_COUNT; ++n)
+        if (const QGroupBox *gb = p.pages.step[0][size_t(n)].gb)
+            moved += gb->pos() != designed[size_t(n)];
+    ASSERT_GT(moved, 0); // the refresh did place the first tab's boxes
+    p.pages.build_step_boxes();
+    const int refreshed = p.b.link.num_of_steps;
+    ASSERT_LT(refreshed, STEP_COUNT);
+    for (int k = refreshed; k < STEP_COUNT; ++k)
+        for (int n = 0; n < PARAM_COUNT; ++n) {
+            if (const QGroupBox *gb = p.pages.step[size_t(k)][size_t(n)].gb) {
+                EXPECT_EQ(gb->pos(), designed[size_t(n)]) << gb->objectName().toStdString();
+            }
+        }
 }
 
 TEST(ParamPages, ComboBoxesKeepTheirItemsAndSelectOnlyAnItem)

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <array>
 
 class QBoxLayout;
@@ -158,8 +159,9 @@ private:
     const MessageTable &messages;
     const GbHeaders &gb_headers;
     ParamPagesWindow &window;
-    std::array<int, STEP_COUNT> ordered_type;  // step type whose tab order is in place
-    std::array<bool, STEP_COUNT> step_built{}; // the tab's boxes are made
+    std::array<int, STEP_COUNT> ordered_type;        // step type whose tab order is in place
+    std::array<bool, STEP_COUNT> step_built{};       // the tab's boxes are made
+    std::array<QPoint, PARAM_COUNT> step_design_pos; // where the first tab's boxes were designed
     ParamBoxBranding branding_;
     bool branded_ = false;
 };

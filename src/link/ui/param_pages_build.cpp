@@ -315,6 +315,12 @@ void ParamPages::create_step_sheets()
         pg_sp_00->addTab(tab, tr("Step %1").arg(j + 1));
         s_tab_set[size_t(j)] = tab;
     }
+    // The boxes of the first tab stand where they were designed until a
+    // refresh places them by the step's type; the clones start there too,
+    // however late they are made.
+    for (int n = 0; n < PARAM_COUNT; ++n)
+        if (const QGroupBox *gb = step[0][size_t(n)].gb)
+            step_design_pos[size_t(n)] = gb->pos();
     // Signalled before the tab is painted.
     connect(pg_sp_00, &QTabWidget::currentChanged, this, [this](int index) {
         for (int j = 1; j < STEP_COUNT; ++j)
@@ -346,7 +352,7 @@ void ParamPages::build_step_sheet(int j)
         if (!design.gb)
             continue;
         ParamBox &c = step[size_t(j)][size_t(n)];
-        c = make_param_box(tab, *param_box_design(ParamKind::step, n), j, design.gb->pos());
+        c = make_param_box(tab, *param_box_design(ParamKind::step, n), j, step_design_pos[size_t(n)]);
         connect_handlers(c);
         brand(c);
     }
