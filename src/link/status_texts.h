@@ -9,8 +9,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 
 // Everything the kept texts depend on besides their own bytes.
@@ -59,7 +59,9 @@ public:
     const QString *find(size_t i, QByteArrayView bytes) const
     {
         const kept &k = kept_[i];
-        if (!k.valid || k.size != bytes.size() || std::memcmp(k.bytes, bytes.data(), size_t(k.size)) != 0)
+        // A field past a short answer's end is an empty view without data:
+        // compared and copied as views, never handed to memcmp or memcpy.
+        if (!k.valid || QByteArrayView(k.bytes, k.size) != bytes)
             return nullptr;
         return &k.text;
     }
@@ -71,7 +73,7 @@ public:
         if (!k.valid)
             return;
         k.size = bytes.size();
-        std::memcpy(k.bytes, bytes.data(), size_t(k.size));
+        std::copy_n(bytes.data(), k.size, k.bytes);
         k.text = text;
     }
     // The text of slot i for these bytes: the kept one, or make()'s, kept.
