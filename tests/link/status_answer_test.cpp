@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 frame_builder full_status_answer()
@@ -299,6 +302,32 @@ TEST(StatusAnswer, NumberFieldsReadAsTheirTexts)
         EXPECT_DOUBLE_EQ(result_text::decimal(cut, 5, len + 6), str2float(fromWin1252(bytes))) << text;
         EXPECT_EQ(result_text::hex(cut, int(cut.size()) + 1, 4), 0);
         EXPECT_EQ(result_text::decimal(cut, 0, 4), 0);
+    }
+}
+
+// The same over many fields of garbage as a controller in trouble sends
+// them: digits among signs, separators, exponents, hex prefixes, blanks,
+// NULs and bytes above 127, of every length a field has and more.
+TEST(StatusAnswer, NumberFieldsReadAsTheirTextsWhateverTheBytes)
+{
+    std::mt19937 rng(2505);
+    const char raw[] = "0123456789abcdefABCDEF+-.,eExX$ \t\0\x80\xb5\xff";
+    const QByteArray alphabet(raw, sizeof raw - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes;
+        const int len = int(rng() % 15);
+        const bool any_byte = rng() % 4 == 0;
+        for (int k = 0; k < len; ++k)
+            bytes += any_byte ? char(rng() % 256) : alphabet[qsizetype(rng() % alphabet.size())];
+        const QByteArray frame = "\x02"
+                                 "0RR" +
+                                 bytes + "\x03";
+        const QString text = fromWin1252(bytes);
+        ASSERT_EQ(result_text::hex(frame, 5, len), str2int(QStringLiteral("0x") + text))
+            << bytes.toHex().data();
+        const double number = result_text::decimal(frame, 5, len);
+        ASSERT_TRUE(number == str2float(text) || (std::isnan(number) && std::isnan(str2float(text))))
+            << bytes.toHex().data();
     }
 }
 
