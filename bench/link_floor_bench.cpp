@@ -20,7 +20,7 @@
 //      10 and 100 ms ticks counted from it, polling;
 //   4. variant 1's ticks with no link at all;
 //   5. the program's own tick source (TimerFdTicks: one timerfd on the GUI
-//      thread, each tick posted, busy flags), polling.
+//      thread, each tick sent at once, busy flags), polling.
 //
 //   bench_link_floor [seconds per variant, default 15]
 #include "bench_support.h"
@@ -101,7 +101,7 @@ const QEvent::Type TICK_5MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_10MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_100MS = QEvent::Type(QEvent::registerEventType());
 
-// As the program now drives them: ticks posted from one timerfd read on the
+// As the program now drives them: ticks sent from one timerfd read on the
 // GUI thread, each dropped while its busy flag is set.
 struct ProgramTicks {
     TimerFdTicks ticks;
@@ -339,7 +339,7 @@ int main(int argc, char **argv)
             timerfd_ticks(fd), seconds);
     ProgramTicks program;
     w.program = &program;
-    measure("5. the program's tick source (TimerFdTicks: ticks posted, busy flags); status poll", w,
+    measure("5. the program's tick source (TimerFdTicks: ticks sent at once, busy flags); status poll", w,
             program_ticks(w, program), seconds);
     w.program = nullptr;
     w.poll = nullptr;

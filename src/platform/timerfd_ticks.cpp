@@ -1,7 +1,9 @@
 #include "platform/timerfd_ticks.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -22,13 +24,11 @@ timespec toTimespec(std::chrono::nanoseconds t)
 } // namespace
 
 // Application-wide, so that it sees a tick's message before any filter of
-// its target does (a filter may hold the thread up).
+// its target does (a filter may hold the thread up). Installed only while
+// tick messages wait: it sees every event of the application.
 class TimerFdTicks::DeliveryWatch : public QObject {
 public:
-    explicit DeliveryWatch(TimerFdTicks &ticks) : ticks_(ticks)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    explicit DeliveryWatch(TimerFdTicks &ticks) : ticks_(ticks) {}
 
 protected:
     bool eventFilter(QObject *target, QEvent *e) override
@@ -43,12 +43,37 @@ private:
     TimerFdTicks &ticks_;
 };
 
-TimerFdTicks::TimerFdTicks() = default;
+struct TimerFdTicks::Waiting {
+    int count = 0;
+    QPointer<QObject> watch;
+};
+
+// A posted tick: counted from its posting until it is delivered or removed
+// (the count outlives the ticks, as the message may outlive them).
+class TimerFdTicks::TickMessage : public QEvent {
+public:
+    TickMessage(Type type, std::shared_ptr<Waiting> waiting) : QEvent(type), waiting_(std::move(waiting))
+    {
+        if (waiting_->count++ == 0 && waiting_->watch && QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(waiting_->watch);
+    }
+    ~TickMessage() override
+    {
+        if (--waiting_->count == 0 && waiting_->watch && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(waiting_->watch);
+    }
+
+private:
+    std::shared_ptr<Waiting> waiting_;
+};
+
+TimerFdTicks::TimerFdTicks() : waiting_(std::make_shared<Waiting>()) {}
 
 TimerFdTicks::~TimerFdTicks()
 {
     kill();
     watch_.reset();
+    run_now_.reset();
     notifier_.reset();
     if (fd_ >= 0)
         ::close(fd_);
@@ -66,10 +91,17 @@ bool TimerFdTicks::start(std::vector<Period> periods)
             return false;
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                         [this] { post_due(false); });
+                         [this] { read_due(false); });
+        run_now_ = std::make_unique<QTimer>();
+        run_now_->setSingleShot(true);
+        run_now_->setInterval(0);
+        QObject::connect(run_now_.get(), &QTimer::timeout, run_now_.get(),
+                         [this] { send_now(run_now_expiration_); });
     }
-    if (!watch_ && QCoreApplication::instance())
+    if (!watch_) {
         watch_ = std::make_unique<DeliveryWatch>(*this);
+        waiting_->watch = watch_.get();
+    }
     unsigned grid = 0;
     for (const Period &p : periods)
         grid = std::gcd(grid, p.ms);
@@ -86,6 +118,7 @@ bool TimerFdTicks::start(std::vector<Period> periods)
     if (timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr) != 0)
         return false;
     posted_ = 0;
+    ++generation_;
     running_ = true;
     notifier_->setEnabled(true);
     return true;
@@ -97,6 +130,7 @@ void TimerFdTicks::kill()
         return;
     running_ = false;
     notifier_->setEnabled(false);
+    run_now_->stop();
     // Disarming also clears the count of expirations not yet read.
     const itimerspec off{};
     timerfd_settime(fd_, 0, &off, nullptr);
@@ -106,7 +140,7 @@ void TimerFdTicks::catch_up()
 {
     // The clock tells whether one fell due: no system call for nothing.
     if (running_ && Clock::now() >= moment(posted_ + 1))
-        post_due(true);
+        read_due(true);
 }
 
 TimerFdTicks::Clock::time_point TimerFdTicks::moment(uint64_t expiration) const
@@ -114,24 +148,62 @@ TimerFdTicks::Clock::time_point TimerFdTicks::moment(uint64_t expiration) const
     return first_ + step_ * int64_t(expiration - 1);
 }
 
-void TimerFdTicks::post_due(bool catching_up)
+bool TimerFdTicks::due(size_t period, uint64_t expiration, Clock::time_point at) const
+{
+    const Period &p = periods_[period];
+    return expiration % every_[period] == 0 && !(p.busy && p.busy->was_set_at(at));
+}
+
+void TimerFdTicks::read_due(bool catching_up)
 {
     uint64_t count = 0;
     if (!running_ || ::read(fd_, &count, sizeof count) != ssize_t(sizeof count))
         return;
-    for (uint64_t n = 0; n < count; ++n) {
-        const uint64_t expiration = ++posted_;
-        const Clock::time_point at = moment(expiration);
-        for (size_t i = 0; i < periods_.size(); ++i) {
-            const Period &p = periods_[i];
-            if (expiration % every_[i] != 0 || (p.busy && p.busy->was_set_at(at)))
-                continue;
-            const bool ahead = catching_up && at >= delivery_began_;
-            QCoreApplication::postEvent(p.target, new QEvent(p.type),
-                                        ahead ? Qt::HighEventPriority : Qt::NormalEventPriority);
-        }
-    }
+    const uint64_t first = posted_ + 1;
+    posted_ += count;
     for (const Period &p : periods_)
         if (p.busy)
-            p.busy->forget_before(moment(posted_));
+            p.busy->forget_before(moment(first));
+    // One tick on its own, at rest, runs in this same turn of the event
+    // loop, once the socket notifiers are done: run inside the timer's own
+    // notifier, work that opens a modal loop would keep the other
+    // notifiers from being served in it. A burst, whatever comes while its
+    // messages wait, and what comes inside a tick's work are posted.
+    if (!catching_up && count == 1 && waiting_->count == 0 && sending_ == 0 && !run_now_->isActive()) {
+        run_now_expiration_ = first;
+        run_now_->start();
+        return;
+    }
+    for (uint64_t expiration = first; expiration <= posted_; ++expiration)
+        post(expiration, catching_up);
+}
+
+void TimerFdTicks::send_now(uint64_t expiration)
+{
+    const Clock::time_point at = moment(expiration);
+    const uint64_t generation = generation_;
+    ++sending_;
+    for (size_t i = 0; i < periods_.size(); ++i) {
+        // A tick's work may have stopped the ticks, or started them anew.
+        if (!running_ || generation != generation_)
+            break;
+        if (!due(i, expiration, at))
+            continue;
+        delivery_began_ = Clock::now();
+        QEvent tick(periods_[i].type);
+        QCoreApplication::sendEvent(periods_[i].target, &tick);
+    }
+    --sending_;
+}
+
+void TimerFdTicks::post(uint64_t expiration, bool catching_up)
+{
+    const Clock::time_point at = moment(expiration);
+    for (size_t i = 0; i < periods_.size(); ++i) {
+        if (!due(i, expiration, at))
+            continue;
+        const bool ahead = catching_up && at >= delivery_began_;
+        QCoreApplication::postEvent(periods_[i].target, new TickMessage(periods_[i].type, waiting_),
+                                    ahead ? Qt::HighEventPriority : Qt::NormalEventPriority);
+    }
 }

@@ -10,6 +10,11 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -185,6 +190,41 @@ TEST(TimerFdTicks, KillStopsTheTicksAndTheyStartAgain)
     r.onTick = nullptr;
     ASSERT_TRUE(ticks.start({r.period(5, nullptr, kFirstTick)}));
     EXPECT_TRUE(pumpUntil([&] { return r.order.size() >= 3; }));
+}
+
+TEST(TimerFdTicks, AModalLoopInsideATickServesTheOtherSocketsAndTicks)
+{
+    // A tick's work that waits in a loop of its own (a message box, a wait
+    // for the link) must still see bytes arrive on the other sockets and
+    // the ticks of the other period.
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    QSocketNotifier bytes(fds[0], QSocketNotifier::Read);
+    bool arrived = false;
+    QObject::connect(&bytes, &QSocketNotifier::activated, [&] {
+        char c;
+        arrived = ::read(fds[0], &c, 1) == 1 || arrived;
+    });
+    Receiver r;
+    BusyFlag busy;
+    TimerFdTicks ticks;
+    ASSERT_TRUE(ticks.start({r.period(5, &busy, kFirstTick), r.period(5, nullptr, kSecondTick)}));
+    bool waited = false;
+    r.onTick = [&](char c) {
+        if (c != 'a' || waited)
+            return;
+        waited = true;
+        busy = true;
+        const size_t before = count(r.order, 'b');
+        QTimer::singleShot(10, [&] { EXPECT_EQ(::write(fds[1], "x", 1), 1); });
+        EXPECT_TRUE(pumpUntil([&] { return arrived && count(r.order, 'b') >= before + 3; }, 2000))
+            << r.order << (arrived ? "" : ": no bytes");
+        busy = false;
+    };
+    EXPECT_TRUE(pumpUntil([&] { return waited && count(r.order, 'a') >= 3; }));
+    ticks.kill();
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(BusyFlag, RemembersWhenItWasSetUntilForgotten)
