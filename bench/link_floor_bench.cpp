@@ -28,6 +28,7 @@
 #include "platform/event_loop.h"
 #include "platform/mm_timer.h"
 #include "platform/timerfd_ticks.h"
+#include "rest_poll.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -53,50 +54,6 @@ namespace {
 
 using bench::pump_for;
 
-// The link at rest, reduced to its rhythm: the same request bytes every
-// time, built once by the link's own framing.
-class StatusPoll {
-public:
-    explicit StatusPoll(QTcpSocket &socket) : socket_(socket), request_(frames::frame_command("RR"))
-    {
-        QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read_answers(); });
-    }
-
-    // The 5 ms tick's share of the link, as the transmitter steps: send
-    // when idle; once an answer has come in, idle again for the next tick.
-    void tick()
-    {
-        if (!waiting_) {
-            // One send() straight to the kernel, as the link does it.
-            ::send(int(socket_.socketDescriptor()), request_.constData(), size_t(request_.size()),
-                   MSG_NOSIGNAL | MSG_DONTWAIT);
-            waiting_ = true;
-            answered_ = false;
-        } else if (answered_) {
-            waiting_ = false;
-            ++exchanges;
-        }
-    }
-
-    long exchanges = 0;
-
-private:
-    // Everything the kernel holds, into one buffer kept for the run; an
-    // answer is in when a read ends with its end byte.
-    void read_answers()
-    {
-        qint64 n = 0;
-        while ((n = socket_.read(buffer_, sizeof buffer_)) > 0)
-            answered_ = answered_ || buffer_[n - 1] == frames::ETX;
-    }
-
-    QTcpSocket &socket_;
-    const QByteArray request_;
-    char buffer_[8192];
-    bool waiting_ = false;
-    bool answered_ = false;
-};
-
 const QEvent::Type TICK_5MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_10MS = QEvent::Type(QEvent::registerEventType());
 const QEvent::Type TICK_100MS = QEvent::Type(QEvent::registerEventType());
@@ -111,7 +68,7 @@ struct ProgramTicks {
 // A plain shown window that runs the ticks it is given.
 class FloorWindow : public QWidget {
 public:
-    StatusPoll *poll = nullptr;      // no link when null
+    bench::RestPoll *poll = nullptr; // no link when null
     ProgramTicks *program = nullptr; // its ticks' busy flags set while they run
     long ticks_5ms = 0, ticks_10ms = 0, ticks_100ms = 0;
 
@@ -320,7 +277,7 @@ int main(int argc, char **argv)
         return 1;
     }
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    StatusPoll poll(socket);
+    bench::RestPoll poll(socket, {"RR"});
 
     MMTimer mm;
     GuiTimers gui(w);

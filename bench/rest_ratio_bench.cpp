@@ -24,6 +24,7 @@
 #include "bench_support.h"
 #include "link/frames.h"
 #include "platform/event_loop.h"
+#include "rest_poll.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -50,48 +51,6 @@ namespace {
 
 // ---- The floor client -------------------------------------------------
 
-// The poll at rest, as the program's generator sends it, one command on
-// the tick after the previous answer came in.
-class RestPoll {
-public:
-    explicit RestPoll(QTcpSocket &socket) : socket_(socket)
-    {
-        for (const char *c : {"RR", "RR", "RR", "RR", "RR", "RR", "ZG", "TG"})
-            commands_ << frames::frame_command(c);
-        QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read_answers(); });
-    }
-
-    void tick()
-    {
-        if (!waiting_) {
-            const QByteArray &c = commands_[next_];
-            next_ = (next_ + 1) % commands_.size();
-            // One send() straight to the kernel, as the link does it.
-            ::send(int(socket_.socketDescriptor()), c.constData(), size_t(c.size()),
-                   MSG_NOSIGNAL | MSG_DONTWAIT);
-            waiting_ = true;
-            answered_ = false;
-        } else if (answered_) {
-            waiting_ = false;
-        }
-    }
-
-private:
-    void read_answers()
-    {
-        qint64 n = 0;
-        while ((n = socket_.read(buffer_, sizeof buffer_)) > 0)
-            answered_ = answered_ || buffer_[n - 1] == frames::ETX;
-    }
-
-    QTcpSocket &socket_;
-    QList<QByteArray> commands_;
-    qsizetype next_ = 0;
-    char buffer_[8192];
-    bool waiting_ = false;
-    bool answered_ = false;
-};
-
 int floor_client(quint16 port)
 {
     QWidget w;
@@ -102,7 +61,8 @@ int floor_client(quint16 port)
     if (!socket.waitForConnected(10000))
         return 1;
     socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    RestPoll poll(socket);
+    // The poll at rest, as the program's generator sends it.
+    bench::RestPoll poll(socket, {"RR", "RR", "RR", "RR", "RR", "RR", "ZG", "TG"});
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] { poll.tick(); });
