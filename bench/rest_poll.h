@@ -32,7 +32,8 @@ public:
             const QByteArray &c = commands_[next_];
             next_ = (next_ + 1) % commands_.size();
             // One send() straight to the kernel, as the link does it.
-            ::send(int(socket_.socketDescriptor()), c.constData(), size_t(c.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ::send(int(socket_.socketDescriptor()), c.constData(), size_t(c.size()),
+                   MSG_NOSIGNAL | MSG_DONTWAIT);
             waiting_ = true;
             answered_ = false;
         } else if (answered_) {

@@ -183,10 +183,18 @@ QString sequenceCurveName(const QString &folder, const QString &first_id, const 
 void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,
                      const std::function<bool(const QString &)> &save)
 {
+    auto_save_curve(
+        flags, [&ctx] { return ctx; }, save);
+}
+
+void auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
+                     const std::function<bool(const QString &)> &save)
+{
     if (!flags.save_graph_required) {
         flags.seq_graph_saved = true;
         return;
     }
+    const AutoSaveContext ctx = context();
     if (!ctx.seq_started) {
         flags.save_graph_required = false;
         save(autoCurveName(ctx.auto_save_graph_path, ctx.serial, ctx.now));

@@ -56,6 +56,10 @@ struct AutoSaveFlags {
 // under the given name and reports whether that worked.
 void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,
                      const std::function<bool(const QString &)> &save);
+// The same with the context made only when a save is due: asked on every
+// transmitter call, and at rest none is.
+void auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
+                     const std::function<bool(const QString &)> &save);
 
 // The data-drop alarm is due (missed samples with recording on, not yet shown).
 bool datadrop_alarm_due(int err_count, bool graph_on, bool datadrop_shown);

@@ -479,8 +479,10 @@ private:
     bool tick_work_ran = false;       // the 5 ms tick's work has run at least once
     bool after_show_deferred = false; // WM_AFTER_SHOW came before the first tick's work
     int exports_waiting = 0;          // scanned exports running, one inside the other
-    // Where show_tabs last found its five pages in PageControl1.
+    // Where show_tabs last found its five pages in PageControl1, and how
+    // many pages it had then.
     std::array<int, 5> shown_tab_index{-1, -1, -1, -1, -1};
+    int shown_tab_count = -1;
     QColor panel3_brush; // kept between paints, as a canvas brush is
 };
 

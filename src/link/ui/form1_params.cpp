@@ -160,22 +160,27 @@ void TForm1::hide_param_tabs()
 
 void TForm1::show_tabs()
 {
-    // Asked on every tick: the pages' places are kept (checked before use)
-    // rather than searched for, and an unchanged tab is left alone.
+    // Asked on every tick: the pages' places are kept rather than searched
+    // for, and an unchanged tab is left alone. Hiding a tab keeps every
+    // page's place; only a page added or taken away (the page control's
+    // count changed) has them looked up again.
     QTabWidget *tabs = shell_ui_.PageControl1;
+    if (!tabs)
+        return;
     const bool sequencer = settings_.sequencer_enabled;
     const std::pair<QWidget *, bool> wanted[] = {{shell_ui_.TabSheet11, true},
                                                  {shell_ui_.TabSheet3, true},
                                                  {shell_ui_.TabSheet4, parts_.access->supervisor() > 1},
                                                  {shell_ui_.Sequencer1, sequencer},
                                                  {shell_ui_.Sequencer2, sequencer}};
+    if (shown_tab_count != tabs->count()) {
+        shown_tab_count = tabs->count();
+        for (size_t i = 0; i < shown_tab_index.size(); ++i)
+            shown_tab_index[i] = wanted[i].first ? tabs->indexOf(wanted[i].first) : -1;
+    }
     for (size_t i = 0; i < shown_tab_index.size(); ++i) {
-        const auto [page, visible] = wanted[i];
-        int &index = shown_tab_index[i];
-        if (!tabs || !page)
-            continue;
-        if (index < 0 || tabs->widget(index) != page)
-            index = tabs->indexOf(page);
+        const int index = shown_tab_index[i];
+        const bool visible = wanted[i].second;
         if (index >= 0 && tabs->isTabVisible(index) != visible)
             tabs->setTabVisible(index, visible);
     }

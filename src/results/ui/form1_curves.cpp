@@ -238,14 +238,16 @@ void TForm1::exchange_drop_files()
 void TForm1::auto_curve_save()
 {
     AutoSaveFlags flags{curves_.live.save_graph_required, curves_.seq_graph_saved, curves_.rec.graph_on};
-    AutoSaveContext ctx;
-    ctx.auto_save_graph_path = settings_.auto_save_graph_path;
-    ctx.serial = link_.xlb_serial;
-    // Asked on every transmitter call; the clock only for a save.
-    if (flags.save_graph_required)
+    // Asked on every transmitter call: the context only for a save.
+    const auto context = [this] {
+        AutoSaveContext ctx;
+        ctx.auto_save_graph_path = settings_.auto_save_graph_path;
+        ctx.serial = link_.xlb_serial;
         ctx.now = QDateTime::currentDateTime();
-    parts_.sequencer->sequence_context(ctx);
-    ::auto_save_curve(flags, ctx, [this](const QString &name) { return save_graphics(name); });
+        parts_.sequencer->sequence_context(ctx);
+        return ctx;
+    };
+    ::auto_save_curve(flags, context, [this](const QString &name) { return save_graphics(name); });
     curves_.live.save_graph_required = flags.save_graph_required;
     curves_.seq_graph_saved = flags.seq_graph_saved;
     curves_.rec.graph_on = flags.graph_on;
