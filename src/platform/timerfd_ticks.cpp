@@ -1,9 +1,9 @@
 #include "platform/timerfd_ticks.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -73,7 +73,6 @@ TimerFdTicks::~TimerFdTicks()
 {
     kill();
     watch_.reset();
-    run_now_.reset();
     notifier_.reset();
     if (fd_ >= 0)
         ::close(fd_);
@@ -92,11 +91,15 @@ bool TimerFdTicks::start(std::vector<Period> periods)
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                          [this] { read_due(false); });
-        run_now_ = std::make_unique<QTimer>();
-        run_now_->setSingleShot(true);
-        run_now_->setInterval(0);
-        QObject::connect(run_now_.get(), &QTimer::timeout, run_now_.get(),
-                         [this] { send_now(run_now_expiration_); });
+        // The loop says it is awake when it comes back for its next turn,
+        // before it sends the messages posted meanwhile.
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                         notifier_.get(), [this] {
+                             if (run_now_pending_) {
+                                 run_now_pending_ = false;
+                                 send_now(run_now_expiration_);
+                             }
+                         });
     }
     if (!watch_) {
         watch_ = std::make_unique<DeliveryWatch>(*this);
@@ -130,7 +133,7 @@ void TimerFdTicks::kill()
         return;
     running_ = false;
     notifier_->setEnabled(false);
-    run_now_->stop();
+    run_now_pending_ = false;
     // Disarming also clears the count of expirations not yet read.
     const itimerspec off{};
     timerfd_settime(fd_, 0, &off, nullptr);
@@ -164,14 +167,16 @@ void TimerFdTicks::read_due(bool catching_up)
     for (const Period &p : periods_)
         if (p.busy)
             p.busy->forget_before(moment(first));
-    // One tick on its own, at rest, runs in this same turn of the event
-    // loop, once the socket notifiers are done: run inside the timer's own
-    // notifier, work that opens a modal loop would keep the other
-    // notifiers from being served in it. A burst, whatever comes while its
-    // messages wait, and what comes inside a tick's work are posted.
-    if (!catching_up && count == 1 && waiting_->count == 0 && sending_ == 0 && !run_now_->isActive()) {
+    // One tick on its own, at rest, runs as soon as the loop comes back,
+    // ahead of what was posted meanwhile, as its message would have, but
+    // without the wake-up a message costs. Not here inside the timer's own
+    // notifier: a modal loop opened by a tick's work there stalled the link
+    // (a reconnect's load never got its answers). A burst, whatever comes
+    // while its messages wait, and what comes inside a tick's work are
+    // posted.
+    if (!catching_up && count == 1 && waiting_->count == 0 && sending_ == 0 && !run_now_pending_) {
         run_now_expiration_ = first;
-        run_now_->start();
+        run_now_pending_ = true;
         return;
     }
     for (uint64_t expiration = first; expiration <= posted_; ++expiration)

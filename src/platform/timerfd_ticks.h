@@ -6,15 +6,16 @@
 //
 // The periods share one grid (their greatest common divisor). At rest the
 // timer is read once per grid step and finds one expiration: its ticks are
-// sent to their targets in the same turn of the event loop, as events of
-// their periods' types, with no message queued for them, which would cost
-// the thread a second turn of its event loop on every tick. When the thread was held up, the kernel
-// counts the expirations that passed; their ticks are then posted as
-// messages, as the timer thread of the original posted them, one after
-// another, so they run as a burst; ticks read while such messages wait are
-// posted behind them, so the order stays. A period's tick that fell due
-// while its busy flag was set is dropped: that thread posted nothing while
-// the flag was set.
+// sent to their targets as events of their periods' types when the event
+// loop comes back for its next turn, ahead of what was posted meanwhile,
+// with no message queued for them, which would cost the thread a wake-up
+// and a second turn of its event loop on every tick. When the thread was
+// held up, the kernel counts the expirations that passed; their ticks are
+// then posted as messages, as the timer thread of the original posted
+// them, one after another, so they run as a burst; ticks read while such
+// messages wait are posted behind them, so the order stays. A period's
+// tick that fell due while its busy flag was set is dropped: that thread
+// posted nothing while the flag was set.
 #include "platform/busy_flag.h"
 
 #include <QEvent>
@@ -26,7 +27,6 @@
 
 class QObject;
 class QSocketNotifier;
-class QTimer;
 
 class TimerFdTicks {
 public:
@@ -74,9 +74,9 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<DeliveryWatch> watch_; // notes when a posted tick's delivery begins
     std::shared_ptr<Waiting> waiting_;     // the posted ticks not yet delivered
-    std::unique_ptr<QTimer> run_now_;      // runs a tick read on its own
+    bool run_now_pending_ = false;         // a tick read on its own, run when the loop comes back
     uint64_t run_now_expiration_ = 0;
-    int sending_ = 0; // ticks being run by run_now_
+    int sending_ = 0; // such ticks running
     Clock::time_point delivery_began_;
     bool running_ = false;
     std::vector<Period> periods_;
