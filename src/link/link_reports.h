@@ -21,6 +21,9 @@ public:
     virtual void status_panel3_changed() = 0;   // " " poll, ">" command, "E" time-out, "" closed
     // Protocol monitor: "> " + sent command or "< " + received answer.
     virtual void monitor(const QByteArray &line) = 0;
+    // Whether the monitor shows lines now: a line is made only then, as
+    // every command and answer would make one.
+    virtual bool monitoring() const { return true; }
     // Six unanswered sends of one command: disconnect and tell the user.
     virtual void give_up() = 0;
     // The transmitter's first duty on every call: the firmware-update menu item.

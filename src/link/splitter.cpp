@@ -55,7 +55,8 @@ SplitRest split_frames(LinkState &s, QByteArray buffer, qsizetype scanned)
                 const QByteArray frame = buffer.mid(stx, i - stx + 1);
                 parse_stx_dataset(s, frame);
                 s.stxdataset_received = true;
-                s.reports->monitor("< " + frame);
+                if (s.reports->monitoring())
+                    s.reports->monitor("< " + frame);
             }
             base = i + 1;
             stx = ack = so = -1;

@@ -31,7 +31,8 @@ void Transmitter::Timer1Timer()
                 s.stxdataset_received = false;
             s.last_out_time = s.monotonic_ms();
             s.timer_status = 10;
-            s.reports->monitor("> " + s.last_out_cmd);
+            if (s.reports->monitoring())
+                s.reports->monitor("> " + s.last_out_cmd);
         }
     }
 

@@ -339,6 +339,7 @@ private:
     void clock_reference_changed() override;
     void status_panel3_changed() override;
     void monitor(const QByteArray &line) override;
+    bool monitoring() const override;
     void give_up() override;
     void update_menu() override;
 

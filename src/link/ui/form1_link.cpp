@@ -130,6 +130,12 @@ void TForm1::monitor(const QByteArray &line)
         form_debug->add_line(line);
 }
 
+// The monitor window takes lines only while it is shown.
+bool TForm1::monitoring() const
+{
+    return form_debug && form_debug->isVisible();
+}
+
 void TForm1::give_up()
 {
     BtnDisconnectClick();
