@@ -1,11 +1,14 @@
 #include "link/link_transport.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -29,7 +32,14 @@ void report(const LinkTransport::ErrorSink &sink, const QString &text)
 
 } // namespace
 
-LinkTransport::LinkTransport(LinkState &state, QObject *parent) : QObject(parent), s(state) {}
+LinkTransport::LinkTransport(LinkState &state, QObject *parent) : QObject(parent), s(state)
+{
+    // Right before the event loop waits it looks at every socket, and the
+    // sockets' own notifications then read what they hold before anything
+    // else runs (see read_lan).
+    if (QAbstractEventDispatcher *loop = QAbstractEventDispatcher::instance(thread()))
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, [this] { loop_looked_ = true; });
+}
 
 LinkTransport::~LinkTransport()
 {
@@ -172,6 +182,12 @@ void LinkTransport::on_tcp_ready()
 
 void LinkTransport::read_lan()
 {
+    // At rest every tick comes after the event loop waited for it, and that
+    // wait already took what the sockets held: looking again finds nothing.
+    // Ticks run one after another (a burst, or a tick straight after
+    // another's work) do look, as nothing read the sockets between them.
+    if (std::exchange(loop_looked_, false))
+        return;
     // One look at the kernel for all three sockets; only those that hold
     // bytes are read. (An empty wait would also report a time-out error on
     // the TCP socket every tick.)

@@ -74,7 +74,8 @@ public:
     void receive_results() { on_udp_ready(resultsocket, &LinkState::results_buffer); }
     // What the LAN sockets already hold, taken without waiting: the tick
     // calls it so a burst of queued ticks never times out an answer that
-    // sits unread behind them.
+    // sits unread behind them. Nothing to do when the event loop waited
+    // since the last call: its notifications read everything then.
     void read_lan();
 
     // Closing: each only when open.
@@ -99,4 +100,5 @@ private:
     QHostAddress cmdaddr;
     QHostAddress zorvoaddr_out;
     quint16 zorvo_port = 0;
+    bool loop_looked_ = false; // the event loop waited since the last read_lan
 };

@@ -208,6 +208,30 @@ TEST(LanTransport, UdpOnlyFromTheControllerAndNoLongerThanOneReceive)
                                            "A\x0F"));
 }
 
+// The event loop's wait reads the sockets for the tick that follows it;
+// ticks in a row (a burst after a hold-up) read for themselves.
+TEST(LanTransport, TicksInARowReadWhatCameBetweenThem)
+{
+    SimController sim;
+    ASSERT_TRUE(sim.listenTcp());
+    LinkState s;
+    LinkTransport t(s);
+    ASSERT_TRUE(t.connect_tcp(QHostAddress::LocalHost, sim.tcpPort()));
+    ASSERT_TRUE(t.open_results_port(freeUdpPort(), {}));
+    sim.setUdpTargets(QHostAddress::LocalHost, 0, t.results_port());
+
+    // One turn of the loop that waits (for a zero timer).
+    QTimer::singleShot(0, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    t.read_lan();
+    // On loopback the datagram is queued before the send returns.
+    sim.push(SimController::Channel::Results, "\x0E"
+                                              "A\x0F");
+    t.read_lan(); // nothing ran the loop since the last tick
+    EXPECT_EQ(s.results_buffer, QByteArray("\x0E"
+                                           "A\x0F"));
+}
+
 TEST(LanTransport, BusyUdpPortGivesSocketErrorWithHexCode)
 {
     QUdpSocket busy;
