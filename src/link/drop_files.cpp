@@ -7,9 +7,7 @@
 #include "common/win1252.h"
 #include "platform/paths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,12 +89,13 @@ QString firstLine(const QByteArray &all)
 
 // Reads a drop file and tells the protocol monitor once about one that is
 // skipped, until it is usable or gone again.
-DropFile take(const QDir &dir, const char *name, DropFileIo &io)
+DropFile take(const QString &folder, const char *name, DropFileIo &io)
 {
-    const QString file = QLatin1String(name);
-    DropFile f = readDropFile(dir.filePath(file));
+    const QLatin1String file(name);
+    DropFile f = readDropFile(paths::inFolder(folder, file));
     if (f.state != DropFile::skipped) {
-        io.skipped_told.remove(file);
+        if (!io.skipped_told.isEmpty()) // at rest it is: no name made for nothing
+            io.skipped_told.remove(file);
     } else if (!io.skipped_told.contains(file)) {
         io.skipped_told.insert(file);
         io.notes << file + QStringLiteral(" skipped: ") + f.why;
@@ -133,33 +132,34 @@ int dropFileNumber(const QString &line)
 void exchange_drop_files(const QString &folder, DropFileIo &io,
                          const std::function<void(const QString &)> &scanned)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    // A folder that cannot be found holds no drop file: the look for the
+    // scan file and the input file finds neither, and nothing else happens.
+    if (folder.isEmpty())
         return;
-    const QDir dir(folder);
 
     // The scan file is handed over like a scanned line and removed; one
     // that cannot be read stays for the next exchange.
-    const DropFile scan = take(dir, "sp_scan.str", io);
+    const DropFile scan = take(folder, "sp_scan.str", io);
     if (scan.state == DropFile::read) {
-        QFile::remove(dir.filePath(QStringLiteral("sp_scan.str")));
+        QFile::remove(paths::inFolder(folder, QStringLiteral("sp_scan.str")));
         if (scanned)
             scanned(firstLine(scan.bytes));
     }
 
-    const DropFile din = take(dir, "sp_din_trig.str", io);
+    const DropFile din = take(folder, "sp_din_trig.str", io);
     if (din.state == DropFile::absent || din.state == DropFile::skipped)
         return;
     if (din.state == DropFile::read)
         io.digital_in_changed =
             (io.digital_in_changed & ~0xFF) | (dropFileNumber(firstLine(din.bytes)) & 0xFF);
 
-    writeWholeFile(dir.filePath(QStringLiteral("sp_dout_trig.str")),
+    writeWholeFile(paths::inFolder(folder, QStringLiteral("sp_dout_trig.str")),
                    "0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
                        "\r\n");
 
     // Its lines change no parameter.
-    if (take(dir, "sp_param.spa", io).state == DropFile::read) {
-        QFile::remove(dir.filePath(QStringLiteral("sp_param.spa")));
+    if (take(folder, "sp_param.spa", io).state == DropFile::read) {
+        QFile::remove(paths::inFolder(folder, QStringLiteral("sp_param.spa")));
         io.refresh_required = true;
     }
 }
