@@ -125,14 +125,22 @@ qint64 ms_between(const QDateTime &a, const QDateTime &b)
 void parse_clock(LinkState &s, const QByteArray &frame)
 {
     const QDateTime pc = as_naive(s.pc_time());
-    const QDateTime ctrl = controller_time(at(frame, 4, 15));
-    if (ctrl.isValid()) {
-        s.lb_date = QStringLiteral("20") + text_at(frame, 4, 5) + "-" + text_at(frame, 6, 7) + "-" +
-                    text_at(frame, 8, 9);
-        s.lb_time = text_at(frame, 10, 11) + ":" + text_at(frame, 12, 13) + ":" + text_at(frame, 14, 15);
-    } else {
-        s.lb_date = s.lb_time = QStringLiteral("-");
+    // The controller's clock is asked for many times a second and moves
+    // once a second: its time and texts are made when its digits moved.
+    const QByteArray digits = at(frame, 4, 15);
+    if (!s.clock_read || digits != s.clock_digits) {
+        s.clock_read = true;
+        s.clock_digits = digits;
+        s.clock_controller_time = controller_time(digits);
+        if (s.clock_controller_time.isValid()) {
+            s.lb_date = QStringLiteral("20") + text_at(frame, 4, 5) + "-" + text_at(frame, 6, 7) + "-" +
+                        text_at(frame, 8, 9);
+            s.lb_time = text_at(frame, 10, 11) + ":" + text_at(frame, 12, 13) + ":" + text_at(frame, 14, 15);
+        } else {
+            s.lb_date = s.lb_time = QStringLiteral("-");
+        }
     }
+    const QDateTime &ctrl = s.clock_controller_time;
     const qint64 difference = ms_between(pc, ctrl);
     // 1/32768-second ticks; difference stays below 2^43 ms, so the product
     // stays well inside 64 bits. Division truncates toward zero.

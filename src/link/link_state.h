@@ -70,6 +70,10 @@ struct LinkState {
     // that reads 0 puts the difference far beyond 32 bits).
     QString lb_date, lb_time, lb_diffsec, lb_runtime, lb_diffticks, lb_deviation, lb_set_date, lb_set_time;
     qint64 time_diffticks = 0;
+    // The controller clock's last digits and what they were read as.
+    bool clock_read = false;
+    QByteArray clock_digits;
+    QDateTime clock_controller_time;
     qint64 time_deviation = 0;
     QDateTime time_reference; // invalid until a "TR" answer: counts as time 0
 

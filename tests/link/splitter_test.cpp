@@ -390,4 +390,10 @@ TEST(AnswerParser, ControllerClockAndDrift)
     const qint64 ms = zero_time().msecsTo(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(z.time_diffticks, (-ms * 32768 / 1000) / 30);
     EXPECT_LT(z.time_diffticks, -(qint64(1) << 40));
+    // The next second's answer is read as its own.
+    parse_stx_dataset(z, "\x02TG"
+                         "260301120003"
+                         "xx\x03");
+    EXPECT_EQ(z.lb_date, "2026-03-01");
+    EXPECT_EQ(z.lb_time, "12:00:03");
 }
