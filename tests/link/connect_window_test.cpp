@@ -7,6 +7,7 @@
 #include "link/frames.h"
 #include "link/ui/unit_debug.h"
 #include "support/cpu_share.h"
+#include "support/lan_settings.h"
 #include "support/link_spies.h"
 #include "support/modal_closer.h"
 #include "support/paint_counter.h"
@@ -33,13 +34,6 @@
 #include <mutex>
 
 namespace {
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
 
 // The simulated controller on a thread of its own: it answers at once even
 // while the window's thread is blocked.

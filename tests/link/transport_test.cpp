@@ -8,6 +8,7 @@
 #include "link/splitter.h"
 #include "link/transmitter.h"
 #include "platform/device_list.h"
+#include "support/lan_settings.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
 
@@ -24,13 +25,6 @@ struct DevicesFile {
     DevicesFile() { qputenv("SPINDORA_DEVICES", path.toLocal8Bit()); }
     ~DevicesFile() { qunsetenv("SPINDORA_DEVICES"); }
 };
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
 
 } // namespace
 

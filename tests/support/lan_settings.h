@@ -7,7 +7,8 @@
 
 class QUdpSocket;
 
-// A UDP port free on this machine at the time of asking.
+// A UDP port free on this machine at the time of asking, outside the
+// kernel's ephemeral range and not handed out before by this process.
 quint16 freeUdpPort();
 
 // LAN connection to the controller at 127.0.0.1:port, no footswitch.
