@@ -78,19 +78,11 @@ int32_t str2int(const QString &text)
         return 0;
 
     if (hex) {
-        uint32_t value = 0;
-        int significant = 0;
-        for (; i < n; ++i) {
-            const int d = hexDigit(text[i]);
-            if (d < 0)
+        HexPattern digits;
+        for (; i < n; ++i)
+            if (!digits.add(text[i]))
                 return 0;
-            if (significant > 0 || d != 0)
-                ++significant;
-            if (significant > 8)
-                return 0;
-            value = (value << 4) | uint32_t(d);
-        }
-        const int32_t pattern = int32_t(value);
+        const int32_t pattern = digits.pattern();
         return negative ? int32_t(0u - uint32_t(pattern)) : pattern;
     }
 

@@ -9,6 +9,31 @@
 // Value of a hexadecimal digit (either case); -1 for any other character.
 int hexDigit(QChar c);
 
+// Collects the hexadecimal digits of a number as str2int reads them: at most
+// eight significant ones, kept as the 32-bit pattern they spell.
+class HexPattern {
+public:
+    // Takes the next character; false when it is no hexadecimal digit or a
+    // ninth significant one (the number then reads as 0).
+    bool add(QChar c)
+    {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return false;
+        if (significant_ > 0 || d != 0)
+            ++significant_;
+        if (significant_ > 8)
+            return false;
+        value_ = (value_ << 4) | uint32_t(d);
+        return true;
+    }
+    int32_t pattern() const { return int32_t(value_); }
+
+private:
+    uint32_t value_ = 0;
+    int significant_ = 0;
+};
+
 // Whole number in decimal, or hexadecimal after "$", "x", "X", "0x" or "0X"
 // (at most 8 significant hex digits, the 32-bit pattern taken as signed).
 // Leading blanks and a sign are allowed; anything else gives 0.

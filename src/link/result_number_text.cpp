@@ -26,19 +26,11 @@ int32_t hex(const QByteArray &frame, int pos, int len)
     const QByteArrayView f = field_view(frame, pos, len);
     if (f.isEmpty())
         return 0;
-    uint32_t value = 0;
-    int significant = 0;
-    for (char c : f) {
-        const int d = hexDigit(QChar(uchar(c)));
-        if (d < 0)
+    HexPattern digits;
+    for (char c : f)
+        if (!digits.add(QChar(uchar(c))))
             return 0;
-        if (significant > 0 || d != 0)
-            ++significant;
-        if (significant > 8)
-            return 0;
-        value = (value << 4) | uint32_t(d);
-    }
-    return int32_t(value);
+    return digits.pattern();
 }
 
 double decimal(const QByteArray &frame, int pos, int len)
