@@ -11,6 +11,7 @@
 #include "support/modal_closer.h"
 #include "support/program_process.h"
 #include "support/sim_controller.h"
+#include "support/sim_params.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -86,6 +87,85 @@ TEST(SignalClose, EndsTheProgramWhileABoxWaits)
     }
 }
 
+// A shut-down confirms nothing: the controller error window open at the
+// signal asks for no clear, so "EC" never reaches the controller. What it
+// said goes to stderr, and so does what every notice open then said (they
+// are not modal and only vanish).
+TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
+{
+    enum class Open { controller_error, data_drop_notice, waiting_results_notice };
+    struct Case {
+        const char *name;
+        Open open;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"controller error", Open::controller_error,
+         "User parameter structure fault! Loading default values!"},
+        {"data-drop notice", Open::data_drop_notice, "Data drop in graph! Reduce output rate!"},
+        {"waiting-results notice", Open::waiting_results_notice, "Results wait for the daily result log"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimController sim;
+        SimParams store(2, 2);
+        sim.programs = 2;
+        sim.steps = 2;
+        sim.controller_version = "V2.14.05"; // recent: no update notice
+        sim.answer_hook = [&](const QByteArray &cmd) { return store.answer(cmd); };
+        ASSERT_TRUE(sim.listenTcp());
+        QTemporaryDir home;
+        const QString folder = home.path() + "/.config/spindora_QX";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QString settings =
+            QStringLiteral("[connection]\nconnect_type=1\nip1=127\nip2=0\nip3=0\nip4=1\nport=%1\n"
+                           "[options]\nauto_connect=1\n")
+                .arg(sim.tcpPort());
+        if (c.open == Open::waiting_results_notice) {
+            // A file stands where the log folder goes: the results wait.
+            const QString blocked = home.path() + "/blocked";
+            QFile file(blocked);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            settings += "auto_save_results=1\nauto_save_results_path=" + blocked + "\n";
+        }
+        QFile ini(folder + "/spindora_QXsig.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(settings.toUtf8());
+        ini.close();
+
+        QProcess proc;
+        startProgramIn(proc, home.path(), {"/i:sig"}, QString(), QProcess::SeparateChannels);
+        // Loaded: the poll runs.
+        ASSERT_TRUE(waitFor([&] { return sim.commands().contains("RR"); }, 20000))
+            << sim.commands().join(' ').toStdString() << proc.readAllStandardError().toStdString();
+        if (c.open == Open::controller_error) {
+            // The next status answer carries the error; its window opens.
+            sim.status.error = 1;
+            const qsizetype polls = sim.commands().count("RR");
+            ASSERT_TRUE(waitFor([&] { return sim.commands().count("RR") > polls; }, 20000));
+        } else {
+            QByteArray frames = SimController::idleSample(0);
+            if (c.open == Open::data_drop_notice) {
+                for (int i = 0; i < 30; ++i)
+                    frames += SimController::liveSample(1, i, 1 + 2 * i); // every other sample missing
+            } else {
+                frames = sim.resultFrame(0, 1, 2.0, 90, 0.4);
+            }
+            sim.push(SimController::Channel::Command, frames);
+            // Two commands later the program has read past the frames.
+            const qsizetype seen = sim.commands().size();
+            ASSERT_TRUE(waitFor([&] { return sim.commands().size() >= seen + 2; }, 20000));
+        }
+        signalProgram(proc, SIGTERM);
+        ASSERT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proc.exitCode(), 0);
+        const QByteArray err = proc.readAllStandardError();
+        EXPECT_TRUE(err.contains(c.text)) << err.toStdString();
+        EXPECT_FALSE(sim.commands().contains("EC")) << sim.commands().join(' ').toStdString();
+    }
+}
+
 TEST(SignalClose, BoxInsideTheTickClosesAndTheShutDownFollowsTheTick)
 {
     ConnectedWindow w(2, 2);
@@ -116,10 +196,16 @@ TEST(SignalClose, BoxInsideTheTickClosesAndTheShutDownFollowsTheTick)
         }
     });
     signalUnderTheWindow.start(20);
+    // An error below 256, whose OK would ask for the clear: the shut-down
+    // closing its window confirms nothing.
+    bool clear_requested = false;
+    QObject::connect(form_error, &QDialog::finished,
+                     [&] { clear_requested = clear_requested || w.form->link().error_clear_request; });
     w.sim.status.error = 5;
     ASSERT_TRUE(waitFor([&] { return w.form->closing(); }, 15000));
     EXPECT_TRUE(raised);
     EXPECT_FALSE(form_error->isVisible());
+    EXPECT_FALSE(clear_requested);
     EXPECT_TRUE(watch.seen);
     EXPECT_FALSE(watch.insideTick);
     EXPECT_FALSE(w.form->link().timer1_enabled); // disconnected

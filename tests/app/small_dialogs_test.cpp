@@ -52,8 +52,8 @@ bool drawn_inside(const QPixmap &logo)
 } // namespace
 
 // OK asks for the controller error clear when the window is of type 0,
-// Clear always; Escape and the window manager's close are OK, so the clear
-// is never skipped.
+// Clear always; the operator's Escape is OK. A close (the window manager's,
+// a session ending) confirms nothing and asks for no clear.
 TEST(ErrorWindow, OkClearAndEscapeRequestTheErrorClear)
 {
     enum Press { ok, clear, escape, wm_close };
@@ -63,9 +63,10 @@ TEST(ErrorWindow, OkClearAndEscapeRequestTheErrorClear)
         Press press;
         bool requested;
     };
-    const Case cases[] = {{0, false, ok, true},      {1, false, ok, false},      {2, false, ok, false},
-                          {1, true, clear, true},    {0, false, escape, true},   {0, true, escape, true},
-                          {1, false, escape, false}, {0, false, wm_close, true}, {1, false, wm_close, false}};
+    const Case cases[] = {
+        {0, false, ok, true},      {1, false, ok, false},       {2, false, ok, false},
+        {1, true, clear, true},    {0, false, escape, true},    {0, true, escape, true},
+        {1, false, escape, false}, {0, false, wm_close, false}, {1, false, wm_close, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.form_type << " " << c.press);
         TForm1 form({});

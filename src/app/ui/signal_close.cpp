@@ -1,5 +1,6 @@
 #include "app/ui/signal_close.h"
 
+#include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 
 #include <QApplication>
@@ -17,6 +18,41 @@ bool is_modal_dialog(QObject *o)
     return dialog && dialog->isWindow() && dialog->isModal();
 }
 
+// What a box or a notice says: a message box's text, the error window's;
+// other windows tell nothing.
+QString said_by(QObject *o)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(o))
+        return box->text();
+    if (auto *error = qobject_cast<Tform_error *>(o))
+        return error->error_text;
+    return QString();
+}
+
+// The program ends without anyone reading it: the text goes to the error
+// output, so nothing it said is lost.
+void tell(QObject *o)
+{
+    const QString text = said_by(o);
+    if (text.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+bool is_notice(QObject *o)
+{
+    auto *w = qobject_cast<QWidget *>(o);
+    return w && w->isWindow() && !is_modal_dialog(w) && !said_by(w).isEmpty();
+}
+
+void tell_open_notices()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && is_notice(w))
+            tell(w);
+}
+
 QList<QPointer<QWidget>> open_modal_dialogs()
 {
     QList<QPointer<QWidget>> out;
@@ -26,17 +62,15 @@ QList<QPointer<QWidget>> open_modal_dialogs()
     return out;
 }
 
-// Closed as Cancel or Escape would: through the dialog's own reject(), which
-// sets its answer to the negative one (a confirmation reads No). A dialog
-// whose only ways out are its buttons (the sequencer's) ignores that and is
-// ended all the same, with the answer it holds.
+// Closed as Cancel would: through the dialog's own reject(), which sets its
+// answer to the negative one (a confirmation reads No, the controller error
+// window confirms nothing). A dialog whose only ways out are its buttons
+// (the sequencer's) ignores that and is ended all the same, with the answer
+// it holds.
 void cancel(QDialog *dialog)
 {
     QPointer<QDialog> guard(dialog);
-    if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-        std::fprintf(stderr, "%s\n", qPrintable(box->text()));
-        std::fflush(stderr);
-    }
+    tell(dialog);
     dialog->reject();
     if (guard && guard->isVisible())
         guard->done(QDialog::Rejected);
@@ -75,6 +109,8 @@ void SignalClose::on_signal()
         requested_ = true;
         // From now on no box or dialog waits for an answer.
         qApp->installEventFilter(this);
+        // Notices that are not modal hold nothing up; they only vanish.
+        tell_open_notices();
     }
     // Those open now are answered before the shut-down starts: it ends
     // their loops, and the code waiting on them must read Cancel.
@@ -87,7 +123,11 @@ void SignalClose::on_signal()
 
 bool SignalClose::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && is_modal_dialog(watched))
-        cancel_when_shown(static_cast<QDialog *>(watched));
+    if (event->type() == QEvent::Show) {
+        if (is_modal_dialog(watched))
+            cancel_when_shown(static_cast<QDialog *>(watched));
+        else if (is_notice(watched))
+            tell(watched);
+    }
     return QObject::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "app/ui/unit_main.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -84,9 +85,13 @@ void Tform_error::btnclearClick()
     done(QDialog::Accepted);
 }
 
-void Tform_error::reject()
+void Tform_error::keyPressEvent(QKeyEvent *e)
 {
-    btnokClick();
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        btnokClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void Tform_error::setVisible(bool visible)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -26,10 +27,6 @@ public:
     void FormShow();
     void btnokClick();
     void btnclearClick();
-    // Escape (and a close from the window manager) does what OK does: the
-    // window has no other way out, and leaving it otherwise would skip the
-    // controller error clear that OK asks for.
-    void reject() override;
     // The window serves notices and controller errors alike, so it may be
     // open already when a caller shows it: that caller's text and colours
     // are shown then too, and exec() holds it modally.
@@ -38,6 +35,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    // Escape pressed by the operator does what OK does: the window has no
+    // other way out for the keyboard. Any other end (a close, the program
+    // shutting down) acknowledges nothing: no controller error is cleared
+    // that nobody confirmed.
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 extern Tform_error *form_error;
