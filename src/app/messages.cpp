@@ -75,6 +75,7 @@ constexpr Default kDefaults[] = {
     {95, u"No Sensor found in LAN!"},
     {96, u"Off"},
     {97, u"Stop"},
+    {98, u"Cancel"},
     {101, u"User parameter structure fault! Loading default values!"},
     {150, u"No."},
     {151, u"Date"},

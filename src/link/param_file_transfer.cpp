@@ -5,6 +5,7 @@
 #include "link/param_loader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -103,8 +104,9 @@ struct LoadPlan {
     int target = -1;
 };
 
-LoadPlan plan_from_dialog(const LinkState &link, const ParamState &p, const ParamFileContent &file,
-                          ParamFileHost &host)
+// nullopt: the dialog called the load off.
+std::optional<LoadPlan> plan_from_dialog(const LinkState &link, const ParamState &p,
+                                         const ParamFileContent &file, ParamFileHost &host)
 {
     const QList<int> sections = file.program_sections();
     QStringList file_entries;
@@ -115,6 +117,8 @@ LoadPlan plan_from_dialog(const LinkState &link, const ParamState &p, const Para
     for (int i = 0; i < programs(link); ++i)
         controller_entries << program_selector_text(i, p.program_names[size_t(i)]);
     const LoadChoice c = host.choose_load(file_entries, controller_entries);
+    if (c.cancelled)
+        return std::nullopt;
     LoadPlan plan;
     plan.all = c.option != 2;
     plan.basic = c.option == 1;
@@ -292,14 +296,19 @@ FileOutcome read_params(LinkState &link, ParamState &p, ParamFileState &files, P
             progress.close();
     });
 
+    // Every question first: a No or a load called off leaves the result
+    // table and the result header as they were.
+    if (other_sensor(p, file) && request.ask_update && !host.ask(messages[18]))
+        return FileOutcome::declined;
+    const std::optional<LoadPlan> chosen =
+        request.dialog ? plan_from_dialog(link, p, file, host) : plan_without_dialog(request);
+    if (!chosen)
+        return FileOutcome::cancelled;
+    const LoadPlan &plan = *chosen;
     if (settings.config_clear_values > 0)
         host.clear_results_for_load();
     take_result_header(file, settings, host);
-    if (other_sensor(p, file) && request.ask_update && !host.ask(messages[18]))
-        return FileOutcome::declined;
 
-    const LoadPlan plan =
-        request.dialog ? plan_from_dialog(link, p, file, host) : plan_without_dialog(request);
     const int per_program = steps(link) * 255 + 255;
     progress.max =
         (plan.all ? programs(link) * per_program + 255 : per_program) + (request.read_calib ? 255 : 0);

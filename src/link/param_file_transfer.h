@@ -12,11 +12,12 @@
 
 // The load-option dialog's answer: option 0 all programs, 1 all programs
 // and the basic parameters, 2 one program from the file entry into the
-// controller entry (-1: none chosen).
+// controller entry (-1: none chosen); or the load called off.
 struct LoadChoice {
     int option = 0;
     int file_entry = -1;
     int controller_entry = -1;
+    bool cancelled = false;
 };
 
 // What saving and loading need from the windows.
@@ -71,7 +72,8 @@ struct ParamLoadRequest {
 
 enum class FileOutcome {
     done,
-    declined,     // the sensor question answered No: nothing sent
+    declined,     // the sensor question answered No: nothing sent or cleared
+    cancelled,    // the option dialog called the load off: nothing sent or cleared
     no_file,      // missing or unreadable: nothing sent
     link_lost,    // the link dropped while waiting
     write_failed, // the file could not be written; an old file is kept

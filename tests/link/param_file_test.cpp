@@ -335,6 +335,34 @@ TEST(ParamFileLoad, QuestionsAndResultHeader)
     }
 }
 
+// A No to the sensor question or a load called off in the option dialog
+// sends nothing and leaves the result table and the header fields alone.
+TEST(ParamFileLoad, DeclinedOrCalledOffChangesNothing)
+{
+    struct Case {
+        const char *name;
+        bool other_sensor;
+        FileOutcome outcome;
+    };
+    const Case cases[] = {{"sensor question No", true, FileOutcome::declined},
+                          {"option dialog called off", false, FileOutcome::cancelled}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Station st;
+        st.write("f.sdp", c.other_sensor ? QByteArray(kFile).replace("P_0x05=20", "P_0x05=50") : kFile);
+        st.host.ask_answer = false;
+        st.host.choice.cancelled = true;
+        EXPECT_EQ(st.load("f.sdp", {false, true, true, 0}), c.outcome);
+        EXPECT_FALSE(st.host.events.contains("clear results"));
+        EXPECT_EQ(st.host.fields[0], QString());
+        EXPECT_FALSE(st.host.progress_visible);
+        EXPECT_FALSE(st.b.params.generator.restore_running);
+        for (int i = 0; i < 20; ++i)
+            st.b.tick();
+        EXPECT_TRUE(st.b.sent_without_poll().isEmpty());
+    }
+}
+
 TEST(ParamFileLoad, MissingUnreadableOrReadOnlyFiles)
 {
     Station st;

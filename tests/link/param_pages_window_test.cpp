@@ -6,6 +6,7 @@
 #include "app/ui/unit_progress.h"
 #include "link/ui/unit_file_select.h"
 #include "platform/ini_file.h"
+#include "results/result_table_model.h"
 #include "support/connected_window.h"
 #include "support/dialog_answers.h"
 #include "support/paint_counter.h"
@@ -307,6 +308,80 @@ TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
     ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("CW"); }, 15000));
     EXPECT_EQ(w.store.calib[0x00].value, 32768);
     EXPECT_FALSE(w.sim.commands().contains("PW"));
+}
+
+// The option dialog of a load from a file calls the load off through
+// Cancel, Escape and its close: nothing is written or stored, the result
+// table stays as it was and the poll goes on. OK loads and stores.
+TEST(ParamPagesWindow, TheLoadOptionDialogCallsTheLoadOff)
+{
+    DialogAnswers answers;
+    ConnectedWindow w{3, 2};
+    ASSERT_TRUE(w.loaded());
+    TForm1 &f = *w.form;
+    const result_table_model &results = *f.result_ui().results_model;
+    w.sim.push(SimController::Channel::Command, w.sim.resultFrame(0, 1, 2.0, 90, 0.4));
+    ASSERT_TRUE(waitFor([&] { return results.result_count() == 1; }));
+    const QString file = w.dir.filePath("f.sdp");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(crlf("[P00]\nP_0x01=12\nP_0xF0=First\n"));
+    }
+    // The test ends the option dialog itself.
+    answers.keep_open << form_file_select;
+    const auto sent_to_controller = [&](std::initializer_list<const char *> kinds) {
+        QList<QByteArray> out;
+        for (const QByteArray &c : w.sim.commands())
+            for (const char *kind : kinds)
+                if (c.startsWith(kind))
+                    out << c;
+        return out;
+    };
+
+    enum class End { cancel, escape, close, ok };
+    const std::pair<const char *, End> ends[] = {
+        {"Cancel", End::cancel}, {"Escape", End::escape}, {"close", End::close}, {"OK", End::ok}};
+    for (const auto &[name, end] : ends) {
+        SCOPED_TRACE(name);
+        QString cancel_caption;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&, end = end] {
+            if (QApplication::activeModalWidget() != form_file_select || !cancel_caption.isEmpty())
+                return;
+            cancel_caption = form_file_select->Button2->text();
+            if (end == End::cancel) {
+                form_file_select->Button2->click();
+            } else if (end == End::escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(form_file_select, &key);
+            } else if (end == End::close) {
+                form_file_select->close();
+            } else {
+                form_file_select->Button1->click();
+            }
+        });
+        driver.start(10);
+        w.sim.clearReceived();
+        answers.files.push_back(file);
+        f.pages().btn_param_open->click(); // returns when the load has ended
+        EXPECT_EQ(cancel_caption, QStringLiteral("Cancel"));
+        EXPECT_FALSE(f.params().generator.restore_running);
+        if (end == End::ok) {
+            EXPECT_TRUE(waitFor([&] { return w.sim.commands().contains("PW"); }, 15000));
+            EXPECT_EQ(sent_to_controller({"PS"}).first(), "PS0000FFFFFFFF"
+                                                          "00010000000C"
+                                                          "00F0" +
+                                                              QByteArray("First").leftJustified(24, ' '));
+            EXPECT_EQ(results.result_count(), 0);
+            continue;
+        }
+        // The poll goes on, and nothing goes to the controller with it.
+        EXPECT_TRUE(waitFor([&] { return w.sim.commands().count("RR") >= 5; }, 15000));
+        EXPECT_TRUE(sent_to_controller({"PS", "BS", "CS", "PW", "BW", "CW"}).isEmpty())
+            << sent_to_controller({"PS", "BS", "CS", "PW", "BW", "CW"}).join(' ').toStdString();
+        EXPECT_EQ(results.result_count(), 1);
+    }
 }
 
 // The demo's controller describes every parameter the pages have a box for:

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -162,7 +163,9 @@ LoadChoice TForm1::choose_load(const QStringList &file_programs, const QStringLi
     d.ComboBox2->addItems(controller_programs);
     d.ComboBox1->setCurrentIndex(file_programs.isEmpty() ? -1 : 0);
     d.ComboBox2->setCurrentIndex(controller_programs.isEmpty() ? -1 : 0);
-    d.exec();
+    d.Button2->setText(Messages_[98]);
+    if (d.exec() != QDialog::Accepted)
+        return {0, -1, -1, true};
     return {d.rg_option->itemIndex(), d.ComboBox1->currentIndex(), d.ComboBox2->currentIndex()};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -40,9 +41,18 @@ Tform_file_select::Tform_file_select(QWidget *parent) : QDialog(parent)
     Button1 = new QPushButton(tr("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    grid->addWidget(Button1, 3, 0, 1, 2, Qt::AlignCenter);
+    // Its caption comes from the message table when the dialog is shown.
+    Button2 = new QPushButton(tr("Cancel"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    grid->addLayout(buttons, 3, 0, 1, 2);
     connect(rg_option, &RadioGroup::itemClicked, this, &Tform_file_select::rg_optionClick);
     connect(Button1, &QPushButton::clicked, this, &Tform_file_select::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tform_file_select::showEvent(QShowEvent *e)
@@ -63,11 +73,6 @@ void Tform_file_select::rg_optionClick()
 }
 
 void Tform_file_select::Button1Click()
-{
-    accept();
-}
-
-void Tform_file_select::reject()
 {
     accept();
 }

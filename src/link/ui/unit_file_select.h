@@ -1,8 +1,8 @@
 #pragma once
 // Window Tform_file_select (single instance form_file_select), created at
 // start-up and kept until the program ends: the options of a parameter-file
-// load. It has no way to cancel: a load always goes on with the option
-// chosen.
+// load. OK loads with the option chosen; Cancel, Escape and a close call
+// the load off, since loading writes the controller's programs for good.
 #include <QDialog>
 
 class QComboBox;
@@ -20,14 +20,13 @@ public:
     QComboBox *ComboBox1 = nullptr; // the file's programs
     QLabel *Label2 = nullptr;
     QComboBox *ComboBox2 = nullptr; // the controller's programs
-    QPushButton *Button1 = nullptr;
+    QPushButton *Button1 = nullptr; // OK
+    QPushButton *Button2 = nullptr; // Cancel
 
     // The combo boxes and their labels are usable exactly when an option
     // other than the first is chosen.
     void rg_optionClick();
     void Button1Click();
-    // Escape closes it like OK: the load goes on with the chosen option.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent *e) override;
