@@ -372,6 +372,55 @@ TEST(ParamPages, TypingWritesOnceARefreshNever)
     EXPECT_EQ(p.writes(), QList<QByteArray>({"BS000200000001", "PS00000001000700000E11"}));
 }
 
+// Escape takes the typing back: the box shows what it showed before, and
+// leaving it then sends nothing. Every kind of parameter edit, numbers and
+// texts; afterwards Enter still sends.
+TEST(ParamPages, EscapeTakesTheTypingBackAndLeavingSendsNothing)
+{
+    Pages p;
+    p.load();
+    ParamState &s = p.b.params;
+    const Param_t number{true, 10, 10, 9999, 0, {}, {}};
+    s.program_params[0x02] = s.step_params[1][0x01] = s.calib_params[0x1A] = s.basic_params[0x2C] =
+        s.basic_params[0x21] = number;
+    struct Case {
+        const char *name;
+        QLineEdit *ed;
+    };
+    const Case cases[] = {
+        {"program number", p.pages.program[0x02].ed},
+        {"program name", p.pages.program[0xF0].ed},
+        {"step 2 speed (a cloned step)", p.pages.step[1][0x01].ed},
+        {"calibration number", p.pages.calib[0x1A].ed},
+        {"sensor identification", p.pages.calib[0xF0].ed},
+        {"basic number", p.pages.basic[0x2C].ed},
+        {"address byte", p.pages.basic[0x21].ed},
+    };
+    p.pages.refresh_values();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.ed);
+        const QString shown = c.ed->text();
+        ASSERT_FALSE(shown.isEmpty());
+        c.ed->selectAll();
+        type_text(c.ed, QStringLiteral("333"));
+        ASSERT_EQ(c.ed->text(), QStringLiteral("333"));
+        press_key(c.ed, Qt::Key_Escape);
+        EXPECT_EQ(c.ed->text(), shown);
+        EXPECT_FALSE(c.ed->font().bold());
+        leave(c.ed);
+        p.settle();
+        EXPECT_TRUE(p.writes().isEmpty()) << p.writes().join(' ').toStdString();
+    }
+
+    QLineEdit *speed = p.pages.step[1][0x01].ed;
+    speed->selectAll();
+    type_text(speed, QStringLiteral("333"));
+    press_key(speed, Qt::Key_Return);
+    p.settle();
+    EXPECT_EQ(p.writes(), QList<QByteArray>{"PS00000001000100000D02"});
+}
+
 TEST(ParamPages, HoldingUpStepsOnTheScheduleAndStopsAtMax)
 {
     Pages p;

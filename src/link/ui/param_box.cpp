@@ -83,3 +83,12 @@ ParamBox make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint
     }
     return c;
 }
+
+void mark_typed(QLineEdit *ed, bool typed)
+{
+    if (ed->font().bold() == typed)
+        return;
+    QFont f = ed->font();
+    f.setBold(typed);
+    ed->setFont(f);
+}

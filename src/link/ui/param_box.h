@@ -38,3 +38,6 @@ struct ParamBox {
 // number + 3).
 ParamBox make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint pos,
                         ParamBox more[3] = nullptr);
+
+// Typed but not applied yet: the edit's text is bold until then.
+void mark_typed(QLineEdit *ed, bool typed);

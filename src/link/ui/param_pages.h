@@ -14,6 +14,7 @@
 #include "link/ui/param_box.h"
 
 #include <QColor>
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QPoint>
@@ -24,6 +25,7 @@ class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+struct ParamView;
 
 // What a refresh needs from the rest of the main window.
 class ParamPagesWindow {
@@ -127,6 +129,10 @@ public:
     QLabel *xlb_sensor_type = nullptr, *xlb_serial = nullptr, *xlb_ctr_serial = nullptr,
            *xlb_torque_range = nullptr;
 
+protected:
+    // Escape in a parameter edit (edit_cancelled).
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
 private:
     void build_programs(QWidget *page);
     void build_controller(const ParamPageParents &parents);
@@ -148,11 +154,13 @@ private:
     void refresh_calib(int n);
     void refresh_basic(int n);
     void refresh_controls(ParamBox &c, const QStringList *clone_items);
+    void show_edit_text(QLineEdit *ed, const ParamView &v);
     void refresh_step_tab_order(int k, int type);
     void refresh_step_tabs();
 
     // Handlers.
     void edit_done(ParamBox &c);
+    void edit_cancelled(ParamBox &c);
 
     ParamState &s;
     LinkState &link;
@@ -164,4 +172,6 @@ private:
     std::array<QPoint, PARAM_COUNT> step_design_pos; // where the first tab's boxes were designed
     ParamBoxBranding branding_;
     bool branded_ = false;
+    // The parameter each edit stands for, for the keys it passes on.
+    QHash<const QObject *, ParamAddress> edit_address;
 };

@@ -1,6 +1,7 @@
 // What the user does on the parameter pages: typing into an edit (bold
-// until applied, applied on Enter or when leaving it after typing),
-// choosing a combo item, turning a jog wheel, the up and down buttons.
+// until applied, applied on Enter or when leaving it after typing, taken
+// back by Escape), choosing a combo item, turning a jog wheel, the up and
+// down buttons.
 // Only the user's own actions reach these handlers; a refresh filling the
 // controls raises none of their signals.
 #include "link/param_refresh.h"
@@ -10,6 +11,7 @@
 #include "link/ui/param_step_button.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -18,18 +20,16 @@ void ParamPages::connect_handlers(ParamBox &c)
 {
     const ParamAddress a = c.address;
     if (QLineEdit *ed = c.ed) {
-        connect(ed, &QLineEdit::textEdited, this, [ed] {
-            if (!ed->font().bold()) {
-                QFont f = ed->font();
-                f.setBold(true);
-                ed->setFont(f);
-            }
-        });
+        connect(ed, &QLineEdit::textEdited, this, [ed] { mark_typed(ed, true); });
         connect(ed, &QLineEdit::returnPressed, this, [this, a] { edit_done(*controls(a)); });
         connect(ed, &QLineEdit::editingFinished, this, [this, a, ed] {
             if (ed->isModified())
                 edit_done(*controls(a));
         });
+        // A line edit leaves Escape to its window; here it takes the typing
+        // back.
+        edit_address.insert(ed, a);
+        ed->installEventFilter(this);
     }
     if (c.cb)
         connect(c.cb, &QComboBox::activated, this, [this, a](int index) { apply_param_value(s, a, index); });
@@ -47,4 +47,25 @@ void ParamPages::edit_done(ParamBox &c)
     const PageTexts texts = page_texts(messages);
     apply_param_edit(s, link.act_edit_program, c.address, c.ed->text(), texts.off, texts.stop);
     c.ed->setModified(false);
+}
+
+void ParamPages::edit_cancelled(ParamBox &c)
+{
+    // The box shows the parameter's value again, as the refresh writes it,
+    // and is no longer modified: leaving it now sends nothing.
+    const ParamAddress &a = c.address;
+    show_edit_text(c.ed, param_view(s, a.kind, a.step, a.number, page_texts(messages)));
+    c.ed->setModified(false);
+}
+
+bool ParamPages::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+        const auto it = edit_address.constFind(watched);
+        if (it != edit_address.cend()) {
+            edit_cancelled(*controls(*it));
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
 }

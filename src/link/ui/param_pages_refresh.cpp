@@ -101,15 +101,8 @@ void ParamPages::refresh_controls(ParamBox &c, const QStringList *clone_items)
     const ParamView v = param_view(s, a.kind, a.step, a.number, page_texts(messages));
     if (c.lu && v.label)
         set_text(c.lu, *v.label);
-    if (c.ed) {
-        if (v.text && c.ed->text() != *v.text)
-            c.ed->setText(*v.text);
-        if (c.ed->font().bold()) {
-            QFont f = c.ed->font();
-            f.setBold(false);
-            c.ed->setFont(f);
-        }
-    }
+    if (c.ed)
+        show_edit_text(c.ed, v);
     if (c.cb) {
         // A language file may have replaced the items since the last refresh.
         if (!clone_items && items_of(c.cb) != c.combo_shown)
@@ -124,6 +117,14 @@ void ParamPages::refresh_controls(ParamBox &c, const QStringList *clone_items)
         c.jw->setMaximum(v.max);
         c.jw->setValue(v.value);
     }
+}
+
+// The parameter's text, in normal weight: nothing typed waits any more.
+void ParamPages::show_edit_text(QLineEdit *ed, const ParamView &v)
+{
+    if (v.text && ed->text() != *v.text)
+        ed->setText(*v.text);
+    mark_typed(ed, false);
 }
 
 void ParamPages::refresh_program(int n)
