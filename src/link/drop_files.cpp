@@ -180,34 +180,38 @@ QString sequenceCurveName(const QString &folder, const QString &first_id, const 
                                        QStringLiteral(".spg"));
 }
 
-void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,
-                     const std::function<bool(const QString &)> &save)
+AutoSaved auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx, const CurveSaver &save)
 {
-    auto_save_curve(
+    return auto_save_curve(
         flags, [&ctx] { return ctx; }, save);
 }
 
-void auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
-                     const std::function<bool(const QString &)> &save)
+AutoSaved auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
+                          const CurveSaver &save)
 {
     if (!flags.save_graph_required) {
         flags.seq_graph_saved = true;
-        return;
+        return {};
     }
     const AutoSaveContext ctx = context();
+    QString name;
     if (!ctx.seq_started) {
-        flags.save_graph_required = false;
-        save(autoCurveName(ctx.auto_save_graph_path, ctx.serial, ctx.now));
-        flags.graph_on = true;
-        return;
+        name = autoCurveName(ctx.auto_save_graph_path, ctx.serial, ctx.now);
+    } else {
+        if (!ctx.seq_result_received)
+            return {};
+        name = sequenceCurveName(ctx.auto_save_graph_path, ctx.first_id, ctx.screwdriver_serial, ctx.seq_step,
+                                 ctx.step_time);
+        // A step waits for its curve; one that cannot be written must not
+        // hold the sequence.
+        flags.seq_graph_saved = true;
     }
-    if (!ctx.seq_result_received)
-        return;
     flags.save_graph_required = false;
-    save(sequenceCurveName(ctx.auto_save_graph_path, ctx.first_id, ctx.screwdriver_serial, ctx.seq_step,
-                           ctx.step_time));
-    flags.seq_graph_saved = true;
+    AutoSaved out{true, ctx.auto_save_graph_path, {}};
+    if (!save(name, &out.error) && out.error.isEmpty())
+        out.error = QStringLiteral("not written");
     flags.graph_on = true;
+    return out;
 }
 
 bool datadrop_alarm_due(int err_count, bool graph_on, bool datadrop_shown)

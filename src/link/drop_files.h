@@ -52,14 +52,25 @@ struct AutoSaveFlags {
     bool graph_on = false;
 };
 
-// One transmitter call's automatic curve save. save writes the actual set
-// under the given name and reports whether that worked.
-void auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx,
-                     const std::function<bool(const QString &)> &save);
+// Writes the actual set as a new file under the given name (a numbered one
+// when a file has that name); false with the reason in *error when it could
+// not.
+using CurveSaver = std::function<bool(const QString &name, QString *error)>;
+
+// What one call's automatic curve save did.
+struct AutoSaved {
+    bool tried = false; // a curve was due: written, or it could not be
+    QString folder;     // auto_save_graph_path
+    QString error;      // why it could not be written; empty when it was
+};
+
+// One transmitter call's automatic curve save. A curve that cannot be
+// written is not asked for again: recording goes on with the next rundown.
+AutoSaved auto_save_curve(AutoSaveFlags &flags, const AutoSaveContext &ctx, const CurveSaver &save);
 // The same with the context made only when a save is due: asked on every
 // transmitter call, and at rest none is.
-void auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
-                     const std::function<bool(const QString &)> &save);
+AutoSaved auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveContext()> &context,
+                          const CurveSaver &save);
 
 // The data-drop alarm is due (missed samples with recording on, not yet shown).
 bool datadrop_alarm_due(int err_count, bool graph_on, bool datadrop_shown);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's curve state: both curve sets, the recording state, the
 // live-sample parser's state and the drop-file exchange.
+#include "link/curve_save_failures.h"
 #include "link/drop_files.h"
 #include "link/live_samples.h"
 #include "link/units.h"
@@ -18,6 +19,8 @@ struct CurveState {
     QString drop_folder;
     // Set by the automatic curve save, read and cleared by the sequencer.
     bool seq_graph_saved = false;
+    // Curves the automatic save could not write, for its notice.
+    CurveSaveFailures save_failures;
 
     // Display unit and sensor kind; points at the parameters' unit state
     // once that exists, at a local one before.

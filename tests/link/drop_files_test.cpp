@@ -209,9 +209,11 @@ TEST(DropFiles, InputNumbers)
 TEST(DropFiles, AutomaticCurveSave)
 {
     QStringList saved;
-    auto save = [&](const QString &name) {
+    QString fails; // the reason a save gives, empty: it writes
+    auto save = [&](const QString &name, QString *error) {
         saved << name;
-        return true;
+        *error = fails;
+        return fails.isEmpty();
     };
     AutoSaveContext ctx;
     ctx.auto_save_graph_path = "/data/curves";
@@ -219,7 +221,7 @@ TEST(DropFiles, AutomaticCurveSave)
     ctx.now = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7));
 
     AutoSaveFlags f;
-    auto_save_curve(f, ctx, save);
+    EXPECT_FALSE(auto_save_curve(f, ctx, save).tried);
     EXPECT_TRUE(f.seq_graph_saved); // nothing asked for
     EXPECT_TRUE(saved.isEmpty());
 
@@ -250,6 +252,48 @@ TEST(DropFiles, AutomaticCurveSave)
     EXPECT_EQ(saved, QStringList{"/data/curves/ID_.._x_SD9_STEP3_2026-12-31_23-59-58.spg"});
     EXPECT_TRUE(f.seq_graph_saved);
     EXPECT_TRUE(f.graph_on);
+
+    // A curve that cannot be written is told, asked for no more, and holds
+    // neither the recording nor the sequence.
+    fails = "Not a directory";
+    f = {true, false, false};
+    const AutoSaved out = auto_save_curve(f, ctx, save);
+    EXPECT_TRUE(out.tried);
+    EXPECT_EQ(out.folder, "/data/curves/");
+    EXPECT_EQ(out.error, "Not a directory");
+    EXPECT_FALSE(f.save_graph_required);
+    EXPECT_TRUE(f.seq_graph_saved);
+    EXPECT_TRUE(f.graph_on);
+}
+
+// The notice of failed automatic saves: once per cause, counting the curves
+// lost to it; a curve written in between makes the next failure news.
+TEST(DropFiles, CurveSaveFailuresAreToldOncePerCause)
+{
+    using Tell = CurveSaveFailures::Tell;
+    CurveSaveFailures failures;
+    const struct {
+        const char *folder, *error;
+        Tell tell;
+        int count;
+    } steps[] = {
+        {"/c", "", Tell::nothing, 0},
+        {"/c", "Not a directory", Tell::show, 1},
+        {"/c", "Not a directory", Tell::count, 2},
+        {"/c", "Not a directory", Tell::count, 3},
+        {"/c", "No space left on device", Tell::show, 1}, // another reason
+        {"/d", "No space left on device", Tell::show, 1}, // another folder
+        {"/d", "", Tell::nothing, 0},
+        {"/d", "No space left on device", Tell::show, 1}, // after a curve was written
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(std::string(s.folder) + " " + s.error);
+        EXPECT_EQ(failures.saved(s.folder, s.error), s.tell);
+        EXPECT_EQ(failures.count(), s.count);
+    }
+    EXPECT_EQ(failures.text(), "1 curve could not be saved to /d:\nNo space left on device");
+    failures.saved("/d", "No space left on device");
+    EXPECT_EQ(failures.text(), "2 curves could not be saved to /d:\nNo space left on device");
 }
 
 TEST(DropFiles, DataDropAlarm)

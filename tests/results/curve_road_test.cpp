@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -97,6 +99,62 @@ TEST(CurveRoad, GapsInTheSamplesRaiseTheDataDropAlarmOnce)
     EXPECT_FALSE(p.f().curves().rec.graph_on);
     EXPECT_TRUE(p.f().curve_ui().btnplay->isEnabled());
     EXPECT_LE(p.f().curves().sets.series(1).count(), 11);
+}
+
+// Curves that cannot be saved (their folder cannot be made, for root as
+// well: its parent is a file) are told in one notice that counts them. It
+// does not wait, so polling goes on and every result reaches the daily log
+// while it is open.
+TEST(CurveRoad, CurvesThatCannotBeSavedHoldNeitherPollingNorLogging)
+{
+    Program p;
+    QFile blocker(p.dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString curves = p.dir.filePath("file/curves"), logs = p.dir.filePath("logs");
+    Settings &s = p.f().settings();
+    s.auto_save_graph = 1;
+    s.auto_save_graph_path = curves;
+    s.auto_save_results = 1;
+    s.auto_save_results_path = logs;
+    p.startRecording();
+    p.modals.texts.clear(); // the connect's firmware notice
+
+    // Twenty rundowns, each with its curve and its result frame.
+    QString script;
+    for (int i = 0; i < 20; ++i)
+        script += "idle\nlive 30 8 30\nidle\nresult 1 8 90 0.5 command\nwait 40\n";
+    p.sim.runScript(script);
+    auto notice = [&] { return p.f().findChild<QMessageBox *>("curve_save_notice"); };
+    ASSERT_TRUE(waitFor([&] { return notice() && notice()->isVisible(); }, 10000));
+    const qsizetype polls = p.sim.commands().count("RR");
+    auto logged = [&] {
+        int lines = 0;
+        for (const QString &log : QDir(logs).entryList(QDir::Files)) {
+            QFile f(QDir(logs).filePath(log));
+            if (f.open(QIODevice::ReadOnly))
+                lines += int(f.readAll().count("\r\n"));
+        }
+        return lines;
+    };
+    ASSERT_TRUE(waitFor([&] { return logged() == 20; }, 30000)) << logged();
+    EXPECT_TRUE(waitFor([&] { return p.sim.commands().count("RR") >= polls + 20; }, 10000));
+
+    EXPECT_TRUE(notice()->isVisible());
+    EXPECT_FALSE(notice()->isModal());
+    EXPECT_EQ(p.modals.texts, QStringList()); // no box that waited
+    EXPECT_EQ(p.f().findChildren<QMessageBox *>("curve_save_notice").size(), 1);
+    // Counted in place: rundowns that come too close together under load
+    // may share one curve, so not every result needs a curve of its own.
+    const QString text = notice()->text();
+    const QRegularExpressionMatch m =
+        QRegularExpression("^Cannot save file!\n(\\d+) curves could not be saved to (.*):\n(.*)$")
+            .match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_GE(m.captured(1).toInt(), 2);
+    EXPECT_LE(m.captured(1).toInt(), 20);
+    EXPECT_EQ(m.captured(2), curves);
+    EXPECT_TRUE(m.captured(3).contains("Not a directory")) << text.toStdString();
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A sequence that runs, under an access level the test sets.
@@ -100,6 +102,58 @@ TEST(Form1Curves, RundownIsDrawnAndSavedAutomatically)
     EXPECT_TRUE(w.form.curves().seq_graph_saved);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(w.messages.isEmpty());
+}
+
+// Rundowns ending within one second, with and without a sequence (whose
+// curve names carry the step's time): each curve keeps a file of its own.
+TEST(Form1Curves, CurvesOfOneSecondNeverOverwriteEachOther)
+{
+    // A step repeated within a second: its result frame is there, and every
+    // curve has the same step time.
+    struct RepeatedStep : Unwired {
+        bool seq_started() const override { return true; }
+        void sequence_context(AutoSaveContext &c) override
+        {
+            c.seq_started = true;
+            c.seq_result_received = true;
+            c.first_id = "PART7";
+            c.screwdriver_serial = "SD1";
+            c.seq_step = 2;
+            c.step_time = QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9));
+        }
+    } step;
+    for (const bool sequence : {false, true}) {
+        SCOPED_TRACE(sequence ? "sequence" : "no sequence");
+        QTemporaryDir dir;
+        Window w;
+        w.form.settings().auto_save_graph = 1;
+        w.form.settings().auto_save_graph_path = dir.path();
+        w.form.link().xlb_serial = "SN42";
+        if (sequence)
+            w.form.parts().sequencer = &step;
+        int counter = 0;
+        for (int i = 0; i < 10; ++i) {
+            w.rundown(counter, 20 + i); // told apart by their point counts
+            w.form.auto_curve_save();
+        }
+        const QStringList files = QDir(dir.path()).entryList({"*.spg"}, QDir::Files, QDir::Name);
+        ASSERT_EQ(files.size(), 10) << files.join(' ').toStdString();
+        QList<int> points;
+        for (const QString &file : files) {
+            CurveSets loaded;
+            int unit_type = 0;
+            points << loadCurveFile(dir.filePath(file), loaded, CurveTarget::Actual, false, unit_type).points;
+        }
+        std::sort(points.begin(), points.end());
+        EXPECT_EQ(points, QList<int>({20, 21, 22, 23, 24, 25, 26, 27, 28, 29}));
+        if (sequence) {
+            const QString first = "PART7_SD1_STEP2_2026-05-06_07-08-09";
+            EXPECT_TRUE(files.contains(first + ".spg"));
+            for (int n = 2; n <= 10; ++n)
+                EXPECT_TRUE(files.contains(first + "_" + QString::number(n) + ".spg")) << n;
+        }
+        EXPECT_TRUE(w.messages.isEmpty());
+    }
 }
 
 TEST(Form1Curves, DataDropRaisesTheAlarmOnce)

@@ -247,6 +247,9 @@ public:
     void BtnSaveClick();
     void BtnOpenClick();
     bool save_graphics(const QString &filename); // with "Cannot save file!" on failure
+    // The automatic save's writer: a new file that replaces none (a numbered
+    // name when the name is taken); false with the reason in *error.
+    bool save_new_curve_file(const QString &name, QString *error);
     void open_graph_file(const QString &filename, bool reference);
     // LiveCurves.
     void graph_sample(const QByteArray &frame) override; // one live-sample frame
@@ -314,6 +317,9 @@ private:
     void report_daily_log(const result_outcome &out);
     void show_log_notice(const QString &text);
     void show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text);
+    // A failed automatic curve save in its notice, once per cause (form1_curves.cpp).
+    void tell_curve_save(const AutoSaved &saved);
+    void show_curve_progress(bool on);
     // The converter's folder, and its runs watched (form1_daily_log.cpp).
     void start_converters_through(result_sinks &sinks);
     // Status panel 0 while lines wait for the daily result log.

@@ -4,6 +4,7 @@
 #include "app/caption.h"
 #include "app/ui/unit_main.h"
 
+#include "app/ui/notice_window.h"
 #include "app/ui/status_bar.h"
 #include "common/win1252.h"
 #include "link/daily_result_log.h"
@@ -63,15 +64,7 @@ void TForm1::converter_failed(const QString &cause)
 
 void TForm1::show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text)
 {
-    // Not modal, so the link goes on; one window per kind, shown again with
-    // the newest text.
-    if (!notice) {
-        notice = new QMessageBox(QMessageBox::Warning, messageBoxCaption(), QString(), QMessageBox::Ok, this);
-        notice->setObjectName(QLatin1String(name));
-        notice->setModal(false);
-    }
-    notice->setText(text);
-    notice->show();
+    show_notice_window(notice, this, name, text);
 }
 
 void TForm1::start_converters_through(result_sinks &sinks)

@@ -1,5 +1,8 @@
 #pragma once
 // The Graph page's chart area and button bar, and the chart's view.
+#include <QPointer>
+
+class QMessageBox;
 class QToolButton;
 class QWidget;
 class TChartView;
@@ -16,4 +19,7 @@ struct CurveControls {
                 *BtnSave = nullptr, *btnrotate = nullptr;
     // The curve export's button; the exports store it when they build it.
     QWidget *btnsaveExcel = nullptr;
+    // The notice of curves the automatic save could not write, made when
+    // first needed.
+    QPointer<QMessageBox> curve_save_notice;
 };

@@ -1,9 +1,11 @@
 // Curve recording, curve files, live samples, drop files and the automatic
 // curve save as the main window runs them.
 #include "app/caption.h"
+#include "app/ui/notice_window.h"
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
+#include "common/new_file.h"
 #include "common/win1252.h"
 #include "link/status_answer.h"
 #include "platform/paths.h"
@@ -113,22 +115,39 @@ void TForm1::BtnStopClick()
     curve_ui_.btnCursor->setEnabled(true);
 }
 
+void TForm1::show_curve_progress(bool on)
+{
+    if (!form_progress)
+        return;
+    if (!on) {
+        form_progress->close();
+        return;
+    }
+    form_progress->Progressbar1->setMin(0);
+    form_progress->Progressbar1->setMax(curves_.sets.series(1).count());
+    form_progress->Progressbar1->setPosition(0);
+    form_progress->setModal(false);
+    form_progress->show();
+}
+
 bool TForm1::save_graphics(const QString &filename)
 {
-    if (form_progress) {
-        form_progress->Progressbar1->setMin(0);
-        form_progress->Progressbar1->setMax(curves_.sets.series(1).count());
-        form_progress->Progressbar1->setPosition(0);
-        form_progress->setModal(false);
-        form_progress->show();
-    }
+    show_curve_progress(true);
     const bool saved = ::save_graphics(filename, curves_.sets, curves_.units->unit_type);
-    if (form_progress)
-        form_progress->close();
+    show_curve_progress(false);
     if (saved)
         return true;
     QMessageBox::warning(this, messageBoxCaption(), message_text(5));
     return false;
+}
+
+bool TForm1::save_new_curve_file(const QString &name, QString *error)
+{
+    show_curve_progress(true);
+    const bool saved =
+        !writeNewFile(name, buildCurveFile(curves_.sets, curves_.units->unit_type), error).isEmpty();
+    show_curve_progress(false);
+    return saved;
 }
 
 void TForm1::BtnSaveClick()
@@ -247,10 +266,29 @@ void TForm1::auto_curve_save()
         parts_.sequencer->sequence_context(ctx);
         return ctx;
     };
-    ::auto_save_curve(flags, context, [this](const QString &name) { return save_graphics(name); });
+    const AutoSaved saved = ::auto_save_curve(flags, context, [this](const QString &name, QString *error) {
+        return save_new_curve_file(name, error);
+    });
     curves_.live.save_graph_required = flags.save_graph_required;
     curves_.seq_graph_saved = flags.seq_graph_saved;
     curves_.rec.graph_on = flags.graph_on;
+    if (saved.tried)
+        tell_curve_save(saved);
+}
+
+void TForm1::tell_curve_save(const AutoSaved &saved)
+{
+    // A notice, not a box: this runs inside the 5 ms tick after every
+    // rundown, and a box would hold the link until it was answered.
+    CurveSaveFailures &failures = curves_.save_failures;
+    const CurveSaveFailures::Tell tell = failures.saved(saved.folder, saved.error);
+    if (tell == CurveSaveFailures::Tell::nothing)
+        return;
+    const QString text = message_text(5) + u'\n' + failures.text();
+    if (tell == CurveSaveFailures::Tell::show)
+        show_notice_window(curve_ui_.curve_save_notice, this, "curve_save_notice", text);
+    else
+        update_notice_window(curve_ui_.curve_save_notice, text);
 }
 
 void TForm1::data_drop_alarm()
