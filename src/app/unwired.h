@@ -151,6 +151,7 @@ public:
 
     // SequencerScans: nothing shown, nothing idle, so a scan in sequencer
     // mode does nothing.
+    void tell_in(ScanNotice *) override {}
     SequencerView scan_view() const override { return {}; }
     void bt_seq_ngClick() override {}
     void bt_seq_okClick() override {}

@@ -6,9 +6,23 @@
 
 #include <QString>
 
+// Where a scan's answer tells what it has to say without waiting for OK.
+class ScanNotice {
+public:
+    virtual ~ScanNotice() = default;
+    virtual void tell(const QString &text) = 0;
+};
+
 class SequencerScans {
 public:
     virtual ~SequencerScans() = default;
+
+    // While notice is set, what the answers below have to say (a sequence
+    // that cannot be loaded, a quantity that is no number) goes to it rather
+    // than to a box that waits for OK: the scan came from the scan drop
+    // file, inside the 5 ms tick, which such a box would hold. nullptr: the
+    // boxes again.
+    virtual void tell_in(ScanNotice *notice) = 0;
 
     // The N.G. and OK buttons, the remove-part acknowledgement, the
     // identifier and quantity prompts, a waiting Scan step, and whether the

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -337,5 +338,45 @@ TEST(DropFilesWhileConnected, NamedPipeAsEachDropFileNeverStopsThePolls)
         form_debug->hide();
         for (const char *f : {"sp_scan.str", "sp_din_trig.str", "sp_param.spa", "sp_dout_trig.str"})
             QFile::remove(docs.filePath(f));
+    }
+}
+
+// A dropped scan that has something to say (no parameter file of its name;
+// in sequencer mode, no sequence of its name) says it in the scan notice,
+// which does not wait: the tick reads the drop file, and the polls go on
+// while the notice is open.
+TEST(DropFilesWhileConnected, AScanThatNamesNoFileIsToldWithoutHoldingThePolls)
+{
+    const QDir docs(paths::documentsFolder());
+    const struct {
+        const char *what;
+        bool sequencer;
+        const char *text;
+    } cases[] = {
+        {"parameter file", false, "Parameter file not found!"},
+        {"sequence", true, "Unable to open sequencer file!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalCloser modals; // records any box that waits, and answers it
+        ConnectedWindow w(2, 2);
+        ASSERT_TRUE(w.loaded());
+        Settings &s = w.form->settings();
+        s.sequencer_enabled = c.sequencer;
+        s.sequencer_path = w.dir.path();
+        s.bc_parameter = true;
+        s.bc_unfound = false;
+        s.bc_parameter_path = w.dir.path();
+
+        put(docs.filePath("sp_scan.str"), "NOPE\r\n");
+        auto notice = [&] { return w.form->findChild<QMessageBox *>("scan_notice"); };
+        ASSERT_TRUE(waitFor([&] { return notice() && notice()->isVisible(); }, 10000));
+        EXPECT_FALSE(notice()->isModal());
+        EXPECT_EQ(notice()->text(), c.text);
+        const qsizetype before = w.sim.commands().count("RR");
+        EXPECT_TRUE(waitFor([&] { return w.sim.commands().count("RR") >= before + 20; }, 10000));
+        EXPECT_TRUE(notice()->isVisible());
+        EXPECT_EQ(modals.texts, QStringList());
+        EXPECT_FALSE(QFile::exists(docs.filePath("sp_scan.str")));
     }
 }

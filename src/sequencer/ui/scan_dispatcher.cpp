@@ -1,6 +1,7 @@
 #include "sequencer/ui/scan_dispatcher.h"
 #include "app/caption.h"
 
+#include "app/ui/notice_window.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
 #include "app/window_messages.h"
@@ -14,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 namespace {
@@ -44,6 +46,10 @@ bool ScanDispatcher::open_scanner(const QString &port)
 
 void ScanDispatcher::scan_line(const QString &line)
 {
+    SequencerScans &seq = *form.parts().sequencer_scans;
+    const QScopedValueRollback<bool> dropped(from_drop_file, true);
+    seq.tell_in(this);
+    const ScopeGuard boxes([&seq] { seq.tell_in(nullptr); });
     comport_barcodeReceiveCallBack(line);
 }
 
@@ -181,7 +187,16 @@ void ScanDispatcher::press_enter()
 
 void ScanDispatcher::question_box(int message)
 {
+    if (from_drop_file) {
+        tell(form.message_text(message));
+        return;
+    }
     QMessageBox box(QMessageBox::Question, messageBoxCaption(), form.message_text(message), QMessageBox::Ok,
                     &form);
     box.exec();
+}
+
+void ScanDispatcher::tell(const QString &text)
+{
+    show_notice_window(notice, &form, "scan_notice", text);
 }

@@ -2,6 +2,7 @@
 #include "app/caption.h"
 
 #include "app/ui/unit_error.h"
+#include "sequencer/sequencer_scans.h"
 #include "sequencer/ui/unit_id_input.h"
 #include "sequencer/ui/unit_seq_confirm.h"
 #include "sequencer/ui/unit_seq_count.h"
@@ -102,12 +103,20 @@ void SequencerDialogWindows::close_bit_message()
 
 void SequencerDialogWindows::question_box(const QString &text)
 {
+    if (told_in_) {
+        told_in_->tell(text);
+        return;
+    }
     QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
     box.exec();
 }
 
 void SequencerDialogWindows::plain_box(const QString &text)
 {
+    if (told_in_) {
+        told_in_->tell(text);
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
     box.exec();
 }

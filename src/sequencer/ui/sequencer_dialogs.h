@@ -4,6 +4,7 @@
 #include "sequencer/sequencer_ports.h"
 
 class QWidget;
+class ScanNotice;
 
 class SequencerDialogWindows : public SequencerDialogs {
 public:
@@ -35,6 +36,11 @@ public:
     void plain_box(const QString &text) override;
     void notice(const QString &text) override;
 
+    // While set, the two boxes above tell their text there instead (a scan
+    // from the drop file is being answered, inside the 5 ms tick).
+    void tell_in(ScanNotice *notice) { told_in_ = notice; }
+
 private:
     QWidget *parent_;
+    ScanNotice *told_in_ = nullptr;
 };

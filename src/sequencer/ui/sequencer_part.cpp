@@ -172,6 +172,12 @@ void SequencerPart::bt_seq_ngClick()
 
 // ---- Scans ----
 
+void SequencerPart::tell_in(ScanNotice *notice)
+{
+    told_in_ = notice;
+    dialogs_.tell_in(notice);
+}
+
 SequencerView SequencerPart::scan_view() const
 {
     SequencerView v;
@@ -203,7 +209,12 @@ void SequencerPart::enter_id(const QString &scan)
 void SequencerPart::enter_count(const QString &scan)
 {
     Form_seq_count->Edit1->setText(scan);
-    Form_seq_count->bt_okClick();
+    if (!told_in_) {
+        Form_seq_count->bt_okClick();
+        return;
+    }
+    if (!Form_seq_count->take_number())
+        told_in_->tell(Form_seq_count->invalid_number_text());
 }
 
 void SequencerPart::take_scan(const QString &scan)

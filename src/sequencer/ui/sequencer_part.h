@@ -38,6 +38,7 @@ public:
     bool load_sequence(const QString &file_name) override;
 
     // SequencerScans: what a scan sees and answers.
+    void tell_in(ScanNotice *notice) override;
     SequencerView scan_view() const override;
     void bt_seq_ngClick() override;
     void bt_seq_okClick() override;
@@ -91,4 +92,5 @@ private:
     SeqIoBox box_;
     SequencerMachine machine_;
     std::unique_ptr<SequencerPageWidgets> widgets_;
+    ScanNotice *told_in_ = nullptr; // see tell_in
 };

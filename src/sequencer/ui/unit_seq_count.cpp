@@ -52,17 +52,27 @@ void TForm_seq_count::showEmpty()
 
 void TForm_seq_count::bt_okClick()
 {
-    int value = 0;
-    if (!parseDecimalInt(Edit1->text(), value)) {
-        const QString text = messages ? (*messages)[50] : QStringLiteral("Invalid Number format!");
-        // A plain box: no icon.
-        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
-        box.exec();
+    if (take_number())
         return;
-    }
+    // A plain box: no icon.
+    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), invalid_number_text(), QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TForm_seq_count::take_number()
+{
+    int value = 0;
+    if (!parseDecimalInt(Edit1->text(), value))
+        return false;
     number = value;
     OK_result = true;
     hide();
+    return true;
+}
+
+QString TForm_seq_count::invalid_number_text() const
+{
+    return messages ? (*messages)[50] : QStringLiteral("Invalid Number format!");
 }
 
 void TForm_seq_count::bt_cancelClick()

@@ -26,6 +26,10 @@ public:
     // Shows the dialog with an empty field that has the focus.
     void showEmpty();
     void bt_okClick();
+    // OK's work without its box: the number taken and the window closed;
+    // false for a text that is no number, and the window stays.
+    bool take_number();
+    QString invalid_number_text() const;
     void bt_cancelClick();
     // Only the buttons end it.
     void reject() override {}
