@@ -3,6 +3,7 @@
 // The same table reads the file and writes it, in its order.
 #include "app/settings.h"
 
+#include "link/converter_launch.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
@@ -179,7 +180,7 @@ constexpr SettingKey kKeys[] = {
     {"options", "auto_save_results", integer<&S::auto_save_results>(0)},
     {"options", "auto_save_2nd", integer<&S::auto_save_2nd>(0)},
     {"options", "auto_save_2nd_template",
-     programFile<&S::auto_save_2nd_template>("Convert_Templates/export.xlsx")},
+     programFile<&S::auto_save_2nd_template>(converter_launch::default_template)},
     {"options", "rot_speed_samples", integer<&S::rot_speed_samples>(100)},
     {"options", "auto_save_graph_path", documentsFolder<&S::auto_save_graph_path>()},
     {"options", "auto_save_results_path", documentsFolder<&S::auto_save_results_path>()},

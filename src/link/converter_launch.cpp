@@ -1,5 +1,7 @@
 #include "link/converter_launch.h"
 
+#include "platform/paths.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -10,10 +12,15 @@ QStringList arguments(const QString &log_path, const QString &output_folder, con
     QString name = QFileInfo(log_path).fileName();
     name.chop(3);
     name += QStringLiteral("xlsx");
-    QString out = output_folder;
+    QString out = paths::folderInUse(output_folder);
     if (!out.endsWith(u'/') && !out.endsWith(u'\\'))
         out += u'/';
-    return {log_path, out + name, template_path};
+    // An empty template setting is its default, as an empty folder is the
+    // documents folder: the converter cannot fill no template.
+    const QString templ = template_path.trimmed().isEmpty()
+                              ? paths::findInProgramFolder(QLatin1String(default_template))
+                              : template_path;
+    return {log_path, out + name, templ};
 }
 
 bool start(const QString &program_folder, const QStringList &args)

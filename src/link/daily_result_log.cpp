@@ -2,6 +2,7 @@
 
 #include "common/make_folder.h"
 #include "link/kept_log_lines.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ QString safe_serial(const QString &serial)
 
 QString file_path(const QString &folder, const QString &serial, const QDate &day)
 {
-    QString base = folder;
+    QString base = paths::folderInUse(folder);
     while (base.size() > 1 && (base.endsWith(u'/') || base.endsWith(u'\\')))
         base.chop(1);
     return base + u'/' + safe_serial(serial) + u'_' +

@@ -16,7 +16,8 @@ namespace daily_result_log {
 // characters) become '_', so the name always stays inside its folder.
 QString safe_serial(const QString &serial);
 
-// folder + "/" + trimmed, made-safe serial + "_" + yyyy-mm-dd + ".txt".
+// folder + "/" + trimmed, made-safe serial + "_" + yyyy-mm-dd + ".txt"; an
+// empty folder setting is the documents folder.
 QString file_path(const QString &folder, const QString &serial, const QDate &day);
 
 struct append_result {

@@ -48,9 +48,14 @@ QString globalAppDataFolder()
     return last;
 }
 
+QString folderInUse(const QString &folder)
+{
+    return folder.trimmed().isEmpty() ? documentsFolder() : folder;
+}
+
 QString inFolder(const QString &folder, const QString &name)
 {
-    QString base = folder;
+    QString base = folderInUse(folder);
     while (base.endsWith(u'/'))
         base.chop(1);
     return base + u'/' + name;
@@ -61,7 +66,8 @@ QString findCaseInsensitive(const QString &folder, const QString &relativePath)
     QString rel = relativePath;
     rel.replace(u'\\', u'/');
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
-    QString current = folder;
+    const QString base = folderInUse(folder);
+    QString current = base;
     for (const QString &part : parts) {
         const QString exact = inFolder(current, part);
         if (QFileInfo::exists(exact)) {
@@ -77,7 +83,7 @@ QString findCaseInsensitive(const QString &folder, const QString &relativePath)
                 break;
             }
         if (found.isEmpty())
-            return inFolder(folder, parts.join(u'/'));
+            return inFolder(base, parts.join(u'/'));
         current = inFolder(current, found);
     }
     return current;

@@ -4,6 +4,7 @@
 #include "common/whole_file.h"
 #include "common/win1252.h"
 #include "link/result_frame.h"
+#include "platform/paths.h"
 #include "results/result_table_model.h"
 
 #include <QDir>
@@ -228,13 +229,7 @@ qdas_outcome export_qdas(const qdas_settings &settings, const qdas_sources &s,
         o.status = qdas_outcome::InvalidPartNo;
         return o;
     }
-    // An empty setting names no folder; joined to the file names it would
-    // aim the export at the root folder.
-    if (settings.qs_path.trimmed().isEmpty()) {
-        o.error = QStringLiteral("No folder is set for the Q-DAS export.");
-        return o;
-    }
-    QString folder = settings.qs_path;
+    QString folder = paths::folderInUse(settings.qs_path);
     if (!folder.endsWith(u'/'))
         folder += u'/';
     if (settings.qs_comment > 0)

@@ -15,7 +15,7 @@ class result_table_model;
 
 struct qdas_settings {
     qs_config_t config;
-    QString qs_path;    // output folder; empty: none set, nothing is written
+    QString qs_path;    // output folder; empty or blank: the documents folder
     int qs_comment = 0; // > 0: a subfolder named after the part number
     int qs_format = 0;  // 0 .DFQ; > 0 .DFD with .DFX; < 0 .DFD alone
 };

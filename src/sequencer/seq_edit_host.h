@@ -10,7 +10,7 @@ public:
 
     // Messages[index]; empty outside the table.
     virtual QString message(int index) const = 0;
-    // Where the file dialogs open.
+    // Where the file dialogs open: the sequence folder in use.
     virtual QString sequencer_path() const = 0;
     // The sequence file the main window runs; empty when none.
     virtual QString sequencer_filename() const = 0;

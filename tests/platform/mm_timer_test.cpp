@@ -108,6 +108,16 @@ TEST(Paths, JoinedToAFolderWhateverItEndsIn)
                  {"/", "n.sps", "/n.sps"},    {"/a/", "", "/a/"},           {"/a", "", "/a/"}};
     for (const auto &c : cases)
         EXPECT_EQ(paths::inFolder(c.folder, c.name).toStdString(), c.joined) << c.folder;
+    // An empty or blank folder setting is the documents folder, never "/".
+    const QString documents = paths::documentsFolder();
+    ASSERT_FALSE(documents.isEmpty());
+    for (const char *empty : {"", "  ", "\t"}) {
+        EXPECT_EQ(paths::folderInUse(empty), documents) << '"' << empty << '"';
+        EXPECT_EQ(paths::inFolder(empty, "n.sps"), documents + "/n.sps") << '"' << empty << '"';
+        EXPECT_EQ(paths::findCaseInsensitive(empty, "gone.sps"), documents + "/gone.sps")
+            << '"' << empty << '"';
+    }
+    EXPECT_EQ(paths::folderInUse(" /a "), " /a ") << "a named folder stays as it is";
 
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("Seq");

@@ -164,12 +164,12 @@ TEST(ExportProgram, QdasByPostedMessageAndByButton)
     static_cast<QPushButton *>(f.result_ui().btnqdas)->click();
     EXPECT_EQ(p.answers.message_boxes.value(0), "00000002.DFD " + f.message_text(35));
 
-    // An empty folder setting is none: nothing is written, and the box says why.
+    // An empty folder setting is the documents folder, its default.
     s.qs_path.clear();
     p.answers.message_boxes.clear();
     static_cast<QPushButton *>(f.result_ui().btnqdas)->click();
-    EXPECT_EQ(p.answers.message_boxes,
-              QStringList{f.message_text(9) + "\nNo folder is set for the Q-DAS export."});
+    EXPECT_EQ(p.answers.message_boxes, QStringList{"00000001.DFD " + f.message_text(35)});
+    EXPECT_TRUE(QFileInfo::exists(paths::documentsFolder() + "/P-100/00000001.DFX"));
 
     // An empty table: "No data to export!".
     f.clear_results();

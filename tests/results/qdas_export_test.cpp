@@ -1,5 +1,6 @@
 // The Q-DAS export's files, byte for byte, its running numbers and its
 // part-number folders.
+#include "platform/paths.h"
 #include "results/qdas_export.h"
 #include "results/result_table_model.h"
 #include "support/file_bytes.h"
@@ -249,18 +250,22 @@ TEST_F(Qdas, MissingFoldersAreMadeUnmakeableOneFails)
     EXPECT_TRUE(o.error.contains(QLatin1String("cannot be created"))) << o.error.toStdString();
 }
 
-// An empty output folder is no folder: nothing goes to the root folder or
-// the working folder, and the export says that no folder is set.
-TEST_F(Qdas, EmptyFolderSettingIsNoFolder)
+// An empty or blank output folder is the documents folder, the default of
+// the setting: nothing goes to the root folder or the working folder.
+TEST_F(Qdas, EmptyFolderSettingIsTheDocumentsFolder)
 {
+    const QString documents = paths::documentsFolder();
+    QDir(documents + u'/' + sources().partno).removeRecursively();
     const QDir working = QDir::current();
     QDir::setCurrent(dir.path());
+    int number = 0;
     for (const char *empty : {"", "  "}) {
         qdas_settings s = settings(only({kTorque0}), 0, 1);
         s.qs_path = QLatin1String(empty);
         const qdas_outcome o = export_qdas(s, sources(), table);
-        EXPECT_EQ(o.status, qdas_outcome::Failed) << '"' << empty << '"';
-        EXPECT_TRUE(o.error.contains(QLatin1String("No folder is set"))) << o.error.toStdString();
+        ASSERT_EQ(o.status, qdas_outcome::Exported) << '"' << empty << "\" " << o.error.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(documents + u'/' + sources().partno + u'/' + o.file_name));
+        EXPECT_EQ(o.file_name, QStringLiteral("%1.DFQ").arg(++number, 8, 10, QLatin1Char('0')));
     }
     QDir::setCurrent(working.path());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/") + sources().partno));

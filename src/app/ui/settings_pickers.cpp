@@ -1,5 +1,6 @@
 // The settings dialog's folder and file pickers and the QR settings.
 #include "app/ui/unit_settings.h"
+#include "platform/paths.h"
 #include "sequencer/ui/unit_qr.h"
 
 #include <QFileDialog>
@@ -8,7 +9,8 @@
 
 void Tform_settings::folderPickerClick(QLabel *label)
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), label->text());
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QString(), paths::folderInUse(label->text()));
     if (!folder.isEmpty())
         label->setText(folder);
 }

@@ -7,6 +7,7 @@
 #include "app/ui/unit_main.h"
 #include "app/ui/unit_progress.h"
 #include "link/ui/unit_file_select.h"
+#include "platform/paths.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ void TForm1::btn_param_openClick(QObject *Sender)
 
 void TForm1::btn_param_saveClick()
 {
-    QFileDialog dialog(this, QString(), settings_.bc_parameter_path, kFilter);
+    QFileDialog dialog(this, QString(), paths::folderInUse(settings_.bc_parameter_path), kFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("sdp"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -82,8 +82,7 @@ QString ExportWindow::runSaveDialog(const QString &proposed)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Excel Reports (*.xlsx)"));
     dialog.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (!save_folder.isEmpty())
-        dialog.setDirectory(save_folder);
+    dialog.setDirectory(paths::folderInUse(save_folder));
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     return runDialog(dialog);

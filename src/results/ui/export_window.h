@@ -33,8 +33,8 @@ public:
     void setTemplates(const TemplateList &list);
 
 protected:
-    // Runs the save dialog in save_folder, proposing a file name; the
-    // chosen file or empty when cancelled.
+    // Runs the save dialog in save_folder (the documents folder when that is
+    // empty), proposing a file name; the chosen file or empty when cancelled.
     QString runSaveDialog(const QString &proposed = {});
     // Adds the workbooks of a folder beside the program to the list.
     void addProgramFolderTemplates(const QString &folder);

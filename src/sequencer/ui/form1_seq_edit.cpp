@@ -3,6 +3,7 @@
 // sequence file and arm position that the main window and its parts hold.
 #include "app/ui/unit_main.h"
 #include "link/io_box.h"
+#include "platform/paths.h"
 #include "sequencer/sequencer.h"
 #include "sequencer/ui/unit_seq_edit.h"
 
@@ -19,7 +20,7 @@ QString TForm1::message(int index) const
 
 QString TForm1::sequencer_path() const
 {
-    return settings_.sequencer_path;
+    return paths::folderInUse(settings_.sequencer_path);
 }
 
 QString TForm1::sequencer_filename() const

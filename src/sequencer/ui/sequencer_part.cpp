@@ -127,7 +127,8 @@ bool SequencerPart::load_sequence(bool dialog, const QString &filename)
 {
     QString file;
     if (dialog) {
-        file = QFileDialog::getOpenFileName(&form_, QString(), form_.settings().sequencer_path,
+        file = QFileDialog::getOpenFileName(&form_, QString(),
+                                            paths::folderInUse(form_.settings().sequencer_path),
                                             QStringLiteral("Sequencer File (*.sps)"));
         if (file.isEmpty()) {
             machine_.reset_page();
