@@ -90,7 +90,8 @@ TEST(SignalClose, EndsTheProgramWhileABoxWaits)
 // A shut-down confirms nothing: the controller error window open at the
 // signal asks for no clear, so "EC" never reaches the controller. What it
 // said goes to stderr, and so does what every notice open then said (they
-// are not modal and only vanish).
+// are not modal and only vanish). The shut-down's disconnect runs after
+// the tick in every case, where the link can still send "DS0000".
 TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
 {
     enum class Open { controller_error, data_drop_notice, waiting_results_notice };
@@ -156,6 +157,7 @@ TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
             const qsizetype seen = sim.commands().size();
             ASSERT_TRUE(waitFor([&] { return sim.commands().size() >= seen + 2; }, 20000));
         }
+        const qsizetype beforeSignal = sim.commands().size();
         signalProgram(proc, SIGTERM);
         ASSERT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
         EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
@@ -163,6 +165,8 @@ TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
         const QByteArray err = proc.readAllStandardError();
         EXPECT_TRUE(err.contains(c.text)) << err.toStdString();
         EXPECT_FALSE(sim.commands().contains("EC")) << sim.commands().join(' ').toStdString();
+        EXPECT_TRUE(sim.commands().mid(beforeSignal).contains("DS0000"))
+            << sim.commands().join(' ').toStdString();
     }
 }
 

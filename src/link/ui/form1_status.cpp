@@ -185,7 +185,10 @@ void TForm1::parse_results_cmd(const QByteArray &s)
         form_error->error_color = rgb_colour(out.error_window.error_color);
         form_error->font_color = rgb_colour(out.error_window.font_color);
         form_error->exec();
-        if (!link_.error_clear_request)
+        // When the program is closing, the shut-down disconnects after this
+        // tick, where the link runs and "DS0000" goes out; inside the tick a
+        // disconnect could only wait out its time and send nothing.
+        if (!link_.error_clear_request && !close_requested && !close_started)
             BtnDisconnectClick();
     }
 }
