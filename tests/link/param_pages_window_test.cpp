@@ -312,7 +312,8 @@ TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
 
 // The option dialog of a load from a file calls the load off through
 // Cancel, Escape and its close: nothing is written or stored, the result
-// table stays as it was and the poll goes on. OK loads and stores.
+// table stays as it was and the poll goes on. OK loads and stores, also as
+// the Return key (a scanned ENTER) after Cancel was clicked before.
 TEST(ParamPagesWindow, TheLoadOptionDialogCallsTheLoadOff)
 {
     DialogAnswers answers;
@@ -351,6 +352,8 @@ TEST(ParamPagesWindow, TheLoadOptionDialogCallsTheLoadOff)
                 return;
             cancel_caption = form_file_select->Button2->text();
             if (end == End::cancel) {
+                // As a mouse click does: the button takes the focus.
+                form_file_select->Button2->setFocus(Qt::MouseFocusReason);
                 form_file_select->Button2->click();
             } else if (end == End::escape) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -358,7 +361,8 @@ TEST(ParamPagesWindow, TheLoadOptionDialogCallsTheLoadOff)
             } else if (end == End::close) {
                 form_file_select->close();
             } else {
-                form_file_select->Button1->click();
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(form_file_select->focusWidget(), &key);
             }
         });
         driver.start(10);
@@ -368,7 +372,7 @@ TEST(ParamPagesWindow, TheLoadOptionDialogCallsTheLoadOff)
         EXPECT_EQ(cancel_caption, QStringLiteral("Cancel"));
         EXPECT_FALSE(f.params().generator.restore_running);
         if (end == End::ok) {
-            EXPECT_TRUE(waitFor([&] { return w.sim.commands().contains("PW"); }, 15000));
+            ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("PW"); }, 15000));
             EXPECT_EQ(sent_to_controller({"PS"}).first(), "PS0000FFFFFFFF"
                                                           "00010000000C"
                                                           "00F0" +

@@ -59,6 +59,9 @@ void Tform_file_select::showEvent(QShowEvent *e)
 {
     rg_option->setItemIndex(0);
     rg_optionClick();
+    // Each showing starts on OK: Cancel, focused by an earlier click, would
+    // otherwise take Return (a scanned ENTER too) and call the load off.
+    Button1->setFocus();
     if (parentWidget()) // centred on the main window
         move(parentWidget()->geometry().center() - rect().center());
     QDialog::showEvent(e);
