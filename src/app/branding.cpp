@@ -24,6 +24,6 @@ const BrandingRow &branding_table(int)
                                    QStringLiteral("Main program spindora_QX, log converter spindora_logconv"),
                                    QStringLiteral("Operator's manual: Help > Manual"),
                                    QStringLiteral("Source code: the spindora repository, see its README"),
-                                   QStringLiteral("Licence: see the spindora repository")}};
+                                   QStringLiteral("Licence: GPL-3.0-or-later")}};
     return row0;
 }

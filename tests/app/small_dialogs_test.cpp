@@ -202,7 +202,7 @@ TEST(Branding, RowZeroReachesCaptionAboutBoxAndParameterButtons)
     Form1->shell_ui().About1->trigger();
     ASSERT_TRUE(form_about->isVisible());
     EXPECT_EQ(form_about->xLabel1->text(), "spindora QX V2.14.05");
-    EXPECT_FALSE(form_about->xLabel[8]->text().isEmpty());
+    EXPECT_EQ(form_about->xLabel[8]->text(), "Licence: GPL-3.0-or-later");
     EXPECT_EQ(form_about->palette().color(QPalette::Window), QColor(0xBA, 0x5B, 0x06));
     EXPECT_TRUE(drawn_inside(form_about->Image1->pixmap()));
     Form1->close();
