@@ -69,6 +69,7 @@ public:
     void parse_results_cmd(const QByteArray &) override {}
     void parse_result_dataset(const QByteArray &) override {}
     void converter_failed(const QString &) override {}
+    void converter_recovered() override {}
     void graph_sample(const QByteArray &) override {}
     void show_live_sample_error() override {}
     void exchange_drop_files() override {}

@@ -61,9 +61,12 @@ void ConverterRuns::ended(QProcess *process, bool converted, const QString &caus
     --running_;
     process->disconnect(this);
     process->deleteLater();
+    const bool failure_told = !told_.isEmpty();
     const QString tell = cause_to_tell(converted, cause);
     if (!tell.isEmpty())
         reports->converter_failed(tell);
+    else if (converted && failure_told)
+        reports->converter_recovered();
 }
 
 QString ConverterRuns::cause_to_tell(bool converted, const QString &cause)

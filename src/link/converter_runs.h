@@ -4,7 +4,9 @@
 // renamed or whose folder is gone would otherwise silently stop following
 // the daily result log. The converter says why on its error output; the
 // window is told once per cause, and again only after a conversion went
-// through in between. Nobody waits for a run: its end arrives as an event.
+// through in between; that conversion is told too, so that the window's
+// notice does not outlast the fault. Nobody waits for a run: its end
+// arrives as an event.
 #include "app/unwired.h"
 
 #include <QObject>

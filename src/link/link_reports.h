@@ -52,13 +52,15 @@ public:
     virtual void parse_result_dataset(const QByteArray &frame) = 0;
 };
 
-// The end of a log converter run that failed (src/link/converter_runs.cpp
-// tells it, src/link/ui/form1_status.cpp shows it).
+// The end of a log converter run that failed, and of the first that went
+// through after a failure was told (src/link/converter_runs.cpp tells them,
+// src/link/ui/form1_daily_log.cpp shows them).
 class ConverterReports {
 public:
     virtual ~ConverterReports() = default;
     // cause: the converter's own error line, or why it could not run.
     virtual void converter_failed(const QString &cause) = 0;
+    virtual void converter_recovered() = 0;
 };
 
 // Live samples and the curves' duties of the transmitter

@@ -503,8 +503,9 @@ TEST(ResultDispatch, ForwardsTheWholeFrameAsOneDatagram)
 }
 
 // The converters a result starts are watched to their end: a failure is told
-// once per cause, a conversion that goes through lets the same cause be told
-// again, and a converter that cannot run or that crashes is told too.
+// once per cause, a conversion that goes through is told when it ends a
+// failure and lets the same cause be told again, and a converter that
+// cannot run or that crashes is told too.
 TEST(ConverterRuns, FailuresAreToldOncePerCause)
 {
     QTemporaryDir dir;
@@ -524,27 +525,34 @@ TEST(ConverterRuns, FailuresAreToldOncePerCause)
 
     struct Told : Unwired {
         QStringList causes;
+        int recovered = 0;
         void converter_failed(const QString &cause) override { causes << cause; }
+        void converter_recovered() override { ++recovered; }
     } told;
     ConverterRuns runs;
     runs.reports = &told;
     struct Case {
         QString folder, templ;
-        QString told; // empty: nothing told
+        QString told; // empty: no failure told
+        bool recovered = false;
     };
     const QString program = folder + "/spindora_logconv";
     const Case cases[] = {
+        {folder, "Export.xlsx", ""}, // nothing had failed
         {folder, "fail: the template is gone", "fail: the template is gone"},
         {folder, "fail: the template is gone", ""}, // the same cause again
         {folder, "fail: the folder is gone", "fail: the folder is gone"},
+        {folder, "Export.xlsx", "", true},
         {folder, "Export.xlsx", ""},
         {folder, "fail: the folder is gone", "fail: the folder is gone"}, // again after a success
         {folder, "crash", program + ": "},
         {dir.filePath("nowhere"), "Export.xlsx", dir.filePath("nowhere/spindora_logconv: ")},
+        {folder, "Export.xlsx", "", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.templ.toStdString());
         told.causes.clear();
+        told.recovered = 0;
         ASSERT_TRUE(runs.start(c.folder, {"log.txt", "out.xlsx", c.templ}));
         ASSERT_TRUE(waitFor([&] { return runs.running() == 0; }, 10000));
         if (c.told.isEmpty()) {
@@ -553,5 +561,6 @@ TEST(ConverterRuns, FailuresAreToldOncePerCause)
             ASSERT_EQ(told.causes.size(), 1);
             EXPECT_TRUE(told.causes[0].startsWith(c.told)) << told.causes[0].toStdString();
         }
+        EXPECT_EQ(told.recovered, c.recovered ? 1 : 0);
     }
 }

@@ -462,7 +462,8 @@ TEST(ResultWindow, UnwritableLogShowsANoticeAndKeepsTheRow)
 // A conversion that fails after a logged result is seen: the real converter
 // beside the program, with its template renamed away, makes the window show
 // its error line in a notice that does not hold the link, once; a later
-// conversion that goes through lets the next failure be told again.
+// conversion that goes through closes the notice and lets the next failure
+// be told again.
 TEST(ResultWindow, FailedConversionIsToldOnce)
 {
     Windows w;
@@ -499,6 +500,10 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
     EXPECT_EQ(QDir(dir.path()).entryList({"*.xlsx"}).size(), 1) << "the workbook was written";
     ASSERT_TRUE(logResult(renamed));
     EXPECT_TRUE(notice->isVisible()) << "told again after a conversion went through";
+
+    // Left open, the notice goes when a conversion goes through again.
+    ASSERT_TRUE(logResult(shipped));
+    EXPECT_FALSE(notice && notice->isVisible()) << "the notice outlasted the fault";
 }
 
 // An answer that repeats the last one byte for byte shows something else

@@ -275,6 +275,7 @@ public:
     void parse_result_dataset(const QByteArray &s) override;
     // ConverterReports.
     void converter_failed(const QString &cause) override;
+    void converter_recovered() override;
 
 protected:
     bool event(QEvent *e) override;

@@ -62,6 +62,14 @@ void TForm1::converter_failed(const QString &cause)
     show_notice(result_ui_.converter_notice, "converter_notice", Messages_[38] + u'\n' + cause);
 }
 
+void TForm1::converter_recovered()
+{
+    // The workbook holds the whole day again: a notice still open would say
+    // otherwise.
+    if (result_ui_.converter_notice)
+        result_ui_.converter_notice->close();
+}
+
 void TForm1::show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text)
 {
     show_notice_window(notice, this, name, text);
