@@ -62,10 +62,10 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         logconv::Tform_export form_export;
-        QString error;
-        if (!logconv::convert(form_export, log, dir.filePath(QStringLiteral("out_%1.xlsx").arg(lines)), templ,
-                              &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        const logconv::Conversion done =
+            logconv::convert(form_export, log, dir.filePath(QStringLiteral("out_%1.xlsx").arg(lines)), templ);
+        if (!done.converted) {
+            std::fprintf(stderr, "%s\n", qPrintable(done.error));
             return 1;
         }
         std::printf("%6d lines: %.3f s, peak resident size %.0f MB (grew by %.0f MB)\n", lines,

@@ -1,6 +1,30 @@
 #include "converter/form_export.h"
 
+#include "common/same_file.h"
+
 namespace logconv {
+
+const QString kResultLine =
+    QStringLiteral("a result line has 39 fields, each closed by ';', with a readable date, time and numbers");
+
+namespace {
+
+// Writing the workbook over the log or the template would lose the file the
+// workbook is made from, and the next conversion would have nothing to read.
+QString outputClash(const QString &input, const QString &output, const QString &templateFile)
+{
+    const auto refuse = [&](const char *what) {
+        return QStringLiteral("The output file \"%1\" is the %2 itself; choose another output file.")
+            .arg(output, QLatin1String(what));
+    };
+    if (sameFile(output, input))
+        return refuse("input log");
+    if (sameFile(output, templateFile))
+        return refuse("template");
+    return {};
+}
+
+} // namespace
 
 bool Tform_export::CreateList(const QString &fileName)
 {
@@ -15,11 +39,19 @@ bool Tform_export::CreateList(const QString &fileName)
         errorString = list->errorString();
         return false;
     }
-    if (list->rowCount() == 0) {
+    if (list->rowCount() > 0)
+        return true;
+    if (list->leftOut() == 0)
         errorString = QStringLiteral("The file \"%1\" holds no line.").arg(fileName);
-        return false;
-    }
-    return true;
+    else
+        errorString =
+            QStringLiteral("The file \"%1\" is not a daily result log: %2 (%3).")
+                .arg(fileName,
+                     list->leftOut() == 1
+                         ? QStringLiteral("its one line is no result line")
+                         : QStringLiteral("none of its %1 lines is a result line").arg(list->leftOut()),
+                     kResultLine);
+    return false;
 }
 
 bool Tform_export::PrepareValues()
@@ -33,17 +65,34 @@ bool Tform_export::PrepareValues()
     return true;
 }
 
-bool convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
-             const QString &templateFile, QString *error)
+Conversion convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
+                   const QString &templateFile)
 {
-    bool ok = form_export.CreateList(input_filename) && form_export.PrepareValues();
-    if (ok && !form_export.report1->Run(templateFile, output_filename)) {
+    Conversion c;
+    c.error = outputClash(input_filename, output_filename, templateFile);
+    if (!c.error.isEmpty())
+        return c;
+    c.converted = form_export.CreateList(input_filename) && form_export.PrepareValues();
+    if (c.converted && !form_export.report1->Run(templateFile, output_filename)) {
         form_export.errorString = form_export.report1->errorString();
-        ok = false;
+        c.converted = false;
     }
-    if (!ok && error)
-        *error = form_export.errorString;
-    return ok;
+    if (!c.converted) {
+        c.error = form_export.errorString;
+        return c;
+    }
+    c.leftOut = form_export.list->leftOut();
+    c.firstLeftOut = form_export.list->firstLeftOut();
+    return c;
+}
+
+QString leftOutText(const Conversion &c)
+{
+    if (c.leftOut == 0)
+        return {};
+    return (c.leftOut == 1 ? QStringLiteral("1 line left out")
+                           : QStringLiteral("%1 lines left out").arg(c.leftOut)) +
+           QStringLiteral(", first at line %1").arg(c.firstLeftOut);
 }
 
 } // namespace logconv

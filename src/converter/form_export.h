@@ -15,7 +15,7 @@ class Tform_export {
 public:
     // Opens the log as a new row list and creates a new report1; the rows
     // are read from the file while the workbook is written.
-    // False when the file cannot be read or holds no line.
+    // False when the file cannot be read or holds no result line.
     bool CreateList(const QString &fileName);
     // Registers the list as "ExportValues" and allows overwriting.
     bool PrepareValues();
@@ -25,9 +25,23 @@ public:
     QString errorString;
 };
 
-// What Convert and the command line do: CreateList, PrepareValues, Run.
-// On failure returns false with the error's text in *error.
-bool convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
-             const QString &templateFile, QString *error);
+// What a conversion came to.
+struct Conversion {
+    bool converted = false;
+    QString error;   // why no workbook was written
+    int leftOut = 0; // lines of the log that are no result lines
+    int firstLeftOut = 0;
+};
+
+// What a result line is, for the texts that tell of lines left out.
+extern const QString kResultLine;
+
+// What Convert and the command line do: refuse an output that is the input
+// or the template, then CreateList, PrepareValues, Run.
+Conversion convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
+                   const QString &templateFile);
+
+// "1 line left out, first at line 4"; empty when none was.
+QString leftOutText(const Conversion &c);
 
 } // namespace logconv

@@ -6,9 +6,10 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <string_view>
+#include <limits>
 
 namespace logconv {
 
@@ -32,9 +33,9 @@ Field trimmed(Field f)
     return f;
 }
 
-QVariant readInteger(Field f)
+// A whole number; leading blanks are allowed, nothing after the digits.
+bool readInteger(Field f, int &out)
 {
-    // A whole number; leading blanks are allowed, nothing after the digits.
     while (!f.empty() && f.front() == ' ')
         f.remove_prefix(1);
     bool negative = false;
@@ -43,33 +44,40 @@ QVariant readInteger(Field f)
         f.remove_prefix(1);
     }
     if (f.empty())
-        return {};
+        return false;
     long long value = 0;
     for (char c : f) {
         if (!isDigit(c))
-            return {};
+            return false;
         value = value * 10 + (c - '0');
         if (value > 2147483648LL)
-            return {};
+            return false;
     }
     value = negative ? -value : value;
     if (value > 2147483647LL)
-        return {};
-    return int(value);
+        return false;
+    out = int(value);
+    return true;
 }
 
-QVariant readReal(Field f)
+// A decimal number with '.' whatever the locale; an empty field reads as 0.
+// A number past a double's range still is a number (the main program writes
+// what its long doubles hold), as are the "INF" and "NAN" it writes for the
+// values that are none; they read as NaN, and their cells stay empty.
+bool readReal(Field f, double &out)
 {
     f = trimmed(f);
+    out = 0;
     if (f.empty())
-        return 0.0;
+        return true;
     if (f.front() == '+')
         f.remove_prefix(1);
-    double value = 0;
-    auto res = std::from_chars(f.data(), f.data() + f.size(), value); // '.' whatever the locale
-    if (res.ec != std::errc() || res.ptr != f.data() + f.size() || !std::isfinite(value))
-        return {};
-    return value;
+    const auto res = std::from_chars(f.data(), f.data() + f.size(), out);
+    if (res.ptr != f.data() + f.size())
+        return false;
+    if (res.ec == std::errc::result_out_of_range)
+        out = std::numeric_limits<double>::quiet_NaN();
+    return res.ec == std::errc() || res.ec == std::errc::result_out_of_range;
 }
 
 // Reads up to maxDigits digits followed by sep (or the end when sep is 0).
@@ -117,39 +125,78 @@ bool readDateTime(Field f, QDate &date, QTime &time)
     return date.isValid() && time.isValid();
 }
 
-void readLine(Field line, int number, TMyValues &row)
+constexpr int kLogFields = 39;
+static_assert(kLogFields + 2 == kValueCount, "the date-time field fills two slots, the count one");
+
+// The fields of a result line: 39, each closed by ';', and nothing but
+// blanks after the last.
+bool splitFields(Field line, std::array<Field, kLogFields> &fields)
 {
+    size_t n = 0;
     size_t start = 0;
-    size_t semi = line.find(';');
-    if (semi == Field::npos)
-        return; // no field: the row stays as the line before left it
-    row.values[0] = number;
-    int slot = 1;
-    // Text after the last ';' is no field; fields past the last slot are dropped.
-    for (; semi != Field::npos && slot < kValueCount; start = semi + 1, semi = line.find(';', start)) {
-        const Field field = line.substr(start, semi - start);
-        switch (log_field_types[slot]) {
-        case 0:
-            row.values[size_t(slot)] = readInteger(field);
-            break;
-        case 1: {
-            QDate date;
-            QTime time;
-            bool ok = readDateTime(field, date, time);
-            row.values[size_t(slot)] = ok ? QVariant(date) : QVariant();
-            if (slot + 1 < kValueCount)
-                row.values[size_t(slot + 1)] = ok ? QVariant(time) : QVariant();
-            slot += 2;
-            continue;
-        }
-        case 3:
-            row.values[size_t(slot)] = fromWin1252(field.data(), qsizetype(field.size()));
-            break;
-        default:
-            row.values[size_t(slot)] = readReal(field);
-        }
-        ++slot;
+    for (size_t semi = line.find(';'); semi != Field::npos; start = semi + 1, semi = line.find(';', start)) {
+        if (n == fields.size())
+            return false;
+        fields[n++] = line.substr(start, semi - start);
     }
+    return n == fields.size() && trimmed(line.substr(start)).empty();
+}
+
+// Whether a field reads as its slot's kind, and its cell when asked for.
+// Texts (serial, part number and name, batch, comment, program, unit) are
+// whatever was typed or sent, so any text reads.
+bool readField(int slot, Field f, QVariant *cell)
+{
+    switch (log_field_types[slot]) {
+    case 0: {
+        int value;
+        if (!readInteger(f, value))
+            return false;
+        if (cell)
+            *cell = value;
+        return true;
+    }
+    case 3:
+        if (cell)
+            *cell = fromWin1252(f.data(), qsizetype(f.size()));
+        return true;
+    default: {
+        double value;
+        if (!readReal(f, value))
+            return false;
+        if (cell)
+            *cell = std::isfinite(value) ? QVariant(value) : QVariant();
+        return true;
+    }
+    }
+}
+
+// Whether the line is a result line; its values go to row when one is
+// given (a line that is none may leave row half filled).
+bool readLogLine(Field line, int number, TMyValues *row)
+{
+    std::array<Field, kLogFields> fields;
+    QDate date;
+    QTime time;
+    if (!splitFields(line, fields) || !readDateTime(fields[0], date, time))
+        return false;
+    if (row) {
+        row->values[0] = number;
+        row->values[1] = date;
+        row->values[2] = time;
+    }
+    // The date-time field fills slots 1 and 2; field n from 2 on fills slot n + 1.
+    for (size_t i = 1; i < fields.size(); ++i) {
+        const int slot = int(i) + 2;
+        if (!readField(slot, fields[i], row ? &row->values[size_t(slot)] : nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool isBlank(Field line)
+{
+    return trimmed(line).empty();
 }
 
 constexpr qint64 kChunk = 64 * 1024;
@@ -161,25 +208,27 @@ bool LogRows::open(const QString &fileName)
     fileName_ = fileName;
     size_ = 0;
     count_ = 0;
+    left_out_ = 0;
+    first_left_out_ = 0;
     cursor_.file.close();
     cursor_.error.clear();
     cursor_.file.setFileName(fileName);
     if (!cursor_.file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, cursor_.file.errorString()));
-    // Every '\n' ends a line, and so does the end of the file after text.
-    char last = '\n';
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    qint64 got;
-    while ((got = cursor_.file.read(chunk.data(), kChunk)) > 0) {
-        count_ += int(std::count(chunk.constData(), chunk.constData() + got, '\n'));
-        last = chunk[got - 1];
-        size_ += got;
+    size_ = cursor_.file.size();
+    if (!rewind())
+        return false;
+    Line line;
+    while (nextLine(line)) {
+        if (isBlank(line))
+            continue;
+        if (readLogLine(line, cursor_.line, nullptr)) {
+            ++count_;
+        } else if (left_out_++ == 0) {
+            first_left_out_ = cursor_.line;
+        }
     }
-    if (got < 0)
-        return fail(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, cursor_.file.errorString()));
-    if (last != '\n')
-        ++count_;
-    return rewind();
+    return cursor_.error.isEmpty() && rewind();
 }
 
 QVariant LogRows::value(int row, int column) const
@@ -201,12 +250,13 @@ bool LogRows::rewind() const
     cursor_.buffer.clear();
     cursor_.start = 0;
     cursor_.unread = size_;
+    cursor_.line = 0;
     cursor_.row = -1;
     cursor_.values = {};
     return true;
 }
 
-bool LogRows::nextRow() const
+bool LogRows::nextLine(Line &line) const
 {
     Cursor &c = cursor_;
     size_t end;
@@ -226,16 +276,29 @@ bool LogRows::nextRow() const
     }
     if (end == std::string::npos) {
         if (c.start >= c.buffer.size())
-            return fail(QStringLiteral("The file \"%1\" changed while it was read.").arg(fileName_));
+            return false;      // the end
         end = c.buffer.size(); // the last line, without a line end
     }
-    Field line(c.buffer.data() + c.start, end - c.start);
+    line = Line(c.buffer.data() + c.start, end - c.start);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    ++c.row;
-    readLine(line, c.row + 1, c.values);
+    ++c.line;
     c.start = end + 1;
     return true;
+}
+
+bool LogRows::nextRow() const
+{
+    // The lines open() counted as rows, passing over the rest again.
+    Cursor &c = cursor_;
+    Line line;
+    while (nextLine(line)) {
+        if (!isBlank(line) && readLogLine(line, c.line, &c.values)) {
+            ++c.row;
+            return true;
+        }
+    }
+    return fail(QStringLiteral("The file \"%1\" changed while it was read.").arg(fileName_));
 }
 
 bool LogRows::fail(const QString &why) const

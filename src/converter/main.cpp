@@ -42,10 +42,16 @@ int main(int argc, char **argv)
         return 0;
     }
     logconv::Tform_export form_export;
-    QString error;
-    if (!logconv::convert(form_export, args[0], args[1], args[2], &error)) {
-        printLine(stderr, error);
+    const logconv::Conversion done = logconv::convert(form_export, args[0], args[1], args[2]);
+    if (!done.converted) {
+        printLine(stderr, done.error);
         return 1;
     }
+    // The workbook holds the rest; whoever runs us hears where the log is
+    // damaged, and the main program, which reads only a failure's line,
+    // is not held up by it.
+    if (done.leftOut > 0)
+        printLine(stderr, QStringLiteral("\"%1\": %2 (%3).")
+                              .arg(args[0], logconv::leftOutText(done), logconv::kResultLine));
     return 0;
 }

@@ -1,11 +1,15 @@
 // Reading the daily result log into report rows, from real files.
 #include "converter/log_reader.h"
 
+#include "support/log_line_builder.h"
+
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using logconv::LogRows;
 
@@ -31,54 +35,52 @@ protected:
     LogRows rows;
 };
 
-// A line as the main program writes it: 39 fields, each followed by ';'.
-QByteArray fullLine(const QByteArray &dateTime, const QByteArray &partNo, int result, double torque)
-{
-    QList<QByteArray> f;
-    f << dateTime << "SN0000000042" << partNo.leftJustified(40, ' ')
-      << QByteArray("Part name").leftJustified(40, ' ') << QByteArray("B7").leftJustified(40, ' ')
-      << QByteArray().leftJustified(40, ' ') << QByteArray("P1").rightJustified(5, ' ')
-      << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("3").rightJustified(5, ' ')
-      << QByteArray("Nm").rightJustified(10, ' ');
-    f << QByteArray::number(torque, 'f', 2).rightJustified(15, ' ')
-      << QByteArray("345.6").rightJustified(15, ' ') << QByteArray("1.2").rightJustified(15, ' ');
-    for (int k = 0; k < 24; ++k)
-        f << QByteArray::number(k + 0.5, 'f', 1).rightJustified(15, ' ');
-    f << "10.00"
-      << "20.00";
-    return f.join(';') + ';';
-}
-
 QVariant at(const LogRows &rows, int row, int slot)
 {
     return row < rows.rowCount() ? rows.value(row, slot) : QVariant(QStringLiteral("<no row>"));
 }
 
-TEST_F(LogReader, SlotsFollowTheReadingRules)
+// A line with every step field k + 0.5 (k = 0..23), so that each slot shows
+// where it came from.
+log_line stepped(int second)
 {
-    const QByteArray full1 = fullLine("2024-05-17  09:30:12", "4711", 1, 12.34);
-    const QByteArray full2 = fullLine("2024-05-18  23:59:59", "4712", 22, 5.5);
-    QByteArray fortyFive = fullLine("2024-05-19  07:00:00", "4713", 1, 1.0);
-    for (int i = 40; i <= 45; ++i)
-        fortyFive += QByteArray::number(i * 100) + ';';
+    log_line l(second);
+    for (int k = 0; k < 24; ++k)
+        l.field(14 + k, QByteArray::number(k + 0.5, 'f', 1).rightJustified(15, ' '));
+    return l;
+}
+
+TEST_F(LogReader, ResultLinesFillTheSlotsWithTypedValues)
+{
     const QList<QByteArray> lines{
-        full1,                                // 1
-        full2,                                // 2
-        "",                                   // 3: empty line
-        "2024-05-17;SERIAL;;;;;;  007;x;Nm;", // 4: ten fields, no blank in the date
-        "2024-05-17 9:5:1;S;T\xfc"
-        "te;B;C;X;P2; -12;+3;u;abc;;1e2;trailing text", // 5
-        fortyFive,                                      // 6
-        "no separator at all",                          // 7
+        stepped(12).partno("4711").torque("12.34").text(),                             // 1
+        stepped(59).field(1, "2024-05-18  23:59:59").partno("4712").result(22).text(), // 2
+        "",                                                                            // 3: blank
+        log_line()
+            .field(1, "2024-05-17 9:5:1")
+            .partno("T\xfc"
+                    "te")
+            .field(8, " -12")
+            .field(9, "+3")
+            .text(), // 4
+        log_line()
+            .torque("")
+            .field(12, " 1e2 ")
+            .field(13, "INF")
+            .field(14, "1.7E310")
+            .field(15, "-nan")
+            .text(),                                                                    // 5
+        log_line().field(2, "").field(3, "").field(7, "").field(10, "").text() + "   ", // 6
     };
     const LogRows &rows = read(lines.join("\r\n") + "\r\n");
-    ASSERT_EQ(rows.rowCount(), 7);
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.leftOut(), 0);
 
     struct Case {
         int row, slot;
         QVariant expected;
     } cases[] = {
-        // Well-formed lines: typed values, texts with their blanks.
+        // Typed values, texts with the blanks that fill them out.
         {0, 0, 1},
         {0, 1, QDate(2024, 5, 17)},
         {0, 2, QTime(9, 30, 12)},
@@ -86,60 +88,93 @@ TEST_F(LogReader, SlotsFollowTheReadingRules)
         {0, 4, QStringLiteral("4711").leftJustified(40, u' ')},
         {0, 8, QStringLiteral("   P1")},
         {0, 9, 1},
-        {0, 10, 3},
+        {0, 10, 2},
         {0, 11, QStringLiteral("        Nm")},
         {0, 12, 12.34},
+        {0, 13, 90.0},
         {0, 15, 0.5},
         {0, 38, 23.5},
-        {0, 39, 10.0},
-        {0, 40, 20.0},
+        {0, 39, 1.5},
+        {0, 40, 2.5},
         {1, 0, 2},
-        {1, 9, 22},
+        {1, 1, QDate(2024, 5, 18)},
         {1, 2, QTime(23, 59, 59)},
-        // An empty line repeats the row before, Count included.
-        {2, 0, 2},
-        {2, 4, QStringLiteral("4712").leftJustified(40, u' ')},
-        {2, 40, 20.0},
-        // A short line: its own slots, the rest carried over; the line
-        // number counts the empty line; a date without a blank empties both.
-        {3, 0, 4},
-        {3, 1, QVariant()},
-        {3, 2, QVariant()},
-        {3, 3, QStringLiteral("SERIAL")},
-        {3, 4, QString()},
-        {3, 9, 7},
-        {3, 10, QVariant()}, // "x" is no number
-        {3, 11, QStringLiteral("Nm")},
-        {3, 12, 5.5},
-        {3, 40, 20.0},
-        // Single digits in the time, signs, Windows-1252 text, an empty real
-        // is 0, a bad real is empty, text after the last ';' is no field.
-        {4, 1, QDate(2024, 5, 17)},
-        {4, 2, QTime(9, 5, 1)},
-        {4, 4, QStringLiteral("T\u00fcte")},
-        {4, 9, -12},
-        {4, 10, 3},
-        {4, 12, QVariant()},
-        {4, 13, 0.0},
-        {4, 14, 100.0},
-        {4, 15, 0.5}, // not reached: carried over
-        // Fields past slot 40 are dropped.
-        {5, 0, 6},
-        {5, 40, 20.0},
-        // A line without ';' repeats the row before, Count included.
-        {6, 0, 6},
-        {6, 1, QDate(2024, 5, 19)},
+        {1, 9, 22},
+        // Count is the line's number: the blank line counts.
+        {2, 0, 4},
+        // Single digits and one blank in the date-time, signs, Windows-1252.
+        {2, 1, QDate(2024, 5, 17)},
+        {2, 2, QTime(9, 5, 1)},
+        {2, 4, QStringLiteral("T\u00fcte").leftJustified(40, u' ')},
+        {2, 9, -12},
+        {2, 10, 3},
+        // An empty real is 0, an exponent reads, numbers that a workbook
+        // cannot hold leave their cells empty.
+        {3, 12, 0.0},
+        {3, 13, 100.0},
+        {3, 14, QVariant()},
+        {3, 15, QVariant()},
+        {3, 16, QVariant()},
+        // Empty texts, and blanks after the last ';'.
+        {4, 3, QString()},
+        {4, 4, QString()},
+        {4, 8, QString()},
+        {4, 11, QString()},
+        {4, 40, 2.5},
     };
     for (const Case &c : cases)
         EXPECT_EQ(at(rows, c.row, c.slot), c.expected) << "row " << c.row << " slot " << c.slot << " got "
                                                        << at(rows, c.row, c.slot).toString().toStdString();
 }
 
+// A line that is not what the main program writes is left out and counted,
+// whatever is wrong with it; the lines around it are kept.
+TEST_F(LogReader, LinesThatAreNoResultLinesAreLeftOut)
+{
+    const QByteArray full = log_line().text();
+    struct Case {
+        const char *what;
+        QByteArray line;
+    } cases[] = {
+        {"cut in a field", full.left(300)},
+        {"cut after a ';'", full.left(full.indexOf(';', 300) + 1)},
+        {"last ';' missing", full.chopped(1)},
+        {"a 40th field", full + "41;"},
+        {"text after the last ';'", full + "x"},
+        {"two lines joined", full + full},
+        {"no separator at all", "this is not a log"},
+        {"date without a blank", log_line().field(1, "2024-05-17").text()},
+        {"no such date", log_line().field(1, "2024-02-30  09:30:12").text()},
+        {"no such time", log_line().field(1, "2024-05-17  25:00:00").text()},
+        {"date in another form", log_line().field(1, "17.05.2024  09:30:12").text()},
+        {"result no number", log_line().field(8, "    x").text()},
+        {"step empty", log_line().field(9, "").text()},
+        {"step past int", log_line().field(9, "2147483648").text()},
+        {"decimal comma", log_line().torque("12,5").text()},
+        {"letters in a real", log_line().field(39, "2.5 Nm").text()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        read(log_line(1).bytes() + log_line(2).bytes() + c.line + "\r\n" + log_line(4).bytes());
+        EXPECT_EQ(rows.rowCount(), 3);
+        EXPECT_EQ(rows.leftOut(), 1);
+        EXPECT_EQ(rows.firstLeftOut(), 3);
+        EXPECT_EQ(at(rows, 2, 0), QVariant(4));
+        EXPECT_EQ(at(rows, 2, 2), QVariant(QTime(9, 30, 4)));
+    }
+    // Blank lines hold nothing: neither rows nor lines left out.
+    read("\r\n  \r\n" + log_line(3).bytes() + "x\r\n\r\ny\n");
+    EXPECT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.leftOut(), 2);
+    EXPECT_EQ(rows.firstLeftOut(), 4);
+}
+
 TEST_F(LogReader, LineEndsAndEmptyFiles)
 {
     EXPECT_EQ(read("").rowCount(), 0);
+    EXPECT_EQ(rows.leftOut(), 0);
     // LF only and no line end after the last line: still two rows.
-    read("2024-01-01 00:00:00;A;\n2024-01-02 00:00:00;B;");
+    read(log_line(1).text() + "\n" + log_line(2).field(2, "B").text());
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.value(1, 3), QVariant(QStringLiteral("B")));
     EXPECT_EQ(rows.value(1, 0), QVariant(2));
@@ -156,22 +191,23 @@ TEST_F(LogReader, RowsReadFromTheFileAsTheyAreAskedFor)
 {
     QByteArray content;
     for (int i = 1; i <= 5000; ++i) // several reads of the file
-        content += "2024-01-01 00:00:00;S" + QByteArray::number(i) + ";\r\n";
+        content += log_line().field(2, "S" + QByteArray::number(i)).bytes();
     content += "no date;";
     read(content);
-    ASSERT_EQ(rows.rowCount(), 5001);
+    ASSERT_EQ(rows.rowCount(), 5000);
+    EXPECT_EQ(rows.leftOut(), 1);
+    EXPECT_EQ(rows.firstLeftOut(), 5001);
     EXPECT_EQ(rows.value(4999, 3), QVariant(QStringLiteral("S5000")));
-    EXPECT_EQ(rows.value(5000, 0), QVariant(5001));
-    EXPECT_EQ(rows.value(5000, 3), QVariant(QStringLiteral("S5000"))) << "carried over from the line before";
+    EXPECT_EQ(rows.value(4999, 0), QVariant(5000));
     EXPECT_EQ(rows.value(0, 3), QVariant(QStringLiteral("S1")));
     EXPECT_EQ(rows.value(0, 3), QVariant(QStringLiteral("S1")));
     EXPECT_EQ(rows.value(1, 3), QVariant(QStringLiteral("S2")));
-    EXPECT_EQ(rows.value(5001, 0), QVariant()) << "no row past the end";
+    EXPECT_EQ(rows.value(5000, 0), QVariant()) << "no row past the end";
 
-    // Appended text that would continue the last line is not read.
-    write("appended;\r\n2024-01-02 00:00:00;next;\r\n", QIODevice::Append);
-    EXPECT_EQ(rows.value(5000, 3), QVariant(QStringLiteral("S5000")));
-    EXPECT_EQ(rows.rowCount(), 5001);
+    // Appended text that would finish the last line is not read.
+    write("appended;\r\n" + log_line().field(2, "next").bytes(), QIODevice::Append);
+    EXPECT_EQ(rows.value(4999, 3), QVariant(QStringLiteral("S5000")));
+    EXPECT_EQ(rows.rowCount(), 5000);
     EXPECT_TRUE(rows.errorString().isEmpty());
 
     rows.value(0, 0);

@@ -1,6 +1,11 @@
 // spindora_logconv as it really runs: the built program on real files,
 // its workbooks read back with openpyxl.
+#include "link/result_dispatch.h"
 #include "platform/paths.h"
+#include "support/file_bytes.h"
+#include "support/log_line_builder.h"
+#include "support/result_frame_builder.h"
+#include "support/result_test_formats.h"
 #include "support/workbook_files.h"
 
 #include <QCryptographicHash>
@@ -14,24 +19,25 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kProgram = QStringLiteral(SPINDORA_BIN_DIR "/spindora_logconv");
 
 QByteArray logLine(int second, const QByteArray &partNo, int result, const QByteArray &torque)
 {
-    QList<QByteArray> f;
-    f << "2024-05-17  09:30:" + QByteArray::number(second).rightJustified(2, '0') << "SN0000000042"
-      << partNo.leftJustified(40, ' ') << QByteArray("Name").leftJustified(40, ' ')
-      << QByteArray("Batch").leftJustified(40, ' ') << QByteArray().leftJustified(40, ' ')
-      << QByteArray("   P1") << QByteArray::number(result).rightJustified(5, ' ') << QByteArray("    2")
-      << QByteArray("        Nm") << torque.rightJustified(15, ' ')
-      << QByteArray("90.0").rightJustified(15, ' ') << QByteArray("0.8").rightJustified(15, ' ');
-    for (int k = 0; k < 24; ++k)
-        f << QByteArray::number(k).rightJustified(15, ' ');
-    f << "1.50"
-      << "2.50";
-    return f.join(';') + ";\r\n";
+    return log_line(second).partno(partNo).result(result).torque(torque).bytes();
+}
+
+// The cells of the shipped template's sheet "Log" as openpyxl reads them;
+// empty, with *error, when it cannot.
+QJsonObject logSheetCells(const QString &workbook, QString *error)
+{
+    return testing_support::readWithOpenpyxl(workbook, error)["sheets"]
+        .toObject()["Log"]
+        .toObject()["cells"]
+        .toObject();
 }
 
 struct RunResult {
@@ -92,9 +98,8 @@ TEST_F(LogconvProgram, ThreeLinesBecomeThreeTypedRows)
     EXPECT_EQ(r.out, QStringLiteral("Log Convert QX V1.00.00\n"));
 
     QString error;
-    QJsonObject wb = testing_support::readWithOpenpyxl(out, &error);
-    ASSERT_FALSE(wb.isEmpty()) << error.toStdString();
-    QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
+    const QJsonObject cells = logSheetCells(out, &error);
+    ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
     struct Case {
         const char *cell, *type;
         QVariant value;
@@ -210,13 +215,148 @@ TEST_F(LogconvProgram, ConvertersRacingForOneWorkbookLeaveItWhole)
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     QString error;
-    QJsonObject wb = testing_support::readWithOpenpyxl(out, &error);
-    ASSERT_FALSE(wb.isEmpty()) << error.toStdString();
-    QJsonObject cells = wb["sheets"].toObject()["Log"].toObject()["cells"].toObject();
+    const QJsonObject cells = logSheetCells(out, &error);
+    ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
     EXPECT_EQ(cells["A3001"].toArray()[1].toInt(), 3000);
     EXPECT_FALSE(cells.contains("A3002"));
     EXPECT_TRUE(
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+// An output that is the input log or the template, by any name that leads
+// to it, is refused before anything is read: the file stays as it was.
+TEST_F(LogconvProgram, AnOutputThatIsTheInputOrTheTemplateIsRefused)
+{
+    const QByteArray logBytes = logLine(1, "1", 1, "1.0");
+    const QString log = write(QStringLiteral("log.txt"), logBytes);
+    const QString mine = dir.filePath(QStringLiteral("mine.xlsx"));
+    ASSERT_TRUE(QFile::copy(templ, mine));
+    const QByteArray templBytes = readFileBytes(mine);
+    QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+    const auto hardLink = [&](const QString &target, const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        return path;
+    };
+    const auto symLink = [&](const QString &target, const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    };
+    struct Case {
+        const char *what;
+        QString output;
+        const char *which;
+    } cases[] = {
+        {"the input's own name", log, "input log"},
+        {"the input through ./", dir.path() + QStringLiteral("/./log.txt"), "input log"},
+        {"a symbolic link to the input", symLink(log, "log link.txt"), "input log"},
+        {"a hard link to the input", hardLink(log, "log hard.txt"), "input log"},
+        {"the template's own name", mine, "template"},
+        {"the template through ..", dir.filePath(QStringLiteral("sub/../mine.xlsx")), "template"},
+        {"a symbolic link to the template", symLink(mine, "template link.xlsx"), "template"},
+        {"a hard link to the template", hardLink(mine, "template hard.xlsx"), "template"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = runConverter({log, c.output, mine});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("is the %1 itself").arg(QLatin1String(c.which))))
+            << r.err.toStdString();
+        EXPECT_EQ(readFileBytes(log), logBytes);
+        EXPECT_EQ(readFileBytes(mine), templBytes);
+        EXPECT_EQ(QFileInfo(c.output).isSymLink(), QString(c.what).contains("symbolic"));
+    }
+}
+
+// Lines that are no result lines are left out and told; a file with none
+// but such lines writes no workbook.
+TEST_F(LogconvProgram, LinesThatAreNoResultLinesAreLeftOutAndTold)
+{
+    if (testing_support::openpyxlPython().isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    const QString garbage =
+        write(QStringLiteral("garbage.txt"), "this is not a log\r\n\r\nsome; garbage;\r\n1;2;3\r\n");
+    RunResult r = runConverter({garbage, out, templ});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(
+        r.err.contains(QLatin1String("is not a daily result log: none of its 3 lines is a result line")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+
+    const QByteArray cut = logLine(3, "3", 1, "3.0").left(300) + "\r\n";
+    const QString damaged =
+        write(QStringLiteral("damaged.txt"),
+              logLine(1, "1", 1, "1.0") + logLine(2, "2", 1, "2.0") + cut + logLine(4, "4", 1, "4.0"));
+    r = runConverter({damaged, out, templ});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("\"%1\": 1 line left out, first at line 3 (").arg(damaged)))
+        << r.err.toStdString();
+    QString error;
+    const QJsonObject cells = logSheetCells(out, &error);
+    ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
+    // Count is the line's number in the log.
+    EXPECT_EQ(cells["A2"].toArray()[1].toInt(), 1);
+    EXPECT_EQ(cells["A3"].toArray()[1].toInt(), 2);
+    EXPECT_EQ(cells["A4"].toArray()[1].toInt(), 4);
+    EXPECT_EQ(cells["E4"].toArray()[1].toString().trimmed(), QStringLiteral("4"));
+    EXPECT_FALSE(cells.contains("A5"));
+}
+
+// A log that the main program wrote, through a result's whole road, with
+// the frames a controller may send at the edges, converts with no line left
+// out: every field unreadable, the shortest frame, the upper programs, texts
+// holding ';' and line ends, numbers past a double's range.
+TEST_F(LogconvProgram, ALogTheMainProgramWroteConvertsWithNoLineLeftOut)
+{
+    frame_builder full = result_frame(310);
+    full.put(3, "SN0000123456").hex(15, 4, 4).hex(19, 4, 1).hex(23, 4, 2);
+    full.num(27, 10, "12.345").num(37, 11, "1234.56").num(48, 7, "1.234").num(55, 10, "-5.0");
+    full.num(279, 10, "10.0").num(289, 10, "15.0").put(299, "T").num(300, 10, "7.5");
+    frame_builder unreadable = result_frame(310);
+    unreadable.put(3, "A;\r\n").put(15, "ZZZZ").put(19, "1 2 ").put(23, "-").put(27, "12,5      ");
+    unreadable.put(37, "  1.5e    ").put(55, "abc").put(279, "1.0.0");
+    frame_builder upper = result_frame(279);
+    upper.hex(15, 4, 0xFFFF).hex(19, 4, 0xFFFF).hex(23, 4, 0xFFFF);
+    frame_builder huge = result_frame(310);
+    huge.num(27, 10, "9.9e307").num(37, 11, "-9.99e307").num(48, 7, "1e-300").num(279, 10, "1e308");
+    const result_header typed{"PN;1\r\n" + QString(50, u'x'), QString::fromUtf8("Schraube \u00fc;"), "B\n7",
+                              ";"};
+
+    result_settings s;
+    s.auto_save_results = 1;
+    s.auto_save_results_path = dir.filePath(QStringLiteral("logs"));
+    s.sensor_serial = QStringLiteral("4711");
+    result_formats fmt = test_result_formats();
+    result_sinks sinks;
+    QString log;
+    int written = 0;
+    for (const frame_builder *frame : {&full, &unreadable, &upper, &huge}) {
+        for (const result_header &header : {result_header{}, typed}) {
+            for (const long double factor : {1.0L, 1000.0L}) {
+                fmt.torque = [factor](double v) { return torque_text_format{factor, 3}.text(v); };
+                s.header = header;
+                const QDateTime when(QDate(2026, 3, 4), QTime(written % 24, 0, written % 60));
+                const result_outcome out = dispatch_result(frame->bytes(), s, fmt, "Nm", sinks, when);
+                ASSERT_TRUE(out.log_written) << out.log_error.toStdString();
+                log = out.log_path;
+                ++written;
+            }
+        }
+    }
+
+    const QString out = dir.filePath(QStringLiteral("day.xlsx"));
+    RunResult r = runConverter({log, out, templ});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    if (testing_support::openpyxlPython().isEmpty())
+        return;
+    QString error;
+    const QJsonObject cells = logSheetCells(out, &error);
+    ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
+    EXPECT_EQ(cells[QStringLiteral("A%1").arg(written + 1)].toArray()[1].toInt(), written);
+    EXPECT_FALSE(cells.contains(QStringLiteral("A%1").arg(written + 2)));
 }
 
 // A template that puts the log through the engine's harder paths: a band of
@@ -255,11 +395,22 @@ testing_support::MiniWorkbook twoBandTemplate()
 // in pieces, the edge cases' sheet is not).
 TEST_F(LogconvProgram, KnownLogsGiveTheSameWorkbookToTheByte)
 {
+    // Result lines with texts the workbook must escape, single-digit times,
+    // LF alone, signs, an exponent, an empty real and no last line end,
+    // among a blank line and lines that are no result lines.
     QByteArray edgeCases = logLine(1, "4711", 1, "12.34") + "\r\n" +
                            "2024-05-17;SERIAL;;;;;;  007;x;Nm;\r\n" +
-                           "2024-05-17 9:5:1;S;T\xfc"
-                           "te a<b&c>;B;C;X;P2; -12;+3;u;abc;;1e2;trailing text\n" +
-                           logLine(2, "_x0041_", 22, "-0.5").replace(";\r\n", ";41;42;43;44;45;46;\r\n") +
+                           log_line()
+                               .field(1, "2024-05-17 9:5:1")
+                               .partno("T\xfc"
+                                       "te a<b&c>")
+                               .field(8, " -12")
+                               .field(9, "+3")
+                               .torque("1e2")
+                               .field(12, "")
+                               .text() +
+                           "\n" + logLine(2, "_x0041_", 22, "-0.5") +
+                           logLine(2, "41", 1, "1").replace(";\r\n", ";41;42;43;44;45;46;\r\n") +
                            "no separator at all\r\n" + logLine(3, "", 1, "7").chopped(2);
     QByteArray day;
     for (int i = 0; i < 3000; ++i)
@@ -282,13 +433,13 @@ TEST_F(LogconvProgram, KnownLogsGiveTheSameWorkbookToTheByte)
          {{"docProps/app.xml", "1999306580c67f7a"},
           {"docProps/core.xml", "cbca2db184463e15"},
           {"xl/theme/theme1.xml", "d15e8ebf78ef7b97"},
-          {"xl/worksheets/sheet1.xml", "1ede7e26ae6c6984"},
+          {"xl/worksheets/sheet1.xml", "6ac6146fc0a44008"},
           {"xl/styles.xml", "30f72efab2364a28"},
           {"_rels/.rels", "c545941ba36c15fc"},
-          {"xl/workbook.xml", "837419b2d689c492"},
+          {"xl/workbook.xml", "5e2ed7cb7c42f6f5"},
           {"xl/_rels/workbook.xml.rels", "56f76c2f4ad75e84"},
           {"[Content_Types].xml", "5894d3f48c017109"},
-          {"xl/sharedStrings.xml", "f48657a1ee75373a"}}},
+          {"xl/sharedStrings.xml", "55961d44dbaee76d"}}},
         {"a day",
          day,
          templ,

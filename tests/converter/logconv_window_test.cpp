@@ -2,6 +2,8 @@
 #include "converter/converter_settings.h"
 #include "converter/ui/unit_main.h"
 #include "platform/paths.h"
+#include "support/file_bytes.h"
+#include "support/log_line_builder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -134,21 +136,49 @@ QString answerBox(const std::function<void()> &act)
     return text;
 }
 
-// An error is shown in a box and the window can convert again.
-TEST_F(LogconvWindow, ConvertShowsErrorsAndConvertsAgain)
+// Convert says what it did in a box: the error, or where the workbook went
+// and which lines were left out; the window can convert again after an error.
+TEST_F(LogconvWindow, ConvertSaysWhatItDid)
 {
     logconv::TForm1 form;
     form.show();
-    EXPECT_FALSE(answerBox([&] { form.Button3->click(); }).isEmpty()) << "no input chosen";
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).contains(QStringLiteral("No input file")));
 
-    QFile log(dir.filePath(QStringLiteral("day.txt")));
-    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write("2024-05-17  09:30:12;SN;part;\r\n");
-    log.close();
-    form.input_filename = log.fileName();
-    form.output_filename = dir.filePath(QStringLiteral("day.xlsx"));
-    form.Button3->click();
-    EXPECT_TRUE(QFileInfo::exists(form.output_filename));
+    const auto logFile = [&](const char *name, const QByteArray &content) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return f.fileName();
+    };
+    const QString good = logFile("good.txt", log_line(1).bytes() + log_line(2).bytes());
+    const QString out = dir.filePath(QStringLiteral("day.xlsx"));
+    struct Case {
+        const char *what;
+        QString input, output;
+        QString says;
+        bool written;
+    } cases[] = {
+        {"garbage", logFile("garbage.txt", "this is not a log\r\ngarbage;\r\n"), out,
+         "is not a daily result log: none of its 2 lines is a result line", false},
+        {"the input as output", good, dir.path() + QStringLiteral("/./good.txt"),
+         "is the input log itself; choose another output file.", false},
+        {"a good log", good, out, "The log is converted into the workbook\n" + out, true},
+        {"a cut line", logFile("cut.txt", log_line(1).bytes() + log_line(2).text().left(200) + "\r\n"), out,
+         "The log is converted into the workbook\n" + out +
+             "\n\n1 line of the log was left out, the first at line 2 (a result line has 39 fields",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(out);
+        const QByteArray input = readFileBytes(c.input);
+        form.input_filename = c.input;
+        form.output_filename = c.output;
+        const QString said = answerBox([&] { form.Button3->click(); });
+        EXPECT_TRUE(said.contains(c.says)) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), c.written);
+        EXPECT_EQ(readFileBytes(c.input), input);
+    }
 }
 
 // Convert reads and writes exactly the files the boxes show, whether typed
@@ -159,7 +189,7 @@ TEST_F(LogconvWindow, ConvertUsesWhatTheBoxesShow)
     form.show();
     QFile log(dir.filePath(QStringLiteral("day.txt")));
     ASSERT_TRUE(log.open(QIODevice::WriteOnly));
-    log.write("2024-05-17  09:30:12;SN;part;\r\n");
+    log.write(log_line().bytes());
     log.close();
     const QString shippedTemplate = form.template_;
     const auto pick = [&](QFileDialog *dialog, QPushButton *button, const QString &file) {
@@ -173,7 +203,7 @@ TEST_F(LogconvWindow, ConvertUsesWhatTheBoxesShow)
     // Typed, no picker used.
     type(form.ed_infile, log.fileName());
     type(form.ed_outfile, dir.filePath(QStringLiteral("typed.xlsx")));
-    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).isEmpty());
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).endsWith(QStringLiteral("/typed.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("typed.xlsx"))));
 
     // Picked, then another name typed over the pick.
@@ -181,7 +211,7 @@ TEST_F(LogconvWindow, ConvertUsesWhatTheBoxesShow)
     pick(form.SaveDialog1, form.Button2, picked);
     ASSERT_EQ(form.ed_outfile->text(), picked);
     type(form.ed_outfile, dir.filePath(QStringLiteral("retyped.xlsx")));
-    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).isEmpty());
+    EXPECT_TRUE(answerBox([&] { form.Button3->click(); }).endsWith(QStringLiteral("/retyped.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("retyped.xlsx"))));
     EXPECT_FALSE(QFileInfo::exists(picked)) << "the earlier pick is not written";
 

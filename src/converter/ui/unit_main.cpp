@@ -1,5 +1,6 @@
 #include "converter/ui/unit_main.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -132,9 +133,23 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    QString error;
-    if (!convert(form_export, input_filename, output_filename, template_, &error))
-        QMessageBox::critical(this, kCaption, error);
+    const Conversion done = convert(form_export, input_filename, output_filename, template_);
+    if (!done.converted) {
+        QMessageBox::critical(this, kCaption, done.error);
+        return;
+    }
+    // Said in every case, so that a conversion that went through never
+    // looks like one that did nothing.
+    QString text = QStringLiteral("The log is converted into the workbook\n%1")
+                       .arg(QDir::toNativeSeparators(QFileInfo(output_filename).absoluteFilePath()));
+    if (done.leftOut == 0) {
+        QMessageBox::information(this, kCaption, text);
+        return;
+    }
+    text += done.leftOut == 1 ? QStringLiteral("\n\n1 line of the log was left out")
+                              : QStringLiteral("\n\n%1 lines of the log were left out").arg(done.leftOut);
+    text += QStringLiteral(", the first at line %1 (%2).").arg(done.firstLeftOut).arg(kResultLine);
+    QMessageBox::warning(this, kCaption, text);
 }
 
 } // namespace logconv
