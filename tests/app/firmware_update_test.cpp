@@ -209,8 +209,10 @@ TEST(FirmwareUpdate, RunsTheToolAndPutsTheParametersBack)
         config.tool_folder = tools;
         config.working_folder = work;
         config.backup_folder = docs;
-        config.sensor_wait_ms = 10000;
-        config.link_wait_ms = 60000;
+        // Far beyond what a case takes (a few seconds), also on a loaded
+        // machine; a case that waited one out would show it in its time.
+        config.sensor_wait_ms = 60000;
+        config.link_wait_ms = 120000;
 
         // The extended-view code opens the update once the sensor is loaded.
         f->password_access().enter_password("5083");

@@ -31,7 +31,9 @@ TEST(LanSearch, SendsTwoRequestsPerLocalAddress)
 {
     SimLanSensor sensor;
     ASSERT_TRUE(sensor.listen());
-    const LanSearchConfig config = loopback(sensor, {"127.0.0.1", "192.168.10.20"});
+    LanSearchConfig config = loopback(sensor, {"127.0.0.1", "192.168.10.20"});
+    // A long pause, so that "at once" stands out from it on a loaded machine.
+    config.repeat_pause_ms = 1000;
     LanSearch search(config);
     EXPECT_TRUE(search.errors().isEmpty());
     search.run();
@@ -43,11 +45,12 @@ TEST(LanSearch, SendsTwoRequestsPerLocalAddress)
     const QByteArray expected[] = {first, first, second, second};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(sensor.requests[i].bytes, expected[i]) << i;
-    // The repeat follows 100 ms later (seen on arrival, so a little jitter
-    // is allowed); the next address comes at once.
-    EXPECT_GE(sensor.requests[1].ms - sensor.requests[0].ms, 90);
-    EXPECT_LT(sensor.requests[2].ms - sensor.requests[1].ms, 50);
-    EXPECT_GE(sensor.requests[3].ms - sensor.requests[2].ms, 90);
+    // The repeat follows after the pause, the next address comes at once.
+    // Seen on arrival: a loaded machine may read one request late, so the
+    // line between the two lies halfway.
+    EXPECT_GE(sensor.requests[1].ms - sensor.requests[0].ms, 500);
+    EXPECT_LT(sensor.requests[2].ms - sensor.requests[1].ms, 500);
+    EXPECT_GE(sensor.requests[3].ms - sensor.requests[2].ms, 500);
     EXPECT_EQ(LanSearchConfig().request_port, 9000);
     EXPECT_EQ(LanSearchConfig().reply_port, 9001);
     EXPECT_EQ(LanSearchConfig().target, QHostAddress("255.255.255.255"));

@@ -1,10 +1,10 @@
 #include "app/settings.h"
 #include "platform/ini_file.h"
+#include "support/cpu_share.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -374,10 +374,11 @@ TEST(Settings, HugeCountsAndSizesFromTheFile)
                     .toUtf8());
     Settings s;
     IniFile ini(path);
-    QElapsedTimer clock;
-    clock.start();
+    // The CPU time it takes, which a loaded machine does not stretch: going
+    // through the counts one by one would take minutes.
+    const double cpu = processCpuSeconds();
     readSettings(ini, s, env());
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(processCpuSeconds() - cpu, 5.0);
     EXPECT_EQ(s.export_templates, QStringList({dir.path() + "/t2.xlsx", dir.path() + "/t1.xlsx"}));
     EXPECT_TRUE(s.graph_export_templates.isEmpty());
     EXPECT_EQ(clampWindowPosition(s.window_left, 1920, s.window_width), std::numeric_limits<int>::max());

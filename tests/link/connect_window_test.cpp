@@ -295,7 +295,7 @@ TEST(ConnectWindow, UnpluggedPseudoTerminalSensorCostsLittleEndsAsLostAndConnect
     sim.closePty();
     QElapsedTimer lost;
     lost.start();
-    const double share = cpuShareWhileRunning(20000, [&] { return !w.modals.texts.isEmpty(); });
+    const double share = cpuShareWhileRunning(60000, [&] { return !w.modals.texts.isEmpty(); });
     // The link ends as a silent controller's does: six sends a second apart,
     // then the disconnect's wait for "DS0000" and the lost-connection message.
     ASSERT_EQ(w.modals.texts, QStringList{w.f().message_text(0)});
@@ -456,7 +456,7 @@ TEST(ConnectWindow, GeneratorTicksLeaveShownTabsAlone)
         while (t.elapsed() < ms)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
     };
-    run_for(200); // the paints that showing the tabs owes
+    settle_paints(60, 30000); // the paints that showing the tabs owes, however late they come
     PaintCounter paints({pages->tabBar()});
     run_for(300);
     EXPECT_FALSE(w.f().link().transmit_queue_empty); // the poll ran

@@ -7,7 +7,6 @@
 #include "platform/joystick.h"
 #include "support/wait.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -165,24 +164,24 @@ TEST(OperatorCommands, SetClockWaitsForTheWholeSecond)
 
 TEST(OperatorCommands, SetClockKeepsTheProgramRunning)
 {
+    // The PC clock as the test sets it, half a second past a whole one: the
+    // setter returns at once and waits with a timer while other work runs;
+    // with the clock held still, a setter that waited in place would never
+    // return.
     LinkState s;
-    QDateTime queued_at;
-    s.pc_time = [&] {
-        queued_at = QDateTime::currentDateTime();
-        return queued_at;
-    };
+    QDateTime now(QDate(2031, 5, 6), QTime(7, 8, 9, 500));
+    s.pc_time = [&] { return now; };
     ClockSetter setter(s);
     bool other_work_ran = false;
     QTimer::singleShot(0, [&] { other_work_ran = true; });
-    QElapsedTimer call;
-    call.start();
     setter.start();
     setter.start(); // joins the waiting request
-    EXPECT_LT(call.elapsed(), 50);
-    ASSERT_TRUE(waitFor([&] { return !s.ring.empty(); }, 3000));
+    EXPECT_TRUE(setter.waiting());
+    EXPECT_TRUE(s.ring.empty());
+    now = QDateTime(QDate(2031, 5, 6), QTime(7, 8, 10, SET_CLOCK_WINDOW_MS - 1));
+    ASSERT_TRUE(waitFor([&] { return !s.ring.empty(); }, 30000));
     EXPECT_TRUE(other_work_ran);
-    EXPECT_LT(queued_at.time().msec(), SET_CLOCK_WINDOW_MS);
-    EXPECT_EQ(get_cmd(s), frames::frame_command(set_clock_command(queued_at)));
+    EXPECT_EQ(get_cmd(s), frames::frame_command("TS310506070810"));
     EXPECT_EQ(get_cmd(s), frames::frame_command("TR"));
     EXPECT_TRUE(get_cmd(s).isEmpty());
 }

@@ -20,9 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -151,19 +149,15 @@ TEST_F(Connected, ToolButtonsSendTheirCommands)
 
 TEST_F(Connected, SetClockSendsTheTimeJustAfterAWholeSecond)
 {
-    QElapsedTimer call;
-    call.start();
+    // The PC clock as the test sets it: half a second past a whole one, and
+    // held there, the click returns (the window goes on while it waits);
+    // once the clock is just past the next whole second, that time goes out.
+    QDateTime now(QDate(2031, 5, 6), QTime(7, 8, 9, 500));
+    f.link().pc_time = [&] { return now; };
     f.link_ui().bt_setclock->click();
-    EXPECT_LT(call.elapsed(), 100); // the window goes on while it waits
-    ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 2; }, 5000));
-    const QDateTime received = QDateTime::currentDateTime();
-    const QList<QByteArray> sent = c.tool_commands();
-    ASSERT_TRUE(QRegularExpression("^TS\\d{12}$").match(QString::fromLatin1(sent[0])).hasMatch())
-        << sent[0].data();
-    EXPECT_EQ(sent[1], "TR");
-    const QDateTime set =
-        QDateTime::fromString(QString::fromLatin1(sent[0].mid(2)), "yyMMddHHmmss").addYears(100);
-    EXPECT_LE(std::abs(set.secsTo(received)), 2);
+    now = QDateTime(QDate(2031, 5, 6), QTime(7, 8, 10, 3));
+    ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 2; }, 30000));
+    EXPECT_EQ(c.tool_commands(), (QList<QByteArray>{"TS310506070810", "TR"}));
 }
 
 TEST_F(Connected, MidiFootSwitchDrivesTheTool)

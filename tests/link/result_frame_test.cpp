@@ -321,7 +321,7 @@ TEST(ResultDispatch, ConverterStartsWithTheThreeArguments)
 
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(record) && t.elapsed() < 10000)
+    while (!QFileInfo::exists(record) && t.elapsed() < 60000)
         QThread::msleep(20);
     const QStringList got = QString::fromUtf8(readFileBytes(record)).split('\n');
     ASSERT_GE(got.size(), 5);

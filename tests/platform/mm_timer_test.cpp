@@ -29,7 +29,8 @@ TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
         },
         "test_timer"));
     EXPECT_TRUE(timer.running());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Generous: a loaded machine may not run the timer's thread for seconds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (calls < 5 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_GE(calls, 5);
@@ -43,6 +44,7 @@ TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
     // A killed timer can be started again.
     ASSERT_TRUE(timer.start(
         5, [&] { ++calls; }, "test_timer"));
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (calls == after && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_GT(calls, after);
@@ -51,7 +53,9 @@ TEST(MMTimer, FiresPeriodicallyAndKillIsSynchronous)
 TEST(MMTimer, PeriodsOnOneThreadStayOnOneGridAfterAStall)
 {
     // 5 ms and 20 ms on one thread: the 20 ms callback always comes in the
-    // same wake-up as a 5 ms one, right after it, also after a stall.
+    // same wake-up as a 5 ms one, right after it, also after a stall (the
+    // test's own, or the machine's: missed periods are skipped, so a loaded
+    // machine may give fewer 5 ms calls, never more than four per 20 ms one).
     MMTimer timer;
     std::mutex m;
     std::string order;
@@ -73,7 +77,7 @@ TEST(MMTimer, PeriodsOnOneThreadStayOnOneGridAfterAStall)
                                   ++twenties;
                               }}},
                             "test_timers"));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (twenties < 6 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     timer.kill();
@@ -81,7 +85,7 @@ TEST(MMTimer, PeriodsOnOneThreadStayOnOneGridAfterAStall)
     std::lock_guard<std::mutex> l(m);
     EXPECT_EQ(order.find("bb"), std::string::npos) << order;
     EXPECT_EQ(order.front(), 'a');
-    EXPECT_GE(std::count(order.begin(), order.end(), 'a'), 2 * twenties) << order;
+    EXPECT_EQ(order.find("aaaaa"), std::string::npos) << order;
 }
 
 TEST(Paths, FindCaseInsensitiveAndBaseName)

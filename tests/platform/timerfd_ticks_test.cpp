@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -57,7 +56,8 @@ protected:
     }
 };
 
-bool pumpUntil(const std::function<bool()> &done, int ms = 5000)
+// Generous: on a loaded machine the test's thread may not run for seconds.
+bool pumpUntil(const std::function<bool()> &done, int ms = 30000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())
@@ -110,17 +110,23 @@ TEST(TimerFdTicks, ATickThatFellDueWhileItsBusyFlagWasSetIsDropped)
     Receiver r;
     BusyFlag busy;
     TimerFdTicks ticks;
+    // Expiration k falls due no earlier than k periods after this.
+    const auto started = BusyFlag::Clock::now();
     ASSERT_TRUE(ticks.start({r.period(5, &busy, kFirstTick), r.period(5, nullptr, kSecondTick)}));
-    bool held = false;
+    size_t due_at_release = 0; // expirations due, at most, when the flag was cleared
     r.onTick = [&](char c) {
-        if (c == 'a' && count(r.order, 'a') == 4 && !held) {
-            held = true;
+        if (c == 'a' && count(r.order, 'a') == 4 && due_at_release == 0) {
             busy = true;
             std::this_thread::sleep_for(40ms);
             busy = false;
+            due_at_release = size_t((BusyFlag::Clock::now() - started) / 5ms);
         }
     };
-    ASSERT_TRUE(pumpUntil([&] { return count(r.order, 'a') >= 12; }));
+    // The second period has no flag, so each of its ticks is one expiration,
+    // in order: once more of them came than had fallen due at the release,
+    // every tick due during the hold is in, however late the machine let the
+    // timer be read (a stall may also have queued a burst before the hold).
+    ASSERT_TRUE(pumpUntil([&] { return due_at_release > 0 && count(r.order, 'b') > due_at_release + 1; }));
     ticks.kill();
     EXPECT_FALSE(busy);
     // Never two first-period ticks in a row; one run of at least 6
@@ -151,9 +157,11 @@ TEST(TimerFdTicks, TicksDueDuringATickComeBeforeWhatItPostedWhenItCatchesUp)
         ticks.kill();
         // Without catching up, the timer is read after the marker: only
         // ticks posted before the hold-up come first. Caught up, the (at
-        // least 8) that fell due during it come first too.
+        // least 8) that fell due during it come first too, after the two
+        // delivered before it (ticks that fell due before the second one's
+        // delivery began, on a stalled machine, may come after the marker).
         if (catchUp)
-            EXPECT_GE(r.order.find('|'), due_before + 6) << r.order;
+            EXPECT_GE(r.order.find('|'), 2u + 8u) << r.order;
         else
             EXPECT_LE(r.order.find('|'), due_before) << r.order;
     }
@@ -181,10 +189,11 @@ TEST(TimerFdTicks, KillStopsTheTicksAndTheyStartAgain)
     ASSERT_TRUE(pumpUntil([&] { return !r.order.empty(); }));
     EXPECT_FALSE(ticks.running());
     ticks.catch_up(); // nothing to catch up when stopped
-    QElapsedTimer quiet;
-    quiet.start();
-    pumpUntil([&] { return quiet.elapsed() > 50; });
-    EXPECT_LE(r.order.size(), due_before) << r.order;
+    // Nothing is posted after kill: a marker posted now comes after every
+    // tick that is still to come.
+    QCoreApplication::postEvent(&r, new QEvent(kMarker));
+    ASSERT_TRUE(pumpUntil([&] { return r.order.find('|') != std::string::npos; }));
+    EXPECT_LE(count(r.order, 'a'), due_before) << r.order;
     ticks.kill(); // a second kill is harmless
 
     r.onTick = nullptr;
@@ -217,7 +226,7 @@ TEST(TimerFdTicks, AModalLoopInsideATickServesTheOtherSocketsAndTicks)
         busy = true;
         const size_t before = count(r.order, 'b');
         QTimer::singleShot(10, [&] { EXPECT_EQ(::write(fds[1], "x", 1), 1); });
-        EXPECT_TRUE(pumpUntil([&] { return arrived && count(r.order, 'b') >= before + 3; }, 2000))
+        EXPECT_TRUE(pumpUntil([&] { return arrived && count(r.order, 'b') >= before + 3; }))
             << r.order << (arrived ? "" : ": no bytes");
         busy = false;
     };

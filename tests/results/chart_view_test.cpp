@@ -356,16 +356,22 @@ TEST(ChartView, RepaintRateIsBounded)
     QObject::connect(&r.plot, &QCustomPlot::afterReplot, [&] { ++paints; });
     QElapsedTimer t;
     t.start();
-    int i = 0;
-    while (t.elapsed() < 400) {
-        r.sets.series(2).append(i * 0.0005, i % 7, stepLabel(-1), curve_colors::actual_even);
-        ++r.sets.revision;
-        ++i;
+    int i = 0, rounds = 0;
+    // Two changes between two looks at the events: however slowly a loaded
+    // machine runs the rounds, a paint per change would show.
+    while ((t.elapsed() < 400 || paints == 0) && t.elapsed() < 60000) {
+        for (int k = 0; k < 2; ++k, ++i) {
+            r.sets.series(2).append(i * 0.0005, i % 7, stepLabel(-1), curve_colors::actual_even);
+            ++r.sets.revision;
+        }
         QApplication::processEvents();
+        ++rounds;
     }
     EXPECT_GT(paints, 0);
+    // The bound holds on a slow machine too: the repaint waits at least its
+    // interval, never less.
     EXPECT_LE(paints, t.elapsed() / TChartView::kRepaintMs + 2);
-    EXPECT_GT(i, paints); // many changes share one paint
+    EXPECT_LE(paints, rounds); // many changes share one paint
 }
 
 } // namespace

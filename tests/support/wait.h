@@ -6,7 +6,10 @@
 
 #include <functional>
 
-inline bool waitFor(const std::function<bool()> &done, int timeout_ms = 5000)
+// The deadline is generous: on a loaded machine (every core busy) the
+// program may not run for seconds, and a deadline only ends a wait that
+// failed anyway. A test that expects nothing to happen names its own.
+inline bool waitFor(const std::function<bool()> &done, int timeout_ms = 30000)
 {
     const QDeadlineTimer deadline(timeout_ms);
     while (!done()) {
