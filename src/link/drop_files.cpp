@@ -153,9 +153,12 @@ void exchange_drop_files(const QString &folder, DropFileIo &io,
         io.digital_in_changed =
             (io.digital_in_changed & ~0xFF) | (dropFileNumber(firstLine(din.bytes)) & 0xFF);
 
+    // Rewritten at every exchange while the input file stands: not waited
+    // for on the disk, which would hold the tick up.
     writeWholeFile(paths::inFolder(folder, QStringLiteral("sp_dout_trig.str")),
                    "0x" + QByteArray::number(uint(io.digital_out), 16).toUpper().rightJustified(4, '0') +
-                       "\r\n");
+                       "\r\n",
+                   nullptr, WholeFileSync::taken);
 
     // Its lines change no parameter.
     if (take(folder, "sp_param.spa", io).state == DropFile::read) {

@@ -1,6 +1,7 @@
 #include "platform/report_engine.h"
 
 #include "common/make_folder.h"
+#include "common/whole_file.h"
 
 #include "platform/report_part_text.h"
 #include "platform/report_parts.h"
@@ -750,12 +751,12 @@ void writeArchive(const QString &temp, const QString &outputFile, const std::vec
     }
 }
 
-// The finished archive replaces the output whole.
+// The finished archive replaces the output whole, once it is on the disk.
 void putInPlace(const QString &temp, const QString &outputFile)
 {
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(outputFile).constData()) != 0)
-        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2")
-                          .arg(outputFile, QString::fromLocal8Bit(std::strerror(errno)))};
+    QString reason;
+    if (!replaceWithWholeFile(temp, outputFile, &reason))
+        throw Failure{QStringLiteral("The output file \"%1\" cannot be written: %2").arg(outputFile, reason)};
 }
 
 } // namespace
