@@ -4,11 +4,16 @@
 
 #include "platform/paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 void setStartValues(Settings &s, const SettingsEnvironment &env)
 {
@@ -19,6 +24,48 @@ void setStartValues(Settings &s, const SettingsEnvironment &env)
     s.rot_speed_samples = 2;
     s.transmit_digital_in = true;
 }
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a file");
+}
+
+// Something at a settings file's name that is not a regular file is never
+// opened (a named pipe would hold the start up for good, a device would be
+// read without end). It is moved aside, so that the close can write the
+// file there and the next start does not stumble on it again; the words
+// that say so go to *told.
+bool isSettingsFile(const QString &path, QStringList *told)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false; // nothing there (or nothing that can be reached)
+    if (S_ISREG(st.st_mode))
+        return true;
+    QString aside = path + QStringLiteral(".not-a-file");
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".not-a-file.%1").arg(n);
+    const QString what = QStringLiteral("The settings file %1 is %2 and was not read")
+                             .arg(QDir::toNativeSeparators(path), kindOf(st.st_mode));
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+        *told << what + QStringLiteral("; it was moved to %1.").arg(QDir::toNativeSeparators(aside));
+    else
+        *told << what + QStringLiteral("; it could not be moved aside: %1.")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+} // namespace
 
 QString settingsWritePath(bool use_global, const QString &instance, const QString &baseName,
                           const QString &userFolder, const QString &globalFolder)
@@ -46,7 +93,7 @@ SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, cons
         makeFolder(dir); // a folder that can't be created only means no file there
         for (const QString &file : {instanceFile, baseFile}) {
             const QString path = dir + u'/' + file;
-            if (QFileInfo(path).isFile()) {
+            if (isSettingsFile(path, &files.set_aside)) {
                 files.readPath = path;
                 return files;
             }

@@ -126,10 +126,14 @@ void setStartValues(Settings &s, const SettingsEnvironment &env);
 struct SettingsFiles {
     QString readPath;  // empty when no candidate exists (all defaults)
     QString writePath; // the instance file of the chosen folder
+    // What was found at a candidate's name that is not a file (a named
+    // pipe, a device, a folder): not read, moved aside where it could be,
+    // one sentence each for the user.
+    QStringList set_aside;
 };
 // userFolder/globalFolder are the per-user and all-users application-data
 // folders; the base name's subfolder of each folder looked into is created
-// when missing.
+// when missing. Only a regular file counts as a candidate.
 SettingsFiles chooseSettingsFiles(bool use_global, const QString &instance, const QString &baseName,
                                   const QString &userFolder, const QString &globalFolder);
 // The file the close writes (SettingsFiles::writePath), found without

@@ -4,7 +4,6 @@
 #include "common/win1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -76,10 +75,12 @@ bool IniFile::load(const QString &path)
 {
     m_path = path;
     m_lines.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a named pipe at the name would hold the
+    // program up for good.
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes))
         return false;
-    fromBytes(f.readAll());
+    fromBytes(bytes);
     return true;
 }
 

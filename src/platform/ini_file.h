@@ -12,7 +12,8 @@
 class IniFile {
 public:
     IniFile() = default;
-    // Reads path when it exists; a missing or unreadable file starts empty.
+    // Reads path when it exists; a missing or unreadable file, or anything
+    // at the name that is not a regular file, starts empty.
     explicit IniFile(const QString &path);
 
     // Replaces the content by the file's; false when it can't be read.

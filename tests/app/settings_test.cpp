@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,6 +312,44 @@ TEST(Settings, FileChoice)
         EXPECT_EQ(QFileInfo(root.path() + "/etc/prg").isDir(),
                   c.global || !c.existing.filter("etc").isEmpty())
             << c.name;
+    }
+}
+
+// Something at a settings file's name that is not a file is not opened: it
+// is moved aside once, with a word, and the next candidate is read.
+TEST(Settings, NoFileAtASettingsNameIsSetAside)
+{
+    struct Case {
+        const char *kind;
+        std::function<bool(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"a named pipe",
+         [](const QString &p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }},
+        {"a folder", [](const QString &p) { return QDir().mkpath(p + "/inside"); }},
+        {"a device", [](const QString &p) { return QFile::link("/dev/zero", p); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir root;
+        const QString user = root.path() + "/user";
+        const QString instanceFile = user + "/prg/prgline2.ini";
+        touch(user + "/prg/prg.ini", "[a]\r\n");
+        ASSERT_TRUE(c.make(instanceFile));
+
+        const SettingsFiles f = chooseSettingsFiles(false, "line2", "prg", user, root.path() + "/etc");
+        EXPECT_EQ(f.readPath, user + "/prg/prg.ini");
+        EXPECT_EQ(f.writePath, instanceFile);
+        ASSERT_EQ(f.set_aside.size(), 1);
+        EXPECT_TRUE(f.set_aside[0].contains(QString(c.kind) + " and was not read"))
+            << f.set_aside[0].toStdString();
+        EXPECT_TRUE(f.set_aside[0].contains(instanceFile + ".not-a-file")) << f.set_aside[0].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(instanceFile) || QFileInfo(instanceFile).isSymLink());
+        EXPECT_TRUE(QFileInfo::exists(instanceFile + ".not-a-file"));
+
+        // Told once: the next start finds nothing at the name.
+        EXPECT_TRUE(
+            chooseSettingsFiles(false, "line2", "prg", user, root.path() + "/etc").set_aside.isEmpty());
     }
 }
 

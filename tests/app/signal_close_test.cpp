@@ -58,10 +58,12 @@ TEST(SignalClose, EndsTheProgramWhileABoxWaits)
         QTemporaryDir home;
         const QString folder = home.path() + "/.config/spindora_QX";
         const QString settings = folder + "/spindora_QXsig.ini";
-        ASSERT_TRUE(QDir().mkpath(folder));
         if (c.settingsUnwritable) {
-            ASSERT_TRUE(QDir().mkpath(settings)); // a folder where the file goes
+            ASSERT_TRUE(QDir().mkpath(home.path() + "/.config"));
+            QFile blocker(folder); // a file where the settings folder goes
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
             QFile ini(settings);
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
             ini.write(

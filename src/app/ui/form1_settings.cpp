@@ -11,6 +11,7 @@
 #include "results/ui/unit_values.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -60,6 +61,15 @@ void TForm1::restore_ini_values()
         chooseSettingsFiles(shell_.use_global, shell_.instance, paths::programBaseName(),
                             paths::userAppDataFolder(), paths::globalAppDataFolder());
     shell_.settings_file = files.writePath;
+    if (!files.set_aside.isEmpty()) {
+        // Told once, on the error output and in a window that does not hold
+        // the start up; shown once the main window stands.
+        const QString text = files.set_aside.join(u'\n');
+        qWarning().noquote() << text;
+        QMetaObject::invokeMethod(
+            this, [this, text] { show_notice(shell_ui_.settings_notice, "settings_notice", text); },
+            Qt::QueuedConnection);
+    }
 
     if (shiftCtrlHeld()) {
         // Safe start: a recovery path when a setting keeps the program from

@@ -2,11 +2,14 @@
 // The main window's own controls: menus, the header row, the pages, the
 // chart, the sequencer page's frame and the status bar. buildWindow creates
 // them; every other part reaches them here.
+#include <QPointer>
+
 class QAction;
 class QCustomPlot;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -49,4 +52,6 @@ struct ShellControls {
     QPushButton *bt_seq_ng = nullptr;
     TStatusBar *StatusBar1 = nullptr;
     QTimer *Timer3 = nullptr; // parameter-file loads
+    // Says that something at the settings file's name was set aside.
+    QPointer<QMessageBox> settings_notice;
 };
