@@ -2,17 +2,65 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "common/make_folder.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+
+// The byte of the folder that stands for key: 62 bits of its hash, far
+// below the largest offset a lock may reach.
+off_t slotOf(const QByteArray &key)
+{
+    const QByteArray h = QCryptographicHash::hash(key, QCryptographicHash::Sha1);
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v = (v << 8) | uint8_t(h[i]);
+    return off_t(v & 0x3FFFFFFFFFFFFFFFull);
+}
+
+// Two starts of one instance must not both look before either has taken
+// its byte. Held for a few system calls only; a start that cannot have it
+// (a copy stopped in the middle of its own start) goes on without it, and
+// then at worst both are refused, never both run.
+bool serialize(int fd)
+{
+    const QDeadlineTimer deadline(5000);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+int lockSlot(int fd, off_t slot, short type, int command)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = slot;
+    fl.l_len = 1;
+    int r;
+    do
+        r = ::fcntl(fd, command, &fl);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? fl.l_type : -1;
+}
+
+} // namespace
 
 InstanceLock::InstanceLock(const QStringList &args)
 {
@@ -20,17 +68,14 @@ InstanceLock::InstanceLock(const QStringList &args)
     instance_ = cl.instance;
     settings_file_ = settingsWritePath(cl.use_global, cl.instance, paths::programBaseName(),
                                        paths::userAppDataFolder(), paths::globalAppDataFolder());
+    const QFileInfo settings(settings_file_);
     // The settings folder is made at start-up anyway.
-    QDir().mkpath(QFileInfo(settings_file_).absolutePath());
-    if (lock_at(settings_file_ + QStringLiteral(".lock")))
+    makeFolder(settings.absolutePath());
+    if (lock_in(settings.absolutePath(), QFile::encodeName(settings.fileName())))
         return;
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        return;
-    const QByteArray key =
-        QCryptographicHash::hash(settings_file_.toUtf8(), QCryptographicHash::Sha1).toHex();
-    lock_at(runtime + u'/' + paths::programBaseName() + u'-' + QString::fromLatin1(key.left(16)) +
-            QStringLiteral(".lock"));
+    if (!runtime.isEmpty())
+        lock_in(runtime, QFile::encodeName(settings.absoluteFilePath()));
 }
 
 InstanceLock::~InstanceLock()
@@ -39,24 +84,31 @@ InstanceLock::~InstanceLock()
         ::close(fd); // drops the lock
 }
 
-bool InstanceLock::lock_at(const QString &path)
+bool InstanceLock::lock_in(const QString &folder, const QByteArray &key)
 {
     // Close-on-exec: a converter or tool started from here must not keep
-    // the lock after the program has ended.
-    const int f = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // the lock after the program has ended. Open-file-description locks,
+    // because a plain record lock would go as soon as any other part of the
+    // program opened and closed the folder.
+    const int f = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (f < 0)
         return false;
-    lock_file_ = path;
-    int r;
-    do
-        r = ::flock(f, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        refused_ = errno == EWOULDBLOCK;
+    const off_t slot = slotOf(key);
+    const bool serialized = serialize(f);
+    const bool taken = lockSlot(f, slot, F_RDLCK, F_OFD_SETLK) >= 0;
+    const int other = taken ? lockSlot(f, slot, F_WRLCK, F_OFD_GETLK) : -1;
+    if (serialized)
+        ::flock(f, LOCK_UN);
+    if (other < 0) {
         ::close(f);
-        return refused_;
+        return false;
     }
-    fd = f;
+    lock_folder_ = folder;
+    refused_ = other != F_UNLCK;
+    if (refused_)
+        ::close(f);
+    else
+        fd = f;
     return true;
 }
 

@@ -1,18 +1,28 @@
 #pragma once
 // One program per instance. Two copies started with the same instance (the
 // same settings file) would share that file and its daily result logs, and
-// the one closing last would write its settings over the other's; so the
-// first copy holds a lock and a second start of the same instance is
-// refused.
+// the one closing last would write its settings and kept result lines over
+// the other's; so the first copy holds a lock and a second start of the
+// same instance is refused.
 //
-// The lock is flock() on a file beside the settings file ("<settings
-// file>.lock"): the system drops it the moment the process ends, however it
-// ends (a crash, SIGKILL), so a lock left by a crashed program never blocks
-// the next start and nothing has to judge whether a lock is stale (as a
-// lock file holding a process id would, which a reused id can fool). Where
-// the settings folder cannot be written (an all-users folder without
-// rights), the lock lives in the user's runtime folder, named after the
-// settings file. Without either, the program starts unlocked, as before.
+// The lock is held on the folder of the settings file, not on a file in
+// it: a lock file can be removed while the first copy runs, and a second
+// copy would then make a new one and lock that. The folder is opened
+// read-only, so a read-only settings folder locks all the same. Several
+// instances share the folder, so each one holds a shared lock on one byte
+// of it, at an offset named after its settings file; a starting copy takes
+// its byte and then asks whether anyone else holds it, while an exclusive
+// flock() of the folder keeps two starts from doing so at the same moment.
+// The system drops both the moment the process ends, however it ends (a
+// crash, SIGKILL), so a lock left by a crashed program never blocks the
+// next start and nothing has to judge whether a lock is stale.
+//
+// Where the settings folder cannot be made or locked (an all-users folder
+// without rights, a network file system without locks), the same is done in
+// the user's runtime folder, keyed by the settings file's whole path.
+// Without either, the program starts unlocked, as before: there is then no
+// folder in which a second copy could write over the first one's settings.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,16 +39,18 @@ public:
     bool refused() const { return refused_; }
     QString instance() const { return instance_; }
     QString settings_file() const { return settings_file_; }
-    QString lock_file() const { return lock_file_; }
+    // The folder whose lock decided it; empty when no folder could be used.
+    QString lock_folder() const { return lock_folder_; }
 
 private:
-    // Locks path; true when that decides it: the lock is ours, or another
-    // program holds it. False when the file cannot be used.
-    bool lock_at(const QString &path);
+    // Locks key's byte of folder; true when that decides it: the lock is
+    // ours, or another program holds it. False when the folder cannot be
+    // used.
+    bool lock_in(const QString &folder, const QByteArray &key);
 
     QString instance_;
     QString settings_file_;
-    QString lock_file_;
+    QString lock_folder_;
     int fd = -1;
     bool refused_ = false;
 };

@@ -1,5 +1,5 @@
 // The instance lock inside one process: a second lock of the same settings
-// file is refused wherever the lock lives (beside the settings file, or in
+// file is refused wherever the lock lives (on the settings folder, or on
 // the runtime folder when the settings folder cannot be made); another
 // instance or the other settings folder is another lock.
 #include "app/instance_lock.h"
@@ -15,8 +15,8 @@ TEST(InstanceLock, SecondLockOfOneSettingsFileIsRefused)
     struct Case {
         const char *name;
         QStringList args;
-        QByteArray allUsers; // XDG_CONFIG_DIRS meanwhile
-        bool besideSettings; // where the lock file lies
+        QByteArray allUsers;   // XDG_CONFIG_DIRS meanwhile
+        bool onSettingsFolder; // else on the runtime folder
     };
     const Case cases[] = {
         {"per user", {"/i:line2"}, configDirs, true},
@@ -29,9 +29,9 @@ TEST(InstanceLock, SecondLockOfOneSettingsFileIsRefused)
         qputenv("XDG_CONFIG_DIRS", c.allUsers);
         InstanceLock first(c.args);
         EXPECT_FALSE(first.refused());
-        EXPECT_EQ(first.lock_file() == first.settings_file() + ".lock", c.besideSettings)
-            << first.lock_file().toStdString();
-        EXPECT_TRUE(QFileInfo::exists(first.lock_file()));
+        EXPECT_EQ(first.lock_folder() == QFileInfo(first.settings_file()).absolutePath(), c.onSettingsFolder)
+            << first.lock_folder().toStdString();
+        EXPECT_TRUE(QFileInfo(first.lock_folder()).isDir());
         {
             InstanceLock second(c.args);
             EXPECT_TRUE(second.refused());

@@ -1,16 +1,20 @@
 // One program per instance, with the real program started twice in one
 // home folder: the second start of a running instance is refused with a
 // word and leaves the first alone, another instance name starts beside it,
-// and the lock of a killed program does not block the next start.
+// the lock of a killed program does not block the next start, and what
+// happens to the settings folder meanwhile does not free the instance.
 #include "support/program_process.h"
+#include "support/small_disk.h"
 #include "support/wait.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace testing_support;
 
@@ -22,6 +26,22 @@ void endWithSigterm(QProcess &proc, int exitCode)
     ASSERT_TRUE(proc.waitForFinished(20000));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), exitCode);
+}
+
+// Starts a second copy and returns what it said before it stopped or
+// pointed to "/i:<name>".
+QByteArray secondStartSays(QProcess &second, const QString &home, const QStringList &args,
+                           const QStringList &environment = {})
+{
+    startProgramIn(second, home, args, QString(), QProcess::SeparateChannels, environment);
+    QByteArray said;
+    waitFor(
+        [&] {
+            said += second.readAllStandardError();
+            return said.contains("/i:<name>") || second.state() == QProcess::NotRunning;
+        },
+        20000);
+    return said;
 }
 
 } // namespace
@@ -46,15 +66,7 @@ TEST(OneInstance, SecondStartOfARunningInstanceIsRefused)
         ASSERT_TRUE(waitForProgramTimers(first));
 
         QProcess second;
-        startProgramIn(second, home.path(), c.args, QString(), QProcess::SeparateChannels);
-        QByteArray said;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                said += second.readAllStandardError();
-                return said.contains("/i:<name>") || second.state() == QProcess::NotRunning;
-            },
-            20000))
-            << said.toStdString();
+        const QByteArray said = secondStartSays(second, home.path(), c.args);
         EXPECT_TRUE(said.contains(c.named)) << said.toStdString();
         EXPECT_TRUE(said.contains(c.settings)) << said.toStdString();
         // It got no further than its word: no windows, no timers; its box
@@ -85,11 +97,70 @@ TEST(OneInstance, LockOfAKilledProgramDoesNotBlockTheNextStart)
     ASSERT_TRUE(waitForProgramTimers(crashed));
     signalProgram(crashed, SIGKILL);
     ASSERT_TRUE(crashed.waitForFinished(20000));
-    // Its lock file stays behind; the lock itself went with the process.
-    EXPECT_TRUE(QFile::exists(home.path() + "/.config/spindora_QX/spindora_QXline2.ini.lock"));
-
+    // Its lock went with the process.
     QProcess next;
     startProgramIn(next, home.path(), {"/i:line2"});
     ASSERT_TRUE(waitForProgramTimers(next));
     endWithSigterm(next, 0);
+}
+
+TEST(OneInstance, NothingDoneToTheSettingsFolderFreesARunningInstance)
+{
+    enum class Meanwhile { nothing, files_removed, turned_read_only };
+    struct Case {
+        const char *name;
+        bool readOnlyFromTheStart; // the folder is a file system of its own
+        Meanwhile meanwhile;       // between the first start and the second
+    };
+    const Case cases[] = {
+        {"every file of the settings folder removed", false, Meanwhile::files_removed},
+        {"read-only folder", true, Meanwhile::nothing},
+        {"folder turned read-only", false, Meanwhile::turned_read_only},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString folder = home.path() + "/.config/spindora_QX";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        std::optional<SmallDisk> disk;
+        if (c.meanwhile != Meanwhile::files_removed) {
+            disk.emplace(folder);
+            if (!disk->ready())
+                GTEST_SKIP() << disk->why_not().toStdString();
+            QFile settings(folder + "/spindora_QXline2.ini");
+            ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+            settings.write("[options]\r\nauto_connect=0\r\n");
+        }
+        if (c.readOnlyFromTheStart) {
+            ASSERT_TRUE(disk->make_read_only());
+        }
+        // Each copy with a runtime folder of its own, as two sessions have
+        // (private, or the system would not take it as one).
+        for (const char *run : {"/run-a", "/run-b"}) {
+            ASSERT_TRUE(QDir().mkpath(home.path() + run));
+            ASSERT_TRUE(QFile::setPermissions(home.path() + run,
+                                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+
+        QProcess first;
+        startProgramIn(first, home.path(), {"/i:line2"}, QString(), QProcess::ForwardedErrorChannel,
+                       {"XDG_RUNTIME_DIR=" + home.path() + "/run-a"});
+        ASSERT_TRUE(waitForProgramTimers(first));
+        if (c.meanwhile == Meanwhile::files_removed) {
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                ASSERT_TRUE(QFile::remove(folder + "/" + name)) << name.toStdString();
+        }
+        if (c.meanwhile == Meanwhile::turned_read_only) {
+            ASSERT_TRUE(disk->make_read_only());
+        }
+
+        QProcess second;
+        const QByteArray said =
+            secondStartSays(second, home.path(), {"/i:line2"}, {"XDG_RUNTIME_DIR=" + home.path() + "/run-b"});
+        EXPECT_TRUE(said.contains("already running as instance \"line2\"")) << said.toStdString();
+        EXPECT_FALSE(programTimersRunning(second));
+        endWithSigterm(second, 1);
+        ASSERT_EQ(first.state(), QProcess::Running);
+        endWithSigterm(first, 0);
+    }
 }

@@ -12,7 +12,7 @@
 namespace testing_support {
 
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args, const QString &display,
-                    QProcess::ProcessChannelMode channels)
+                    QProcess::ProcessChannelMode channels, const QStringList &environment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -23,6 +23,8 @@ void startProgramIn(QProcess &proc, const QString &home, const QStringList &args
     env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
     if (!display.isEmpty())
         env.insert("DISPLAY", display);
+    for (const QString &entry : environment)
+        env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
     proc.setProcessEnvironment(env);
     proc.setProcessChannelMode(channels);
     proc.start(QStringLiteral(SPINDORA_BIN_DIR "/spindora_QX"), args);

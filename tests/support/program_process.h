@@ -9,10 +9,12 @@ namespace testing_support {
 // Starts spindora_QX offscreen with HOME and the XDG folders pointed into
 // home, so it reads and writes nothing outside it; its stderr goes to ours
 // (with SeparateChannels the test reads it). A display (":N") runs it on
-// that X server instead.
+// that X server instead. environment: "NAME=value" entries that replace
+// those above (another runtime folder, say).
 void startProgramIn(QProcess &proc, const QString &home, const QStringList &args,
                     const QString &display = QString(),
-                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+                    const QStringList &environment = {});
 
 // The program's timers run: its start-up has passed them.
 bool programTimersRunning(const QProcess &proc);
