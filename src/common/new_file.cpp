@@ -68,7 +68,8 @@ QString writeNewFile(const QString &path, const QByteArray &data, QString *error
         int err = 0;
         switch (claimName(from, QFile::encodeName(name), &err)) {
         case Claim::done:
-            return name;
+            // The new name is on the medium too, as writeWholeFile's would be.
+            return syncFolderOf(name, error) ? name : QString();
         case Claim::taken:
             continue;
         case Claim::failed:

@@ -102,23 +102,6 @@ bool closeFile(int fd, int *err)
     return false;
 }
 
-// Makes the rename itself durable. A file system that cannot sync a folder
-// (EINVAL) keeps its entries by other means.
-bool syncFolderOf(const QString &path, int *err)
-{
-    const int fd =
-        ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        *err = errno;
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    if (!synced)
-        *err = errno;
-    ::close(fd);
-    return synced;
-}
-
 bool moveIntoPlace(const QString &temp, const QString &final, WholeFileSync sync, QString *error)
 {
     if (::rename(native(temp).constData(), native(final).constData()) != 0) {
@@ -126,9 +109,8 @@ bool moveIntoPlace(const QString &temp, const QString &final, WholeFileSync sync
         ::unlink(native(temp).constData());
         return fail(error, err);
     }
-    int err = 0;
-    if (sync == WholeFileSync::durable && !syncFolderOf(final, &err))
-        return fail(error, err);
+    if (sync == WholeFileSync::durable)
+        return syncFolderOf(final, error);
     return true;
 }
 
@@ -158,6 +140,20 @@ bool writeWholeFile(const QString &path, const QByteArray &data, QString *error,
         return fail(error, err);
     }
     return moveIntoPlace(temp, final, sync, error);
+}
+
+bool syncFolderOf(const QString &path, QString *error)
+{
+    const int fd =
+        ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, errno);
+    // A file system that cannot sync a folder (EINVAL) keeps its entries by
+    // other means.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(fd);
+    return synced || fail(error, err);
 }
 
 bool replaceWithWholeFile(const QString &temp, const QString &path, QString *error)

@@ -29,6 +29,11 @@ bool writeWholeFile(const QString &path, const QByteArray &data, QString *error 
 // removed, path is as it was and *error holds the reason.
 bool replaceWithWholeFile(const QString &temp, const QString &path, QString *error = nullptr);
 
+// Makes the name path was just given in its folder (by a rename or a link)
+// durable, as writeWholeFile does after its rename. False with the reason
+// when the medium did not take it.
+bool syncFolderOf(const QString &path, QString *error = nullptr);
+
 // Reads path whole when it is a regular file (or a link to one). Anything
 // else at the name (a named pipe, a device, a folder) is not opened, so a
 // reader never waits on it nor sets a device going. False when it could
