@@ -1,10 +1,12 @@
 // What writing a file whole and durably costs against only handing it to the
 // system: the settings file as the close writes it and a curve file of one
-// rundown (4000 live samples, two seconds at 2000 a second). Argument: the
+// rundown (4000 live samples, two seconds at 2000 a second), replaced and
+// under a new name as the automatic curve save writes it. Argument: the
 // folder to write into (default: a temporary folder), so that the figure is
 // the disk's the program will use. Prints the median and the worst of 50
 // writes each.
 #include "app/settings.h"
+#include "common/new_file.h"
 #include "common/whole_file.h"
 #include "platform/ini_file.h"
 #include "results/curve_file.h"
@@ -64,6 +66,26 @@ void measure(const char *what, const QString &path, const QByteArray &data)
     }
 }
 
+// The automatic curve save: a new name each time, never replacing a file.
+void measureNew(const QString &path, const QByteArray &data)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QString written = writeNewFile(path, data);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        if (written.isEmpty()) {
+            std::printf("curve file under a new name: the write failed\n");
+            return;
+        }
+        QFile::remove(written);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("curve file under a new name (automatic save), durable: median %.2f ms, worst %.2f ms\n",
+                ms[ms.size() / 2], ms.back());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,6 +95,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
     measure("settings file", folder + "/bench_settings.ini", settingsBytes());
     measure("curve file", folder + "/bench_curve.spg", curveBytes());
+    measureNew(folder + "/bench_new_curve.spg", curveBytes());
     QFile::remove(folder + "/bench_settings.ini");
     QFile::remove(folder + "/bench_curve.spg");
     return 0;
