@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -72,8 +73,17 @@ TEST(WholeFile, ReplacesWhatTheNameStandsFor)
     ASSERT_TRUE(QFile::link(real, link));
     const QString pipe = dir.filePath("pipe.ini");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    // The link points at a device node of the test's own, so that a writer
+    // which followed it could never replace the system's /dev/null; without
+    // the right to make one, a second pipe stands in for it.
+    const QString node = dir.filePath("null-node");
+    const QByteArray node_name = QFile::encodeName(node);
+    const bool is_device = ::mknod(node_name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (!is_device) {
+        ASSERT_EQ(::mkfifo(node_name.constData(), 0644), 0);
+    }
     const QString device = dir.filePath("device.ini");
-    ASSERT_TRUE(QFile::link("/dev/null", device));
+    ASSERT_TRUE(QFile::link(node, device));
 
     // Through the link: the file it names gets the content and keeps its
     // permissions; the link stays a link.
@@ -91,7 +101,9 @@ TEST(WholeFile, ReplacesWhatTheNameStandsFor)
         EXPECT_TRUE(QFileInfo(name).isFile() && !QFileInfo(name).isSymLink());
         EXPECT_EQ(readFileBytes(name), "file");
     }
-    EXPECT_TRUE(QFileInfo("/dev/null").exists());
+    struct stat after {};
+    ASSERT_EQ(::lstat(node_name.constData(), &after), 0);
+    EXPECT_TRUE(is_device ? S_ISCHR(after.st_mode) : S_ISFIFO(after.st_mode));
 }
 
 TEST(WholeFile, ReadsOnlyARegularFile)
