@@ -130,7 +130,7 @@ public:
            *xlb_torque_range = nullptr;
 
 protected:
-    // Escape in a parameter edit (edit_cancelled).
+    // Escape in a parameter edit (edit_cancelled); why an edit lost the focus.
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -174,4 +174,10 @@ private:
     bool branded_ = false;
     // The parameter each edit stands for, for the keys it passes on.
     QHash<const QObject *, ParamAddress> edit_address;
+    // During a refresh: the combo box whose list the user has open, and
+    // whether a control was left to the user.
+    QComboBox *open_list = nullptr;
+    bool left_to_user = false;
+    // Why the last parameter edit lost the focus.
+    Qt::FocusReason focus_out_reason = Qt::OtherFocusReason;
 };

@@ -11,6 +11,7 @@
 #include "link/ui/param_step_button.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -22,8 +23,15 @@ void ParamPages::connect_handlers(ParamBox &c)
     if (QLineEdit *ed = c.ed) {
         connect(ed, &QLineEdit::textEdited, this, [ed] { mark_typed(ed, true); });
         connect(ed, &QLineEdit::returnPressed, this, [this, a] { edit_done(*controls(a)); });
+        // Leaving the edit for another control applies the text; the window
+        // losing the activation (a notice, a dialog, another program) or a
+        // menu opening over it does not: the text stays typed, and the user
+        // goes on when back (the event filter notes why the focus left).
         connect(ed, &QLineEdit::editingFinished, this, [this, a, ed] {
-            if (ed->isModified())
+            const bool away =
+                focus_out_reason == Qt::ActiveWindowFocusReason || focus_out_reason == Qt::PopupFocusReason;
+            focus_out_reason = Qt::OtherFocusReason;
+            if (ed->isModified() && !away)
                 edit_done(*controls(a));
         });
         // A line edit leaves Escape to its window; here it takes the typing
@@ -58,8 +66,12 @@ void ParamPages::edit_cancelled(ParamBox &c)
     c.ed->setModified(false);
 }
 
+// Escape in a parameter edit, and why an edit loses the focus (seen before
+// the edit itself ends its editing).
 bool ParamPages::eventFilter(QObject *watched, QEvent *e)
 {
+    if (e->type() == QEvent::FocusOut)
+        focus_out_reason = static_cast<QFocusEvent *>(e)->reason();
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
         const auto it = edit_address.constFind(watched);
         if (it != edit_address.cend()) {

@@ -5,6 +5,7 @@
 #include "link/ui/jog_wheel.h"
 #include "link/ui/param_pages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -61,6 +62,10 @@ void ParamPages::refresh_values()
         return;
     s.refresh_running = true;
     const ScopeGuard done([this] { s.refresh_running = false; });
+    // The list the user has open, if any: its popup belongs to its combo box.
+    QWidget *popup = QApplication::activePopupWidget();
+    open_list = popup ? qobject_cast<QComboBox *>(popup->parentWidget()) : nullptr;
+    left_to_user = false;
 
     correct_step_values(s, link.num_of_steps);
     window.show_angle_views(angle_views_available(s.calib_params, window.loaded_curve_has_angle()));
@@ -78,6 +83,9 @@ void ParamPages::refresh_values()
         refresh_basic(n);
     }
     refresh_step_tabs();
+    // What the user holds is filled once it is let go.
+    if (left_to_user)
+        s.refresh_required = true;
 }
 
 void ParamPages::refresh_sensor_captions()
@@ -94,16 +102,21 @@ void ParamPages::refresh_sensor_captions()
 
 // Label, edit, combo box and jog wheel of one parameter. Combo boxes get
 // their full items back before the maximum trims them, so a refresh that
-// comes before the limits are known empties none for good.
+// comes before the limits are known empties none for good. An edit being
+// typed in (text not applied yet) and the open list are the user's: they
+// are left as they are, and filled by a refresh after the user is done.
 void ParamPages::refresh_controls(ParamBox &c, const QStringList *clone_items)
 {
     const ParamAddress &a = c.address;
     const ParamView v = param_view(s, a.kind, a.step, a.number, page_texts(messages));
     if (c.lu && v.label)
         set_text(c.lu, *v.label);
-    if (c.ed)
+    const bool typing = c.ed && c.ed->isModified();
+    const bool choosing = c.cb && c.cb == open_list;
+    left_to_user = left_to_user || typing || choosing;
+    if (c.ed && !typing)
         show_edit_text(c.ed, v);
-    if (c.cb) {
+    if (c.cb && !choosing) {
         // A language file may have replaced the items since the last refresh.
         if (!clone_items && items_of(c.cb) != c.combo_shown)
             c.combo_full = items_of(c.cb);

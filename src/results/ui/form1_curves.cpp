@@ -143,11 +143,12 @@ bool TForm1::save_graphics(const QString &filename)
 
 bool TForm1::save_new_curve_file(const QString &name, QString *error)
 {
-    show_curve_progress(true);
-    const bool saved =
-        !writeNewFile(name, buildCurveFile(curves_.sets, curves_.units->unit_type), error).isEmpty();
-    show_curve_progress(false);
-    return saved;
+    // No progress window here: showing a window takes the activation from
+    // the main window, which closes an open list or menu and takes the
+    // focus from the edit being typed in. An automatic save comes in the
+    // middle of the user's work; the writer pumps no events, so the window
+    // would not have been painted anyway.
+    return !writeNewFile(name, buildCurveFile(curves_.sets, curves_.units->unit_type), error).isEmpty();
 }
 
 void TForm1::BtnSaveClick()
