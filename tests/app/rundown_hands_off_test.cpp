@@ -128,6 +128,7 @@ TEST(RundownHandsOff, EditBeingTypedInKeepsItsTextAndFocus)
 
     QDialog other;
     other.show();
+    other.activateWindow();
     ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
     other.close();
 
