@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -445,17 +446,21 @@ TEST(ParamPagesWindow, TheDemoControllerFillsEveryBoxAndEveryChoice)
 }
 
 // A calibration of the other sensor kind: the range in the header row shows
-// the new kind's unit in the refresh that finds it, as the pages do.
-TEST(ParamPagesWindow, RangeCaptionFollowsTheSensorKind)
+// the new kind's unit in the refresh that finds it, as the pages do, and the
+// chart's left axis names the new quantity at once, with no rundown to
+// redraw it.
+TEST(ParamPagesWindow, RangeCaptionAndChartFollowTheSensorKind)
 {
     Station st;
     ASSERT_TRUE(st.w.loaded());
     ParamPages &p = st.f.pages();
+    QCustomPlot *chart = st.f.shell_ui().Chart1;
     ASSERT_TRUE(waitFor([&] { return p.xlb_torque_range->text() == QStringLiteral("20.000 Nm"); }));
+    ASSERT_TRUE(waitFor([&] { return chart->yAxis->label() == QStringLiteral("Torque [Nm]"); }));
     const struct {
         int kind; // calibration parameter 7
-        const char *range, *unit_label;
-    } cases[] = {{2, "20.000 N", "N"}, {0, "20.000 Nm", "Nm"}};
+        const char *range, *unit_label, *left_axis;
+    } cases[] = {{2, "20.000 N", "N", "Force [N]"}, {0, "20.000 Nm", "Nm", "Torque [Nm]"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);
         Param_t &kind = st.f.params().calib_params[7];
@@ -463,6 +468,8 @@ TEST(ParamPagesWindow, RangeCaptionFollowsTheSensorKind)
         p.refresh_values();
         EXPECT_EQ(p.xlb_torque_range->text().toStdString(), c.range);
         EXPECT_EQ(p.program[0x04].lu->text().toStdString(), c.unit_label);
+        EXPECT_TRUE(waitFor([&] { return chart->yAxis->label() == QLatin1String(c.left_axis); }))
+            << chart->yAxis->label().toStdString();
     }
 }
 

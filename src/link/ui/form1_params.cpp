@@ -279,6 +279,12 @@ void TForm1::show_angle_views(bool available)
 void TForm1::sensor_kind_changed()
 {
     SelectUnit(this);
+    // The unit's name and factor change with the kind even where the unit's
+    // index stays: the chart's axes (title, range labels) and the cursor
+    // window say the new quantity at once, not with the next rundown.
+    if (shell_ui_.Chart1)
+        shell_ui_.Chart1->replot(QCustomPlot::rpQueuedReplot);
+    parts_.cursor->unit_changed();
 }
 
 void TForm1::rundowns_changed(int n)
