@@ -105,16 +105,23 @@ void ChartViewLogic::btnGraphvarentaClick()
     follow_right_axis();
 }
 
+bool ChartViewLogic::shown(int first, int last) const
+{
+    for (int n = first; n <= last; ++n)
+        if (sets.series(n).active)
+            return true;
+    return false;
+}
+
+bool ChartViewLogic::rightAxisShown() const
+{
+    return shown(5, 16);
+}
+
 void ChartViewLogic::follow_right_axis()
 {
     // The title names what the axis shows; with nothing on it, it is back
     // to the title it starts with (a switched-off view leaves no stale name).
-    auto shown = [this](int first, int last) {
-        for (int n = first; n <= last; ++n)
-            if (sets.series(n).active)
-                return true;
-        return false;
-    };
     if (shown(5, 8))
         right_title = messages(40);
     else if (shown(9, 12))

@@ -44,12 +44,17 @@ public:
     void btngraphpowerClick();
     void btnGraphvarentaClick();
 
+    // The right axis is drawn while a curve is shown on it: speed, power or
+    // the second channel.
+    bool rightAxisShown() const;
+
     // Bottom title by the active torque series; left title by the sensor kind.
     QString bottomTitle() const;
     QString leftTitle(int unit_type, const QString &unit_string) const;
 
 private:
     void show(std::initializer_list<int> ids, bool active);
+    bool shown(int first, int last) const;
     // The right axis' title from the series shown on it.
     void follow_right_axis();
     CurveSets &sets;

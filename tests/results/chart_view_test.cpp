@@ -43,7 +43,7 @@ TEST(ChartView, EmptyChartAndTimeView)
     EXPECT_EQ(r.view->title(), "Torque / Time");
     EXPECT_EQ(r.plot.xAxis->label(), "Time [s]");
     EXPECT_EQ(r.plot.yAxis->label(), "Torque [Nm]");
-    EXPECT_EQ(r.plot.yAxis2->label(), "rpm");
+    EXPECT_FALSE(r.plot.yAxis2->visible()); // no curve on it
     EXPECT_DOUBLE_EQ(r.view->left_range.min, 0);
     EXPECT_DOUBLE_EQ(r.view->left_range.max, 0);
     EXPECT_DOUBLE_EQ(r.view->right_range.min, 0);
@@ -90,37 +90,49 @@ TEST(ChartView, AutomaticRangesKeepZeroAndMargin)
     EXPECT_EQ(r.view->panning_defeat, 100);
 }
 
-// Switching the second channel off leaves no stale title, and the labels of
-// the right axis are rounded though its step is the left axis' raw tenth.
-TEST(ChartView, RightAxisShowsTheViewThatIsOnWithRoundedLabels)
+// The right axis is drawn only while a curve is shown on it, titled by that
+// curve: switching the second channel off leaves no stale title and no axis
+// repeating the left axis' steps. Its labels are rounded though its step is
+// the left axis' raw tenth.
+TEST(ChartView, RightAxisOnlyForTheCurveOnItWithRoundedLabels)
 {
     ChartRig r;
-    for (int i = 0; i <= 10; ++i)
+    for (int i = 0; i <= 10; ++i) {
         r.sets.series(2).append(i * 0.001, i * 0.800282569, stepLabel(-1), curve_colors::actual_even);
+        r.sets.series(5).append(i * 0.001, 60.0 * i);
+    }
     r.view->logic.ext_tf = 'I';
     r.view->logic.buttons.btnGraphvarenta_down = true;
     r.view->logic.btnGraphvarentaClick();
-    EXPECT_EQ(r.view->logic.right_title, "Current [A]");
+    r.paint();
+    EXPECT_TRUE(r.plot.yAxis2->visible());
+    EXPECT_EQ(r.plot.yAxis2->label(), "Current [A]");
     r.view->logic.buttons.btnGraphvarenta_down = false;
     r.view->logic.btnGraphvarentaClick();
     r.paint();
-    EXPECT_EQ(r.plot.yAxis2->label(), "rpm");
+    EXPECT_FALSE(r.plot.yAxis2->visible());
+
+    // Power pressed without an angle measurement shows nothing on the right.
+    r.view->logic.buttons.btngraphpower_down = true;
+    r.view->logic.btngraphpowerClick();
+    r.paint();
+    EXPECT_FALSE(r.plot.yAxis2->visible());
+
+    r.calib4 = 1;
+    r.view->logic.buttons.btngraphspeed_down = true;
+    r.view->logic.btngraphspeedClick();
+    r.paint();
+    EXPECT_TRUE(r.plot.yAxis2->visible());
+    EXPECT_EQ(r.plot.yAxis2->label(), "Speed [rpm]");
     const QVector<double> ticks = r.plot.yAxis2->tickVector();
     const QVector<QString> labels = r.plot.yAxis2->tickVectorLabels();
     ASSERT_FALSE(labels.isEmpty());
     for (int i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(labels[i].toStdString());
         const qsizetype dot = labels[i].indexOf(u'.');
-        EXPECT_TRUE(dot < 0 || labels[i].size() - dot - 1 <= 2);
-        EXPECT_NEAR(labels[i].toDouble(), ticks[i], 0.005);
+        EXPECT_TRUE(dot < 0 || labels[i].size() - dot - 1 <= 3);
+        EXPECT_NEAR(labels[i].toDouble(), ticks[i], 0.0005);
     }
-
-    // Power pressed without an angle measurement shows nothing on the right.
-    r.view->logic.buttons.btnGraphvarenta_down = true;
-    r.view->logic.btnGraphvarentaClick();
-    r.view->logic.buttons.btngraphpower_down = true;
-    r.view->logic.btngraphpowerClick();
-    EXPECT_EQ(r.view->logic.right_title, "rpm");
 }
 
 // A quantity whose button stayed down without an angle measurement comes

@@ -188,7 +188,7 @@ TChartView::TChartView(QCustomPlot *chart, CurveSets &sets, CurveRecording &rec,
     titleElement = new QCPTextElement(chart, QString(), QFont(chart->font().family(), 10, QFont::Bold));
     titleElement->setObjectName(QStringLiteral("Chart1Title"));
     chart->plotLayout()->addElement(0, 0, titleElement);
-    chart->yAxis2->setVisible(true);
+    chart->yAxis2->setVisible(false); // until a curve is shown on it
     chart->yAxis2->setLabel(logic.right_title);
     chart->xAxis->setTicker(QSharedPointer<BottomTicker>::create());
     chart->xAxis->setBasePen(QPen(Qt::black, 1));
@@ -302,6 +302,9 @@ void TChartView::Chart1BeforeDrawAxes()
     chart->yAxis->setLabel(
         logic.leftTitle(units ? units->unit_type : 0, units ? units->unit_string : QStringLiteral("Nm")));
     chart->yAxis2->setLabel(logic.right_title);
+    // With no curve on it the right axis would only repeat the left axis'
+    // steps under a quantity that is not shown.
+    chart->yAxis2->setVisible(logic.rightAxisShown());
     if (panning)
         panning_defeat = 3;
 
