@@ -12,6 +12,8 @@
 #include "results/ui/unit_values.h"
 #include "sequencer/ui/colour_picker.h"
 #include "sequencer/ui/unit_seq_edit.h"
+#include "support/modal_closer.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -69,8 +73,8 @@ QString answerNextMessageBox(const std::function<void()> &action)
     return text;
 }
 
-// Stands in for the desktop's opener of files: Qt hands it every URL that
-// QDesktopServices::openUrl would open.
+// Stands in for the desktop services' own way of opening files: Qt hands
+// it every URL that QDesktopServices::openUrl would open.
 class OpenedUrls : public QObject {
     Q_OBJECT
 public:
@@ -274,9 +278,41 @@ TEST(Form1Language, StepTabsMadeWhenFirstShownStillTakeTheirLines)
     EXPECT_EQ(Form1->message_text(80), "Torque!"); // the lines after it were applied
 }
 
+// The desktop's opener, as Help > "Manual" finds it on the PATH: a stand-in
+// that notes the file it was given and ends with the given status (xdg-open
+// ends with 3 when no program handles the file's type), or none at all.
+struct DesktopOpener {
+    QTemporaryDir bin;
+    QString noted = bin.filePath("opened");
+    QByteArray path_before = qgetenv("PATH");
+
+    explicit DesktopOpener(std::optional<int> exit_status)
+    {
+        if (exit_status) {
+            QFile script(bin.filePath("xdg-open"));
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                             .arg(noted)
+                             .arg(*exit_status)
+                             .toUtf8());
+            script.setPermissions(script.permissions() | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toLocal8Bit());
+    }
+    ~DesktopOpener() { qputenv("PATH", path_before); }
+    QStringList opened() const
+    {
+        QFile f(noted);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+};
+
 // The build prints the manual beside the programs, and Help > "Manual" opens
 // it for the English program language, however the settings wrote the name.
-TEST(Form1Language, HelpManualOpensTheBuiltManual)
+// When it cannot be shown (no viewer, no opener, no file), a message says so
+// and names the file, so the user can open it another way.
+TEST(Form1Language, HelpManualOpensTheBuiltManualOrSaysWhereItIs)
 {
     const QString built = paths::programFolder() + QStringLiteral("/manual_ENGLISH.pdf");
     QFile pdf(built);
@@ -285,12 +321,47 @@ TEST(Form1Language, HelpManualOpensTheBuiltManual)
     EXPECT_GT(pdf.size(), 10000);
 
     AllWindows windows;
-    OpenedUrls opened;
-    for (const char *language : {"English", "ENGLISH"}) {
-        Form1->settings().program_language = QString::fromLatin1(language);
-        Form1->shell_ui().Manual1->trigger();
+    ModalCloser closer;
+    {
+        DesktopOpener opener(0);
+        for (const char *language : {"English", "ENGLISH"}) {
+            Form1->settings().program_language = QString::fromLatin1(language);
+            Form1->shell_ui().Manual1->trigger();
+        }
+        EXPECT_TRUE(waitFor([&] { return opener.opened().size() == 2; }, 10000));
+        EXPECT_EQ(opener.opened(), QStringList(2, built));
     }
-    EXPECT_EQ(opened.urls, QList<QUrl>(2, QUrl::fromLocalFile(built)));
+    {
+        // Without xdg-open the desktop services may know another way.
+        DesktopOpener none(std::nullopt);
+        OpenedUrls services;
+        Form1->shell_ui().Manual1->trigger();
+        EXPECT_EQ(services.urls, QList<QUrl>{QUrl::fromLocalFile(built)});
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(closer.texts, QStringList());
+    const struct {
+        const char *what;
+        std::optional<int> opener;
+        const char *language;
+        QString says, file;
+    } cases[] = {
+        {"no program for PDF files", 3, "English", "could not be opened", built},
+        {"no opener at all", std::nullopt, "English", "could not be opened", built},
+        {"no manual for the language", 0, "Klingon", "not found",
+         paths::programFolder() + "/manual_Klingon.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopOpener opener(c.opener);
+        closer.texts.clear();
+        Form1->settings().program_language = QString::fromLatin1(c.language);
+        Form1->shell_ui().Manual1->trigger();
+        ASSERT_TRUE(waitFor([&] { return !closer.texts.isEmpty(); }, 10000));
+        EXPECT_TRUE(closer.texts[0].contains(c.says)) << closer.texts[0].toStdString();
+        EXPECT_TRUE(closer.texts[0].endsWith("\n" + c.file)) << closer.texts[0].toStdString();
+    }
+    Form1->settings().program_language = QStringLiteral("English");
 }
 
 #include "form1_language_test.moc"

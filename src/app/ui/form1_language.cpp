@@ -8,13 +8,13 @@
 #include "platform/debugger.h"
 #include "platform/host_ip.h"
 #include "platform/paths.h"
+#include "platform/ui/document_opener.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
-#include <QUrl>
 
 void TForm1::build_settings_controls()
 {
@@ -99,7 +99,15 @@ void TForm1::Manual1Click()
 {
     const QString manual = paths::findInProgramFolder(QStringLiteral("manual_") + settings_.program_language +
                                                       QStringLiteral(".pdf"));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    // When no program shows it, the user is told where the file is, to open
+    // it some other way.
+    manual_opener_.open(manual, [this, manual](DocumentOpener::Failure failure) {
+        const QString text = failure == DocumentOpener::Failure::missing
+                                 ? QStringLiteral("The manual was not found:\n%1")
+                                 : QStringLiteral("The manual could not be opened: no program to show it was "
+                                                  "found.\nThe manual is the file\n%1");
+        QMessageBox::warning(this, messageBoxCaption(), text.arg(QDir::toNativeSeparators(manual)));
+    });
 }
 
 void TForm1::About1Click()

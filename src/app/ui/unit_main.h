@@ -60,6 +60,7 @@
 #include "link/ui/param_controls.h"
 #include "link/ui/param_pages.h"
 #include "platform/midi_input.h"
+#include "platform/ui/document_opener.h"
 #include "results/curve_state.h"
 #include "results/results_state.h"
 #include "results/ui/curve_controls.h"
@@ -477,6 +478,9 @@ private:
     // A close requested while the start-up or a tick's work ran, now that
     // they have finished (request_close).
     void resume_requested_close();
+
+    // Help > "Manual" opens the manual through it.
+    DocumentOpener manual_opener_;
 
     bool form_shown = false;
     bool show_running = false;        // the start-up sequence is under way
