@@ -1,11 +1,13 @@
 // Language files in the running program: every window created as at start,
 // lines applied to them by name, and the master file written from them.
 #include "app/language_file.h"
+#include "app/step_tab_order.h"
 #include "app/ui/language_ui.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "link/param_page_design.h"
 #include "link/ui/param_pages.h"
 #include "link/ui/param_step_button.h"
 #include "platform/paths.h"
@@ -19,10 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,7 +37,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -276,6 +282,78 @@ TEST(Form1Language, StepTabsMadeWhenFirstShownStillTakeTheirLines)
     ASSERT_NE(p.step[10][3].bu, nullptr);
     EXPECT_EQ(p.step[10][3].bu->text(), "Up");
     EXPECT_EQ(Form1->message_text(80), "Torque!"); // the lines after it were applied
+}
+
+// After the English file every parameter box says what it holds: no two
+// boxes on one page share a caption (for every step type, as the step's
+// boxes are shown), no caption names a quantity that its unit label
+// contradicts (a box without a unit shows a plain number), and a list whose
+// items the design only borrowed from the Step Type's (or, for the graph
+// speed, from the sensor sign's) lists the values themselves.
+TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
+{
+    AllWindows windows;
+    ParamPages &p = Form1->pages();
+    ParamState &params = Form1->params();
+    std::map<ParamPage, std::vector<ParamBox *>> pages;
+    for (const ParamBoxDesign &d : param_box_designs()) {
+        switch (d.kind) {
+        case ParamKind::program:
+            pages[d.page].push_back(&p.program[size_t(d.number)]);
+            break;
+        case ParamKind::calib:
+            pages[d.page].push_back(&p.calib[size_t(d.number)]);
+            break;
+        case ParamKind::basic:
+            pages[d.page].push_back(&p.basic[size_t(d.number)]);
+            break;
+        case ParamKind::step:
+            break;
+        }
+    }
+    // Which unit labels a quantity in a caption goes with.
+    const std::pair<const char *, QStringList> quantities[] = {
+        {"Torque", {"Nm"}}, {"Angle", {QString::fromUtf8("\u00b0")}}, {"Time", {"s"}}, {"Speed", {"rpm"}}};
+    auto check_page = [&](const std::string &page, const std::vector<ParamBox *> &boxes) {
+        SCOPED_TRACE(page);
+        QMap<QString, QString> seen; // caption -> box
+        for (const ParamBox *box : boxes) {
+            if (!box->gb)
+                continue;
+            const QString caption = box->gb->title(), name = box->gb->objectName();
+            EXPECT_FALSE(caption.isEmpty()) << name.toStdString();
+            EXPECT_FALSE(seen.contains(caption))
+                << name.toStdString() << " and " << seen.value(caption).toStdString() << ": "
+                << caption.toStdString();
+            seen.insert(caption, name);
+            for (const auto &[quantity, units] : quantities)
+                if (box->lu && !box->lu->text().isEmpty() && caption.contains(QLatin1String(quantity))) {
+                    EXPECT_TRUE(units.contains(box->lu->text()))
+                        << name.toStdString() << " " << caption.toStdString() << " ["
+                        << box->lu->text().toStdString() << "]";
+                }
+            // Lists whose meanings are unknown (the step choices but the Step
+            // Type, the graph speed) list the values themselves.
+            const ParamAddress &a = box->address;
+            if (box->cb && ((a.kind == ParamKind::step && a.number != 0) ||
+                            (a.kind == ParamKind::basic && a.number == 0))) {
+                for (int i = 0; i < box->combo_full.size(); ++i)
+                    EXPECT_EQ(box->combo_full[i], QString::number(i)) << name.toStdString();
+            }
+        }
+    };
+
+    for (int type = 0; type < STEP_TYPES; ++type) {
+        params.step_params[0][0].Value = type;
+        p.refresh_values();
+        std::vector<ParamBox *> shown;
+        for (ParamBox &box : p.step[0])
+            if (box.gb && !box.gb->isHidden())
+                shown.push_back(&box);
+        check_page("step type " + std::to_string(type), shown);
+    }
+    for (const auto &[page, boxes] : pages)
+        check_page("page " + std::to_string(int(page)), boxes);
 }
 
 // The desktop's opener, as Help > "Manual" finds it on the PATH: a stand-in
