@@ -23,6 +23,9 @@
 
 namespace {
 
+// Generous: eight engineers build and test on this machine at once.
+constexpr int kDeadlineMs = 15000;
+
 // The demo's controller and the demo's settings: every result and curve
 // saved, result recording on.
 struct DemoAtWork {
@@ -43,10 +46,10 @@ struct DemoAtWork {
         f.result_ui().btnresultsplay->click();
         f.shell_ui().PageControl1->setCurrentWidget(f.shell_ui().TabSheet11);
         p.pg_sp_00->setCurrentWidget(p.s_tab_set[0]);
-        EXPECT_TRUE(waitFor([&] { return !f.params().refresh_required; }));
+        EXPECT_TRUE(waitFor([&] { return !f.params().refresh_required; }, kDeadlineMs));
         // The user's window: the connect's progress window has come and gone.
         f.activateWindow();
-        EXPECT_TRUE(waitFor([&] { return f.isActiveWindow(); }));
+        EXPECT_TRUE(waitFor([&] { return f.isActiveWindow(); }, kDeadlineMs));
     }
 
     // One rundown of the demo, all of it on the command channel: status,
@@ -56,7 +59,7 @@ struct DemoAtWork {
         const int rows = f.result_ui().results_model->result_count();
         w.sim.runScript("status 0\nlive 200 12.5 200 command\nstatus 1 12.5\n"
                         "result 1 12.5 720 0.8 command\nidle command\n");
-        return waitFor([&] { return f.result_ui().results_model->result_count() > rows; }, 15000);
+        return waitFor([&] { return f.result_ui().results_model->result_count() > rows; }, kDeadlineMs);
     }
 };
 
@@ -129,31 +132,31 @@ TEST(RundownHandsOff, EditBeingTypedInKeepsItsTextAndFocus)
     QDialog other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
+    ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }, kDeadlineMs));
     other.close();
 
     demo.f.activateWindow();
-    ASSERT_TRUE(waitFor([&] { return max_time->hasFocus(); }));
+    ASSERT_TRUE(waitFor([&] { return max_time->hasFocus(); }, kDeadlineMs));
     unchanged("another window");
 
     QLineEdit *min_time = demo.p.program[0x01].ed;
     const QString min_before = min_time->text();
     demo.f.params().program_params[1].Value += 10; // "Min. Process Time", as its jog wheel would
     demo.f.params().refresh_required = true;
-    ASSERT_TRUE(waitFor([&] { return min_time->text() != min_before; }));
+    ASSERT_TRUE(waitFor([&] { return min_time->text() != min_before; }, kDeadlineMs));
     unchanged("a refresh");
 
     // Applied when the user says so, and the refresh then shows it.
     type_keys(max_time, QStringLiteral("2"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(max_time, &enter);
-    ASSERT_TRUE(waitFor([&] { return demo.w.store.program[0][2].value == 120; }));
-    EXPECT_TRUE(waitFor([&] { return !max_time->font().bold(); }));
+    ASSERT_TRUE(waitFor([&] { return demo.w.store.program[0][2].value == 120; }, kDeadlineMs));
+    EXPECT_TRUE(waitFor([&] { return !max_time->font().bold(); }, kDeadlineMs));
     EXPECT_EQ(max_time->text(), QStringLiteral("12.0"));
 }
 
-// A refresh leaves the open list as the user sees it (items and the item
-// under the mouse) and fills it once the list is closed.
+// A refresh leaves the open list as the user sees it (its items and its
+// selection) and fills it once the list is closed.
 TEST(RundownHandsOff, OpenListIsFilledOnceClosed)
 {
     DemoAtWork demo;
@@ -169,12 +172,12 @@ TEST(RundownHandsOff, OpenListIsFilledOnceClosed)
     const QString before = max_time->text();
     s.step_params[0][0x0A].Value += 10;
     s.refresh_required = true;
-    ASSERT_TRUE(waitFor([&] { return max_time->text() != before; }));
+    ASSERT_TRUE(waitFor([&] { return max_time->text() != before; }, kDeadlineMs));
     EXPECT_TRUE(direction->view()->isVisible());
     EXPECT_EQ(direction->count(), items);
     EXPECT_EQ(direction->currentIndex(), selected);
 
     direction->hidePopup();
-    EXPECT_TRUE(waitFor([&] { return direction->count() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return direction->count() == 2; }, kDeadlineMs));
     EXPECT_EQ(direction->currentIndex(), other);
 }
