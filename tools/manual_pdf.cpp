@@ -6,10 +6,10 @@
 // It needs no display: the offscreen platform lays the text out with the
 // system's fonts. The PDF is written whole or not at all (a temporary file
 // renamed into place), so a failed build never leaves half a manual.
+#include "manual_layout.h"
+
 #include <QFile>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -42,10 +42,7 @@ int main(int argc, char **argv)
     const QString markdown = QString::fromUtf8(in.readAll());
 
     QTextDocument doc;
-    QFont body(QStringLiteral("DejaVu Sans"));
-    body.setPointSizeF(10);
-    doc.setDefaultFont(body);
-    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    manual_layout::read(doc, markdown);
 
     QSaveFile out(args[2]);
     if (!out.open(QIODevice::WriteOnly))
@@ -54,10 +51,10 @@ int main(int argc, char **argv)
         QPdfWriter pdf(&out);
         pdf.setTitle(args.size() == 4 ? args[3] : QStringLiteral("Operator's Manual"));
         pdf.setCreator(QStringLiteral("spindora"));
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
-        doc.print(&pdf); // paginates, with page numbers at the foot
-    }                    // the writer finishes the file when it ends
+        manual_layout::set_page(pdf);
+        manual_layout::paginate(doc, pdf);
+        manual_layout::print(doc, pdf);
+    } // the writer finishes the file when it ends
     if (!out.commit())
         return fail("cannot write", args[2]);
     return 0;
