@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds and starts spindora_QX with the given program arguments.
-#   scripts/run.sh --demo   starts the simulated controller and the program
-#                           connected to it over LAN, as the instance "demo"
-#                           (its own settings file, spindora_QXdemo.ini).
+#   scripts/run.sh --demo       starts the simulated controller and the program
+#                               connected to it over LAN, as the instance "demo"
+#                               (its own settings file, spindora_QXdemo.ini).
+#   scripts/run.sh --no-build   starts what the last build made (building only
+#                               when a program is missing); before --demo or
+#                               the program arguments.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
-"$root/scripts/build.sh"
+if [[ "${1:-}" == "--no-build" ]]; then
+  shift
+  if [[ ! -x "$build/bin/spindora_QX" || ! -x "$build/bin/spindora_sim" ]]; then
+    "$root/scripts/build.sh"
+  fi
+else
+  "$root/scripts/build.sh"
+fi
 if [[ "${1:-}" != "--demo" ]]; then
   exec "$build/bin/spindora_QX" "$@"
 fi
@@ -35,28 +45,9 @@ s=[socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(2)]
 [x.bind(("", 0)) for x in s]
 print(*[x.getsockname()[1] for x in s])')
 
-# The demo instance's settings: LAN link to the simulator, connect at start,
-# and every result and curve saved (daily log, its workbook, curve files).
-# Written afresh on every demo start (the port changes), whole, then renamed.
-tmp="$(mktemp "$config/.demo.XXXXXX")"
-cat >"$tmp" <<INI
-[connection]
-connect_type=1
-ip1=127
-ip2=0
-ip3=0
-ip4=1
-port=$port
-lan_graph=1
-lan_graph_port=$graph
-lan_results=1
-lan_results_port=$results
-[options]
-auto_connect=1
-auto_save_results=1
-auto_save_2nd=1
-auto_save_graph=1
-INI
-mv "$tmp" "$ini"
+# The demo instance's settings: the LAN link to the simulator and connect at
+# start, set on every start (the ports change); the rest of the file stays
+# the user's. A first start also switches every save on.
+python3 "$root/scripts/demo_settings.py" "$ini" "$port" "$graph" "$results"
 echo "Simulated controller on 127.0.0.1:$port; settings in $ini"
 "$build/bin/spindora_QX" /i:demo "$@"

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Points the demo instance's settings file at the simulated controller.
+
+    demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT
+
+Sets the LAN link to 127.0.0.1 with the simulator's TCP port and two UDP
+ports for live samples and results, and the connect at start. Every other
+line of the file is the user's (sequencer mode, window, units, saves) and
+stays as the program last wrote it. Only a first start, with no file yet,
+also switches every save on (daily log, its workbook, curve files).
+
+Sections and keys are matched without regard to case, as the program reads
+them. A key that is there gets the new value in its place; a missing key is
+added at the end of its section, a missing section at the end of the file.
+The file's bytes (Windows-1252), its order and its line ends stay as they
+were. It is written whole into a temporary file beside it and renamed over
+it, so the program never reads half a file.
+"""
+import os
+import sys
+import tempfile
+
+
+def demo_keys(tcp_port, graph_port, results_port, first_start):
+    keys = [("connection", "connect_type", "1"), ("connection", "ip1", "127"),
+            ("connection", "ip2", "0"), ("connection", "ip3", "0"),
+            ("connection", "ip4", "1"), ("connection", "port", tcp_port),
+            ("connection", "lan_graph", "1"), ("connection", "lan_graph_port", graph_port),
+            ("connection", "lan_results", "1"), ("connection", "lan_results_port", results_port),
+            ("options", "auto_connect", "1")]
+    if first_start:
+        keys += [("options", "auto_save_results", "1"), ("options", "auto_save_2nd", "1"),
+                 ("options", "auto_save_graph", "1")]
+    return keys
+
+
+def section_of(line):
+    """The section a header line opens, or None."""
+    t = line.strip(" \t")
+    if not t.startswith("["):
+        return None
+    close = t.find("]")
+    return t[1:close if close >= 0 else None].strip(" \t")
+
+
+def key_of(line):
+    eq = line.find("=")
+    return line[:eq].strip(" \t") if eq > 0 else None
+
+
+def set_key(lines, section, key, value):
+    """Sets section.key in lines, a list of lines without their ends."""
+    start, end = None, len(lines)
+    for i, line in enumerate(lines):
+        name = section_of(line)
+        if name is None:
+            continue
+        if start is not None:
+            end = i
+            break
+        if name.lower() == section.lower():
+            start = i + 1
+    if start is None:
+        lines += [f"[{section}]", f"{key}={value}"]
+        return
+    last = start  # behind the section's last line that is not blank
+    for i in range(start, end):
+        name = key_of(lines[i])
+        if name is not None and name.lower() == key.lower():
+            lines[i] = lines[i][: lines[i].find("=") + 1] + value
+            return
+        if lines[i].strip(" \t"):
+            last = i + 1
+    lines.insert(last, f"{key}={value}")
+
+
+def main(argv):
+    if len(argv) != 5 or not all(a.isdigit() for a in argv[2:]):
+        sys.stderr.write("usage: demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT\n")
+        return 2
+    path = argv[1]
+    try:
+        with open(path, "rb") as f:
+            text = f.read().decode("latin-1")  # every byte stays itself
+    except FileNotFoundError:
+        text = None
+    assignments = demo_keys(*argv[2:], first_start=text is None)
+    text = text or ""
+    newline = "\n" if text and "\r\n" not in text else "\r\n"
+    lines = text.split("\n")
+    if lines[-1] == "":
+        lines.pop()
+    lines = [line[:-1] if line.endswith("\r") else line for line in lines]
+    for section, key, value in assignments:
+        set_key(lines, section, key, value)
+
+    folder = os.path.dirname(os.path.abspath(path))
+    fd, tmp = tempfile.mkstemp(prefix=".settings.", dir=folder)
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write("".join(line + newline for line in lines).encode("latin-1"))
+            f.flush()
+            os.fsync(f.fileno())
+        mode = os.stat(path).st_mode & 0o7777 if os.path.exists(path) else 0o644
+        os.chmod(tmp, mode)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
