@@ -2,6 +2,8 @@
 """Points the demo instance's settings file at the simulated controller.
 
     demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT
+    demo_settings.py --running FILE    exit status 0 while a program runs
+                                       with the settings file FILE
 
 Sets the LAN link to 127.0.0.1 with the simulator's TCP port and two UDP
 ports for live samples and results, and the connect at start. Every other
@@ -16,7 +18,10 @@ The file's bytes (Windows-1252), its order and its line ends stay as they
 were. It is written whole into a temporary file beside it and renamed over
 it, so the program never reads half a file.
 """
+import fcntl
+import hashlib
 import os
+import struct
 import sys
 import tempfile
 
@@ -74,9 +79,36 @@ def set_key(lines, section, key, value):
     lines.insert(last, f"{key}={value}")
 
 
+def running(path):
+    """Whether a running program holds the instance of the settings file.
+
+    The program holds a shared lock on one byte of the settings folder, at
+    an offset named after the file (the first 62 bits of the SHA-1 of its
+    name); a byte that cannot be locked for writing is held. (Where that
+    folder cannot be locked the program locks in the runtime folder instead;
+    the demo's folder is made before, so that does not happen here.)
+    """
+    folder, name = os.path.split(os.path.abspath(path))
+    slot = int.from_bytes(hashlib.sha1(os.fsencode(name)).digest()[:8], "big") & 0x3FFFFFFFFFFFFFFF
+    try:
+        fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+    except OSError:
+        return False
+    try:
+        layout = "hhqqi4x"  # struct flock: type, whence, start, len, pid
+        asked = struct.pack(layout, fcntl.F_WRLCK, os.SEEK_SET, slot, 1, 0)
+        answer = fcntl.fcntl(fd, fcntl.F_OFD_GETLK, asked)
+        return struct.unpack(layout, answer)[0] != fcntl.F_UNLCK
+    finally:
+        os.close(fd)
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--running":
+        return 0 if running(argv[2]) else 1
     if len(argv) != 5 or not all(a.isdigit() for a in argv[2:]):
-        sys.stderr.write("usage: demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT\n")
+        sys.stderr.write("usage: demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT\n"
+                         "       demo_settings.py --running FILE\n")
         return 2
     path = argv[1]
     try:

@@ -25,9 +25,9 @@ shift
 config="${XDG_CONFIG_HOME:-$HOME/.config}/spindora_QX"
 mkdir -p "$config"
 ini="$config/spindora_QXdemo.ini"
-# A demo that runs already holds the lock beside its settings file: no second
-# simulator, its file left as it is, and the program refuses to run twice.
-if ! flock -n "$ini.lock" true; then
+# A demo that runs already holds its instance: no second simulator, its file
+# left as it is, and the program refuses to run twice.
+if python3 "$root/scripts/demo_settings.py" --running "$ini"; then
   exec "$build/bin/spindora_QX" /i:demo "$@"
 fi
 
