@@ -6,12 +6,13 @@
 // It needs no display: the offscreen platform lays the text out with the
 // system's fonts. The PDF is written whole or not at all (a temporary file
 // renamed into place), so a failed build never leaves half a manual.
+#include "common/whole_file.h"
 #include "manual_layout.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -44,18 +45,19 @@ int main(int argc, char **argv)
     QTextDocument doc;
     manual_layout::read(doc, markdown);
 
-    QSaveFile out(args[2]);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail("cannot write", args[2]);
+    QBuffer pdf_bytes;
+    pdf_bytes.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&out);
+        QPdfWriter pdf(&pdf_bytes);
         pdf.setTitle(args.size() == 4 ? args[3] : QStringLiteral("Operator's Manual"));
         pdf.setCreator(QStringLiteral("spindora"));
         manual_layout::set_page(pdf);
         manual_layout::paginate(doc, pdf);
         manual_layout::print(doc, pdf);
-    } // the writer finishes the file when it ends
-    if (!out.commit())
-        return fail("cannot write", args[2]);
+    } // the writer finishes the PDF when it ends
+    // Only what reached the disk counts: a full disk fails the build.
+    QString error;
+    if (!writeWholeFile(args[2], pdf_bytes.data(), &error))
+        return fail("cannot write", args[2] + QStringLiteral(": ") + error);
     return 0;
 }
