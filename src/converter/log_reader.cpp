@@ -128,18 +128,51 @@ bool readDateTime(Field f, QDate &date, QTime &time)
 constexpr int kLogFields = 39;
 static_assert(kLogFields + 2 == kValueCount, "the date-time field fills two slots, the count one");
 
+// Cuts text at each ';' into fields[n] on: true when they fill the rest of
+// the fields exactly and nothing but blanks follows the last.
+bool splitAtSemicolons(Field text, std::array<Field, kLogFields> &fields, size_t n)
+{
+    size_t start = 0;
+    for (size_t semi = text.find(';'); semi != Field::npos; start = semi + 1, semi = text.find(';', start)) {
+        if (n == fields.size())
+            return false;
+        fields[n++] = text.substr(start, semi - start);
+    }
+    return n == fields.size() && trimmed(text.substr(start)).empty();
+}
+
+// Part number, part name, batch and comment (fields 3 to 6) are cut and
+// filled out to 40 characters, and nothing in a field is quoted: a writer
+// that let a typed ';' through split such a field in two. At their fixed
+// widths the four are whole again, and the rest must then split as usual.
+constexpr size_t kFirstText = 2;
+constexpr size_t kTexts = 4;
+constexpr size_t kTextWidth = 40;
+
+bool splitByTextWidths(Field line, std::array<Field, kLogFields> &fields)
+{
+    size_t start = 0;
+    for (size_t n = 0; n < kFirstText; ++n) {
+        const size_t semi = line.find(';', start);
+        if (semi == Field::npos)
+            return false;
+        fields[n] = line.substr(start, semi - start);
+        start = semi + 1;
+    }
+    for (size_t n = kFirstText; n < kFirstText + kTexts; ++n) {
+        if (line.size() <= start + kTextWidth || line[start + kTextWidth] != ';')
+            return false;
+        fields[n] = line.substr(start, kTextWidth);
+        start += kTextWidth + 1;
+    }
+    return splitAtSemicolons(line.substr(start), fields, kFirstText + kTexts);
+}
+
 // The fields of a result line: 39, each closed by ';', and nothing but
 // blanks after the last.
 bool splitFields(Field line, std::array<Field, kLogFields> &fields)
 {
-    size_t n = 0;
-    size_t start = 0;
-    for (size_t semi = line.find(';'); semi != Field::npos; start = semi + 1, semi = line.find(';', start)) {
-        if (n == fields.size())
-            return false;
-        fields[n++] = line.substr(start, semi - start);
-    }
-    return n == fields.size() && trimmed(line.substr(start)).empty();
+    return splitAtSemicolons(line, fields, 0) || splitByTextWidths(line, fields);
 }
 
 // Whether a field reads as its slot's kind, and its cell when asked for.

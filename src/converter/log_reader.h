@@ -13,7 +13,8 @@ namespace logconv {
 
 // The result lines of a log (Windows-1252, CR LF or LF line ends) as the
 // report table "ExportValues". A result line is what the main program
-// writes: 39 fields, each closed by ';', whose date, time and numbers read.
+// writes: 39 fields, each closed by ';', whose date, time and numbers read
+// (a ';' inside one of the four texts of 40 characters is taken as text).
 // Any other line (cut short, joined to another, not from a log at all) is
 // left out and counted, so that a workbook never holds made-up rows and the
 // user hears where the log is damaged; blank lines hold nothing and are

@@ -169,6 +169,44 @@ TEST_F(LogReader, LinesThatAreNoResultLinesAreLeftOut)
     EXPECT_EQ(rows.firstLeftOut(), 4);
 }
 
+// Part number, part name, batch and comment are 40 characters wide with
+// nothing quoted: a ';' typed into them by an earlier writer of logs splits
+// the field. Their widths tell the fields apart again, so the result stays.
+TEST_F(LogReader, ASemicolonInATextOfFixedWidthKeepsItsResult)
+{
+    const log_line split = stepped(7).partno("A;B").field(4, QByteArray("x;y;z").leftJustified(40, ' '));
+    read(log_line(1).bytes() + split.bytes() + log_line(3).field(6, QByteArray(40, ';')).bytes());
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.leftOut(), 0);
+    EXPECT_EQ(at(rows, 1, 0), QVariant(2));
+    EXPECT_EQ(at(rows, 1, 2), QVariant(QTime(9, 30, 7)));
+    EXPECT_EQ(at(rows, 1, 4), QVariant(QStringLiteral("A;B").leftJustified(40, u' ')));
+    EXPECT_EQ(at(rows, 1, 5), QVariant(QStringLiteral("x;y;z").leftJustified(40, u' ')));
+    EXPECT_EQ(at(rows, 1, 6), QVariant(QStringLiteral("Batch").leftJustified(40, u' ')));
+    EXPECT_EQ(at(rows, 1, 9), QVariant(1));
+    EXPECT_EQ(at(rows, 1, 38), QVariant(23.5));
+    EXPECT_EQ(at(rows, 1, 40), QVariant(2.5));
+    EXPECT_EQ(at(rows, 2, 7), QVariant(QString(40, u';')));
+
+    // Only the four texts at their widths: anything else with a ';' too
+    // many stays left out.
+    const struct {
+        const char *what;
+        QByteArray line;
+    } cases[] = {
+        {"a text not 40 wide", log_line().field(5, "B;tch").text()},
+        {"a ';' in the serial", log_line().field(2, "SN;42").text()},
+        {"a ';' in the unit", log_line().field(10, "    N;m").text()},
+        {"a 40th field", log_line().partno("A;B").text() + "41;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        read(log_line(1).bytes() + c.line + "\r\n");
+        EXPECT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.leftOut(), 1);
+    }
+}
+
 TEST_F(LogReader, LineEndsAndEmptyFiles)
 {
     EXPECT_EQ(read("").rowCount(), 0);
