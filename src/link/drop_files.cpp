@@ -210,7 +210,8 @@ AutoSaved auto_save_curve(AutoSaveFlags &flags, const std::function<AutoSaveCont
         flags.seq_graph_saved = true;
     }
     flags.save_graph_required = false;
-    AutoSaved out{true, ctx.auto_save_graph_path, {}};
+    // The notice names the folder the curve went to, also for an empty setting.
+    AutoSaved out{true, paths::folderInUse(ctx.auto_save_graph_path), {}};
     if (!save(name, &out.error) && out.error.isEmpty())
         out.error = QStringLiteral("not written");
     flags.graph_on = true;

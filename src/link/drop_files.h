@@ -60,7 +60,7 @@ using CurveSaver = std::function<bool(const QString &name, QString *error)>;
 // What one call's automatic curve save did.
 struct AutoSaved {
     bool tried = false; // a curve was due: written, or it could not be
-    QString folder;     // auto_save_graph_path
+    QString folder;     // the folder auto_save_graph_path stands for
     QString error;      // why it could not be written; empty when it was
 };
 

@@ -265,6 +265,10 @@ TEST(DropFiles, AutomaticCurveSave)
     EXPECT_FALSE(f.save_graph_required);
     EXPECT_TRUE(f.seq_graph_saved);
     EXPECT_TRUE(f.graph_on);
+    // An empty folder setting is told as the documents folder it stands for.
+    ctx.auto_save_graph_path.clear();
+    f = {true, false, false};
+    EXPECT_EQ(auto_save_curve(f, ctx, save).folder.toStdString(), paths::documentsFolder().toStdString());
 }
 
 // The notice of failed automatic saves: once per cause, counting the curves
