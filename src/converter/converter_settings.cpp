@@ -21,8 +21,11 @@ ConverterSettings Restore_ini_values()
     IniFile ini(settingsFileName());
     ConverterSettings s;
     const QString documents = paths::documentsFolder();
-    s.infile_path = ini.readString(QStringLiteral("infile"), QStringLiteral("path"), documents);
-    s.outfile_path = ini.readString(QStringLiteral("outfile"), QStringLiteral("path"), documents);
+    // A folder stored empty or blank is its default, not the working folder.
+    s.infile_path =
+        paths::folderInUse(ini.readString(QStringLiteral("infile"), QStringLiteral("path"), documents));
+    s.outfile_path =
+        paths::folderInUse(ini.readString(QStringLiteral("outfile"), QStringLiteral("path"), documents));
     s.template_ = ini.readString(QStringLiteral("template"), QStringLiteral("file"),
                                  paths::findInProgramFolder(QStringLiteral("Convert_Templates/Export.xlsx")));
     return s;

@@ -16,7 +16,7 @@ struct ConverterSettings {
 // when missing.
 QString settingsFileName();
 // Reads the file, with the documents folder and the shipped template as
-// defaults.
+// defaults; a folder stored empty or blank is the documents folder too.
 ConverterSettings Restore_ini_values();
 
 // What the output picker proposes for an input: its full path without the

@@ -76,6 +76,19 @@ TEST_F(LogconvWindow, DefaultsAndTheProposedOutputName)
     EXPECT_TRUE(QFileInfo::exists(ini) || QFileInfo(ini).absoluteDir().exists())
         << "the settings folder is created";
 
+    // A folder stored empty or blank is its default too: the pickers start in
+    // the documents folder, not in the working folder.
+    for (const QByteArray empty : {"", "  "}) {
+        writeIni("[infile]\r\npath=" + empty + "\r\n[outfile]\r\npath=" + empty + "\r\n");
+        logconv::TForm1 blank;
+        EXPECT_EQ(blank.OpenDialog1->directory().absolutePath().toStdString(),
+                  paths::documentsFolder().toStdString())
+            << '"' << empty.data() << '"';
+        EXPECT_EQ(blank.SaveDialog1->directory().absolutePath().toStdString(),
+                  paths::documentsFolder().toStdString())
+            << '"' << empty.data() << '"';
+    }
+
     EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/logs/A_2024-05-17.txt")),
               QStringLiteral("/logs/A_2024-05-17"));
     EXPECT_EQ(logconv::proposedOutputName(QStringLiteral("/lo.gs/A")), QStringLiteral("/lo.gs/A"));
