@@ -83,10 +83,11 @@ def running(path):
     """Whether a running program holds the instance of the settings file.
 
     The program holds a shared lock on one byte of the settings folder, at
-    an offset named after the file (the first 62 bits of the SHA-1 of its
-    name); a byte that cannot be locked for writing is held. (Where that
-    folder cannot be locked the program locks in the runtime folder instead;
-    the demo's folder is made before, so that does not happen here.)
+    an offset named after the file (the first eight bytes of the SHA-1 of
+    its name, less their two highest bits); a byte that cannot be locked for
+    writing is held. (Where that folder cannot be locked the program locks
+    in the runtime folder instead; the demo's folder is made before, so that
+    does not happen here.)
     """
     folder, name = os.path.split(os.path.abspath(path))
     slot = int.from_bytes(hashlib.sha1(os.fsencode(name)).digest()[:8], "big") & 0x3FFFFFFFFFFFFFFF
