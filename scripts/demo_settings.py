@@ -4,6 +4,9 @@
     demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT
     demo_settings.py --running FILE    exit status 0 while a program runs
                                        with the settings file FILE
+    demo_settings.py --wait-running FILE SECONDS
+                                       waits until one does (status 0), at
+                                       most SECONDS (status 1)
 
 Sets the LAN link to 127.0.0.1 with the simulator's TCP port and two UDP
 ports for live samples and results, and the connect at start. Every other
@@ -24,6 +27,7 @@ import os
 import struct
 import sys
 import tempfile
+import time
 
 
 def demo_keys(tcp_port, graph_port, results_port, first_start):
@@ -104,12 +108,24 @@ def running(path):
         os.close(fd)
 
 
+def wait_running(path, seconds):
+    deadline = time.monotonic() + seconds
+    while not running(path):
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "--running":
         return 0 if running(argv[2]) else 1
+    if len(argv) == 4 and argv[1] == "--wait-running" and argv[3].isdigit():
+        return 0 if wait_running(argv[2], int(argv[3])) else 1
     if len(argv) != 5 or not all(a.isdigit() for a in argv[2:]):
         sys.stderr.write("usage: demo_settings.py FILE TCP_PORT GRAPH_PORT RESULTS_PORT\n"
-                         "       demo_settings.py --running FILE\n")
+                         "       demo_settings.py --running FILE\n"
+                         "       demo_settings.py --wait-running FILE SECONDS\n")
         return 2
     path = argv[1]
     try:

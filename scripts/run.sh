@@ -25,18 +25,26 @@ shift
 config="${XDG_CONFIG_HOME:-$HOME/.config}/spindora_QX"
 mkdir -p "$config"
 ini="$config/spindora_QXdemo.ini"
+# Demos started together go one at a time: each waits here until the one
+# before has its program running, and then sees it.
+exec 9<"$config"
+if ! flock -w 60 9; then
+  echo "Another demo is still starting; start this one again later." >&2
+  exit 1
+fi
 # A demo that runs already holds its instance: no second simulator, its file
 # left as it is, and the program refuses to run twice.
 if python3 "$root/scripts/demo_settings.py" --running "$ini"; then
-  exec "$build/bin/spindora_QX" /i:demo "$@"
+  exec "$build/bin/spindora_QX" /i:demo "$@" 9<&-
 fi
 
 # The simulator picks a free TCP port and says which on its first line.
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
-"$build/bin/spindora_sim" --port 0 --demo ${SPINDORA_SIM_LOG:+--log "$SPINDORA_SIM_LOG"} --quiet >"$fifo" &
+watcher=
+"$build/bin/spindora_sim" --port 0 --demo ${SPINDORA_SIM_LOG:+--log "$SPINDORA_SIM_LOG"} --quiet >"$fifo" 9<&- &
 sim=$!
-trap 'kill "$sim" 2>/dev/null || true; rm -f "$fifo"' EXIT
+trap 'kill "$sim" $watcher 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r _ address <"$fifo"
 port="${address##*:}"
 # Two free UDP ports for live samples and result frames.
@@ -50,4 +58,9 @@ print(*[x.getsockname()[1] for x in s])')
 # the user's. A first start also switches every save on.
 python3 "$root/scripts/demo_settings.py" "$ini" "$port" "$graph" "$results"
 echo "Simulated controller on 127.0.0.1:$port; settings in $ini"
+# The wait above ends when a watcher, which takes the lock over, sees the
+# program hold its instance (or gives up after a minute).
+python3 "$root/scripts/demo_settings.py" --wait-running "$ini" 60 &
+watcher=$!
+exec 9<&-
 "$build/bin/spindora_QX" /i:demo "$@"

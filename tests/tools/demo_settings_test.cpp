@@ -2,13 +2,21 @@
 // controller on every start: only the link and the connect at start change,
 // so what the user set in the demo (sequencer mode, window, saves, a key of
 // another version) is still there at the next --demo. While the demo runs,
-// a second --demo sees it through the program's instance lock.
+// a second --demo sees it through the program's instance lock, also when
+// both start at once.
 #include "app/instance_lock.h"
+#include "support/wait.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
 
 namespace {
 
@@ -28,6 +36,47 @@ QByteArray bytes_of(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
+
+// scripts/run.sh --no-build --demo on the programs of this build, in a
+// process group of its own (the script, its simulator and its program),
+// which it ends whole however the test ends. The test's home is a
+// throw-away folder, and so is the demo's.
+struct demo_run {
+    QProcess script;
+    QByteArray output;
+
+    demo_run()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("BUILD_DIR"),
+                   QDir(QCoreApplication::applicationDirPath()).absolutePath() + QStringLiteral("/.."));
+        env.remove(QStringLiteral("SPINDORA_SIM_LOG"));
+        script.setProcessEnvironment(env);
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("setsid"),
+                     {QStringLiteral("bash"), QStringLiteral(SPINDORA_SOURCE_DIR "/scripts/run.sh"),
+                      QStringLiteral("--no-build"), QStringLiteral("--demo")});
+    }
+    ~demo_run() { stop(SIGKILL); }
+
+    bool started()
+    {
+        group = script.waitForStarted() ? script.processId() : 0;
+        return group > 0;
+    }
+    QByteArray read()
+    {
+        output += script.readAll();
+        return output;
+    }
+    // Every process of the group (a group id of 0 would be the test's own).
+    void stop(int sig) const
+    {
+        if (group > 0)
+            ::kill(-pid_t(group), sig);
+    }
+    qint64 group = 0;
+};
 
 } // namespace
 
@@ -79,4 +128,40 @@ TEST(DemoSettings, ARunningDemoIsSeenThroughItsInstanceLock)
         EXPECT_EQ(demo_settings({"--running", other}), 1);
     }
     EXPECT_EQ(demo_settings({"--running", demo_ini}), 1); // ended: the lock went with it
+}
+
+TEST(DemoSettings, TwoDemosStartedAtOnceRunOneSimulatorThatTheRunningOneUses)
+{
+    std::array<demo_run, 2> demos;
+    for (demo_run &d : demos)
+        ASSERT_TRUE(d.started());
+    const QByteArray started = "Simulated controller on 127.0.0.1:";
+    const QByteArray refused = "is already running as instance";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QByteArray both = demos[0].read() + demos[1].read();
+            return both.contains(started) && both.contains(refused);
+        },
+        120000))
+        << demos[0].output.toStdString() << demos[1].output.toStdString();
+    const int running = demos[0].output.contains(started) ? 0 : 1;
+    EXPECT_FALSE(demos[1 - running].output.contains(started)) << "a second simulator";
+    EXPECT_TRUE(demos[1 - running].output.contains(refused));
+
+    // The running demo's program was pointed at its own simulator.
+    const QRegularExpressionMatch port = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+);"))
+                                             .match(QString::fromUtf8(demos[running].output));
+    ASSERT_TRUE(port.hasMatch());
+    const QByteArray ini =
+        bytes_of(QDir::homePath() + QStringLiteral("/.config/spindora_QX/spindora_QXdemo.ini"));
+    EXPECT_TRUE(ini.contains("\r\nport=" + port.captured(1).toLatin1() + "\r\n")) << ini.toStdString();
+
+    for (demo_run &d : demos)
+        d.stop(SIGTERM);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return demos[0].script.state() == QProcess::NotRunning &&
+                   demos[1].script.state() == QProcess::NotRunning;
+        },
+        60000));
 }
