@@ -5,18 +5,31 @@
 #include <QDir>
 #include <QFile>
 
+const char *const DEMO_SCRIPT = R"(# one rundown every few seconds, OK and not OK in turn
+wait 2000
+rundown 1 12.5 720 0.8
+wait 3000
+rundown 25 8.0 540 0.6
+wait 3000
+)";
+
+void setUpDemoController(SimController &sim, SimParams &params)
+{
+    sim.controller_version = "V2.14.05";
+    params = SimParams::complete(sim.programs, sim.steps);
+    params.calib[0xF1].text = sim.sensor_serial.leftJustified(16, ' ', true);
+    sim.answer_hook = [&params](const QByteArray &command) { return params.answer(command); };
+}
+
 DemoController::DemoController()
 {
-    sim.answer_hook = [this](const QByteArray &cmd) { return store.answer(cmd); };
-    sim.controller_version = "V2.14.05";
+    setUpDemoController(sim, store);
     sim.listenTcp();
 }
 
 void DemoController::rundowns()
 {
-    sim.runScript("wait 1500\nstatus 0\nlive 200 12.5 200\nstatus 1 12.5\nresult 1 12.5 720 0.8\nidle\n"
-                  "wait 1500\n",
-                  true);
+    sim.runScript(QString::fromLatin1(DEMO_SCRIPT), true);
 }
 
 bool writeProgramSettings(const QString &home, const QString &instance, quint16 port,

@@ -7,11 +7,21 @@
 
 #include <QString>
 
-// A controller with parameters, listening on a free TCP port; rundowns()
-// starts the demo's rundown every few seconds.
+// The rundowns of the demo, looping: an OK one and a not OK one, a few
+// seconds apart. Each tells one story (see the script command "rundown").
+extern const char *const DEMO_SCRIPT;
+
+// Makes sim the controller that spindora_sim plays: firmware recent enough
+// that the program asks for no update, every parameter of the parameter
+// pages (answered from params, which must live as long as sim), and a
+// calibration that names the sensor of its serial answer.
+void setUpDemoController(SimController &sim, SimParams &params);
+
+// The demo's controller, listening on a free TCP port; rundowns() starts the
+// demo's rundowns.
 struct DemoController {
     SimController sim;
-    SimParams store{sim.programs, sim.steps};
+    SimParams store{0, 0};
     DemoController();
     bool listening() const { return sim.tcpPort() != 0; }
     void rundowns();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -279,6 +280,16 @@ QByteArray SimController::answerFrame(const QByteArray &text)
     return f;
 }
 
+void SimController::recordResult(int code, double torque, double angle, double time)
+{
+    status.total_torque = torque;
+    status.total_angle = angle;
+    status.total_time = time;
+    // Total, OK, not OK.
+    ++counters[0];
+    ++counters[code == 1 ? 1 : 2];
+}
+
 QByteArray SimController::statusAnswer() const
 {
     QByteArray f(1, frames::STX);
@@ -297,7 +308,7 @@ QByteArray SimController::statusAnswer() const
     put(f, 79, frames::hex(status.din, 4));
     put(f, 83, frames::hex(status.dout, 4));
     put(f, 87, frames::hex(35 * 16, 4));
-    put(f, 94, num(0, 10));
+    put(f, 94, num(status.speed, 10));
     for (int k = 0; k < 8; ++k) {
         put(f, 104 + 28 * k, num(k == 0 ? status.total_torque : 0, 10));
         put(f, 114 + 28 * k, num(k == 0 ? status.total_angle : 0, 11, 1));
@@ -384,6 +395,14 @@ QByteArray SimController::resultFrame(int program, int code, double torque, doub
 //                                      a rundown's live samples, spread over ms
 //   idle [graph|command]               one idle live sample
 //   result <code> <torque> <angle> <time> [results|command]
+//                                      a result frame; the status answers
+//                                      report its totals, the counters count it
+//   rundown <code> <torque> <angle> <time> [graph|command] [results|command]
+//                                      a whole rundown that tells one story:
+//                                      status running, live samples 1 ms apart
+//                                      in real time up to the result's time and
+//                                      angle (the status following them), then
+//                                      the final status, the result and idle
 //   raw <graph|results|command> <text with \xNN escapes>
 
 void SimController::runScript(const QString &script, bool loop)
@@ -419,31 +438,26 @@ void SimController::runScript(const QString &script, bool loop)
             const Channel ch = channel(w.value(1), Channel::Graph);
             steps_.append(ScriptStep{0, [this, ch] { push(ch, idleSample(script_counter++ & 0xFFFF)); }});
         } else if (op == QLatin1String("live")) {
-            // Spread over the given time in chunks 10 ms apart.
             const int count = w.value(1).toInt();
             const double peak = w.value(2).toDouble();
-            const int chunks = std::max(1, w.value(3).toInt() / 10);
-            const Channel ch = channel(w.value(4), Channel::Graph);
-            for (int c = 0; c < chunks; ++c) {
-                const int from = count * c / chunks, to = count * (c + 1) / chunks;
-                steps_.append(ScriptStep{0, [this, from, to, count, peak, ch] {
-                                             QByteArray bytes;
-                                             for (int i = from; i < to; ++i) {
-                                                 const double x = double(i) / std::max(1, count - 1);
-                                                 bytes += liveSample(peak * x * x, 720.0 * x,
-                                                                     script_counter++ & 0xFFFF, 1,
-                                                                     300.0 * (1 - x), peak * 30 * x);
-                                             }
-                                             push(ch, bytes);
-                                         }});
-                steps_.append(ScriptStep{10, {}});
-            }
+            addLiveSteps(count, w.value(3).toInt(), channel(w.value(4), Channel::Graph),
+                         [this, count, peak](int i) {
+                             const double x = double(i) / std::max(1, count - 1);
+                             return liveSample(peak * x * x, 720.0 * x, script_counter++ & 0xFFFF, 1,
+                                               300.0 * (1 - x), peak * 30 * x);
+                         });
+        } else if (op == QLatin1String("rundown")) {
+            addRundownSteps(w.value(1).toInt(), w.value(2).toDouble(), w.value(3).toDouble(),
+                            w.value(4).toDouble(), channel(w.value(5), Channel::Graph),
+                            channel(w.value(6), Channel::Results));
         } else if (op == QLatin1String("result")) {
             const int code = w.value(1).toInt();
             const double t = w.value(2).toDouble(), a = w.value(3).toDouble(), s = w.value(4).toDouble();
             const Channel ch = channel(w.value(5), Channel::Results);
-            steps_.append(ScriptStep{
-                0, [this, code, t, a, s, ch] { push(ch, resultFrame(status.program, code, t, a, s)); }});
+            steps_.append(ScriptStep{0, [this, code, t, a, s, ch] {
+                                         recordResult(code, t, a, s);
+                                         push(ch, resultFrame(status.program, code, t, a, s));
+                                     }});
         } else if (op == QLatin1String("raw")) {
             const Channel ch = channel(w.value(1), Channel::Command);
             const QByteArray bytes = unescape(line.section(' ', 2));
@@ -454,6 +468,56 @@ void SimController::runScript(const QString &script, bool loop)
     script_loop = loop;
     script_running = true;
     QTimer::singleShot(0, this, &SimController::scriptStep);
+}
+
+void SimController::addLiveSteps(int count, int ms, Channel ch, const std::function<QByteArray(int)> &sample)
+{
+    const int chunks = std::max(1, ms / 10);
+    for (int c = 0; c < chunks; ++c) {
+        const int from = count * c / chunks, to = count * (c + 1) / chunks;
+        steps_.append(ScriptStep{0, [this, from, to, ch, sample] {
+                                     QByteArray bytes;
+                                     for (int i = from; i < to; ++i)
+                                         bytes += sample(i);
+                                     push(ch, bytes);
+                                 }});
+        steps_.append(ScriptStep{10, {}});
+    }
+}
+
+void SimController::addRundownSteps(int code, double torque, double angle, double time, Channel graph,
+                                    Channel results)
+{
+    // One sample per millisecond (interval code 1), the last one at the
+    // result's time and angle. The torque rises to the result's, while the
+    // spindle slows down to a stop as it does: angle = A (2x - x^2), so the
+    // speed falls from 2A/T to 0 and speed, power and angle agree.
+    const int count = std::max(1, int(std::lround(time * 1000)));
+    steps_.append(ScriptStep{0, [this] {
+                                 status.status = 0;
+                                 status.torque = status.angle = status.speed = 0;
+                                 status.total_torque = status.total_angle = status.total_time = 0;
+                             }});
+    addLiveSteps(count, count, graph, [this, count, torque, angle, time](int i) {
+        const double x = double(i + 1) / count;
+        const double t = torque * x * x, a = angle * (2 * x - x * x);
+        const double rpm = angle * (2 - 2 * x) / time / 6;
+        // The status answers polled meanwhile show the rundown so far.
+        status.torque = status.total_torque = t;
+        status.angle = status.total_angle = a;
+        status.total_time = (i + 1) * 0.001;
+        status.speed = rpm;
+        return liveSample(t, a, script_counter++ & 0xFFFF, 1, rpm, t * 2 * M_PI * rpm / 60);
+    });
+    steps_.append(ScriptStep{0, [this, code, torque, angle, time, results] {
+                                 status.status = code;
+                                 status.torque = torque;
+                                 status.angle = angle;
+                                 status.speed = 0;
+                                 recordResult(code, torque, angle, time);
+                                 push(results, resultFrame(status.program, code, torque, angle, time));
+                             }});
+    steps_.append(ScriptStep{0, [this, graph] { push(graph, idleSample(script_counter++ & 0xFFFF)); }});
 }
 
 void SimController::stopScript()

@@ -36,7 +36,7 @@ public:
     // What the status answer "RR" reports.
     struct Status {
         int error = 0, program = 0, status = 1, step = 0;
-        double torque = 0, angle = 0, total_torque = 0, total_angle = 0, total_time = 0;
+        double torque = 0, angle = 0, total_torque = 0, total_angle = 0, total_time = 0, speed = 0;
         int din = 0, dout = 0, motor = 0;
     };
 
@@ -107,6 +107,9 @@ public:
 
     // Raw bytes to the PC on a channel.
     void push(Channel ch, const QByteArray &bytes);
+    // A rundown has ended with this result: the status answers report its
+    // totals from now on, and the counters count it.
+    void recordResult(int code, double torque, double angle, double time);
     // Frame builders (the layouts the PC reads).
     QByteArray statusAnswer() const;
     static QByteArray liveSample(double torque, double angle, int counter, int step = 1, double speed = 0,
@@ -115,7 +118,7 @@ public:
     QByteArray resultFrame(int program, int code, double torque, double angle, double time) const;
     static QByteArray answerFrame(const QByteArray &text); // STX text checksum ETX
 
-    // A script of timed pushes (see sim_script.h).
+    // A script of timed pushes (its commands: sim_controller.cpp).
     void runScript(const QString &script, bool loop = false);
     void stopScript();
 
@@ -132,6 +135,10 @@ private:
     void reply(const QByteArray &text, bool pty);
     void writeCommand(const QByteArray &bytes, bool pty);
     void scriptStep();
+    // Script steps that push count live samples spread over ms, in chunks
+    // 10 ms apart; sample(i) builds sample i.
+    void addLiveSteps(int count, int ms, Channel ch, const std::function<QByteArray(int)> &sample);
+    void addRundownSteps(int code, double torque, double angle, double time, Channel graph, Channel results);
 
     QElapsedTimer clock;
     QTcpServer server;

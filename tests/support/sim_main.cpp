@@ -11,8 +11,7 @@
 // --script   pushes status changes, live samples and result frames from FILE
 //            (commands in sim_controller.cpp), looping; --demo uses a built-in
 //            rundown every few seconds
-#include "support/sim_controller.h"
-#include "support/sim_params.h"
+#include "support/demo_program.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,26 +19,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-
-namespace {
-
-const char *DEMO_SCRIPT = R"(# one rundown every five seconds
-wait 2000
-status 0
-live 400 12.5 800
-status 1 12.5
-result 1 12.5 720 0.8
-idle
-wait 3000
-status 0
-live 300 8.0 600
-status 25 8.0
-result 25 8.0 540 0.6
-idle
-wait 3000
-)";
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -60,11 +39,8 @@ int main(int argc, char **argv)
     p.process(app);
 
     SimController sim;
-    // Recent enough that the program asks for no firmware update.
-    sim.controller_version = "V2.14.05";
-    // Every parameter of the parameter pages, as a real controller has them.
-    SimParams params = SimParams::complete(sim.programs, sim.steps);
-    sim.answer_hook = [&params](const QByteArray &command) { return params.answer(command); };
+    SimParams params(0, 0);
+    setUpDemoController(sim, params);
     if (!sim.listenTcp(quint16(p.value("port").toUInt()))) {
         std::fprintf(stderr, "spindora_sim: cannot listen on port %s\n", qPrintable(p.value("port")));
         return 1;
