@@ -88,8 +88,12 @@ void SequencerMachine::frame()
             labels_.id3 = seq_id[3];
         }
     } else if (last_seq_started) {
-        labels_.status = messages_[52];
-        labels_.status_colour = seq_colours::lime;
+        // "Done" tells that a run has ended. The program's first call comes
+        // before any run, and its status stays empty: nothing is done yet.
+        if (seq_has_run) {
+            labels_.status = messages_[52];
+            labels_.status_colour = seq_colours::lime;
+        }
         labels_.step.clear();
         labels_.step_total.clear();
         labels_.stepname.clear();
@@ -106,6 +110,7 @@ void SequencerMachine::serve_requests()
     if (seq_start_request) {
         seq_start_request = false;
         seq_started = true;
+        seq_has_run = true;
         seq_pgm_step = seq_state::start;
     }
     if (seq_stop_request) {

@@ -108,6 +108,7 @@ public:
     int seq_pgm_step = seq_state::start;
     bool seq_started = false;
     bool last_seq_started = true;
+    bool seq_has_run = false; // a run has started since the program did
     bool seq_start_request = false;
     bool seq_stop_request = false;
     int seq_step = 0;

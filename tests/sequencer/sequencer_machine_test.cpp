@@ -99,8 +99,9 @@ TEST_F(SeqRun, OneWorkpieceWithTwoIdentifiersEndsTheRun)
     m.sequencer.scans = 2;
     m.sequencer.scan_per_workpiece[2] = false;
     dialogs.id_answers = {"A1", "B1"};
-    call(); // the first call shows the stopped state
-    EXPECT_EQ(page.labels.status, "Done");
+    call(); // the first call shows the stopped state, where nothing is done yet
+    EXPECT_EQ(page.labels.status, "");
+    EXPECT_EQ(page.labels.status_colour, seq_colours::white);
     // ... and the result grid's titles over no rows yet.
     EXPECT_EQ(m.grid().rows(), 0);
     EXPECT_EQ(m.grid().columnCount(), 5 + 3 * m.sequencer.steps);

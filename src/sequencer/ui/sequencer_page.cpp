@@ -44,7 +44,10 @@ QLabel *valueLabel(QWidget *parent, const char *name)
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Panel);
+    // A frame drawn on all four sides: a sunken panel's light right and
+    // lower edges vanish against the white box, and a box at the group's
+    // right side seemed to run into the group's border.
+    l->setFrameShape(QFrame::StyledPanel);
     l->setFrameShadow(QFrame::Sunken);
     l->setMinimumWidth(40);
     QPalette p = l->palette();
