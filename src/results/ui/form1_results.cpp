@@ -184,8 +184,6 @@ void TForm1::build_results_controls()
     // The result panel at the right edge of the chart area, which places it
     // (form1_chart.cpp).
     ui.ScrollBox_results = build_result_panel(curve_ui_.Panel4, ui.rlabel);
-    ui.ScrollBox_results->setMinimumWidth(0);
-    ui.ScrollBox_results->setMaximumWidth(QWIDGETSIZE_MAX);
     place_graph_page();
 
     build_sensor_diagnostics(pages_.TabSheet9, ui);

@@ -6,7 +6,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
-#include <QVBoxLayout>
+
+namespace {
+
+// Whether text in a font is no wider than room and its line (descenders
+// included) no higher than high, where the label's height is known.
+bool fits_in(const QFontMetrics &fm, const QString &text, int room, int high)
+{
+    return fm.horizontalAdvance(text) <= room && (high <= 0 || fm.height() <= high);
+}
+
+} // namespace
 
 QGroupBox *make_value_panel(QWidget *parent, int i, QLabel *&label)
 {
@@ -17,8 +27,6 @@ QGroupBox *make_value_panel(QWidget *parent, int i, QLabel *&label)
     auto *gb = new QGroupBox(i >= 0 && i < 13 ? QString::fromLatin1(captions[i]) : QString(), parent);
     gb->setObjectName(QStringLiteral("gb%1").arg(i));
     gb->setFixedSize(270, 50);
-    auto *gl = new QVBoxLayout(gb);
-    gl->setContentsMargins(4, 0, 4, 2);
     label = new QLabel(gb);
     label->setObjectName(QStringLiteral("rlabel%1").arg(i));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -26,7 +34,11 @@ QGroupBox *make_value_panel(QWidget *parent, int i, QLabel *&label)
     value_font.setPixelSize(27);
     label->setFont(value_font);
     label->setAutoFillBackground(true);
-    gl->addWidget(label);
+    // From below the caption's line to the panel's foot: a style's group
+    // frame keeps more room above its contents than the caption needs, and
+    // the value's descenders ("g", "p") would lie below the label's foot.
+    const int top = QFontMetrics(gb->font()).height();
+    label->setGeometry(4, top, 270 - 2 * 4, 50 - top - 3);
     return gb;
 }
 
@@ -36,18 +48,21 @@ QWidget *build_result_panel(QWidget *parent, std::array<QLabel *, 42> &rlabel)
     scroll->setObjectName(QStringLiteral("ScrollBox_results"));
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The shown panels stand 50 pixels apart from top 1, placed by
+    // fit_result_panel; the column is only as high as they are.
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("Panel_results"));
-    // The shown panels stand 50 pixels apart from top 1.
-    auto *lay = new QVBoxLayout(column);
-    lay->setContentsMargins(2, 1, 2, 2);
-    lay->setSpacing(0);
     for (int i = 0; i < 42; ++i)
-        lay->addWidget(make_value_panel(column, i, rlabel[size_t(i)]));
-    lay->addStretch(1);
+        make_value_panel(column, i, rlabel[size_t(i)]);
     scroll->setWidget(column);
-    scroll->setFixedWidth(270 + 4 + 20);
     return scroll;
+}
+
+void fit_result_panel(QWidget *panel, int panels_height)
+{
+    // A column higher than its panels would scroll them out of sight.
+    if (auto *scroll = qobject_cast<QScrollArea *>(panel))
+        scroll->widget()->setFixedSize(270, panels_height);
 }
 
 void set_program_label(QLabel *label, const QString &text)
@@ -56,13 +71,14 @@ void set_program_label(QLabel *label, const QString &text)
         return;
     QFont f = label->font();
     const int room = label->contentsRect().width();
+    const int high = label->contentsRect().height();
     int size = 20;
-    int width = 0;
+    bool fits = false;
     do {
         f.setPointSize(std::max(size, 1));
-        width = QFontMetrics(f).horizontalAdvance(text);
+        fits = fits_in(QFontMetrics(f), text, room, high);
         --size;
-    } while (width > room && size >= 2);
+    } while (!fits && size >= 2);
     f.setPointSize(std::max(size, 1));
     label->setFont(f);
     label->setText(text);
@@ -76,7 +92,7 @@ void set_status_label(QLabel *label, const QString &text, uint32_t rgb)
         QFont f = label->font();
         int size = 20;
         f.setPointSize(size);
-        while (QFontMetrics(f).horizontalAdvance(text) > room && size > 7)
+        while (!fits_in(QFontMetrics(f), text, room, label->contentsRect().height()) && size > 7)
             f.setPointSize(--size);
         label->setFont(f);
         label->setText(text);

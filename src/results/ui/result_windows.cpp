@@ -5,11 +5,13 @@
 #include "app/ui/unit_main.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
+#include "results/ui/result_panel.h"
 #include "results/ui/unit_cursor.h"
 #include "results/ui/unit_export.h"
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_qs.h"
 #include "results/ui/unit_values.h"
+#include "results/value_panels.h"
 #include "sequencer/scanner.h"
 
 #include <QBoxLayout>
@@ -142,7 +144,9 @@ void ResultWindows::show_value_items()
     const auto &labels = form.result_ui().rlabel;
     for (size_t i = 0; i < panels.size(); ++i)
         panels[i] = labels[i] ? qobject_cast<QGroupBox *>(labels[i]->parentWidget()) : nullptr;
-    layout_value_panels(panels, uint64_t(form.settings().visible_values_main));
+    const uint64_t mask = uint64_t(form.settings().visible_values_main);
+    layout_value_panels(panels, mask);
+    fit_result_panel(form.result_ui().ScrollBox_results, value_panel_layout(mask).client_height());
 }
 
 void ResultWindows::reference_wiped()
