@@ -210,6 +210,7 @@ QWidget *Tform_settings::build_program_page()
     sg->addWidget(lb_save_graph, 1, 1);
     sg->addWidget(Button5, 1, 2);
     grid->addWidget(gb_save_graph, 2, 0);
+    path_grids_ = {sr, sg};
 
     gb_options = group(page, QStringLiteral("gb_options"), tr("Options"));
     cb_auto_connect = check(gb_options, QStringLiteral("cb_auto_connect"), tr("Auto connect on startup"));
@@ -263,6 +264,7 @@ QWidget *Tform_settings::build_program_page()
     snd->addWidget(lb_sound_not_ok, 1, 1);
     snd->addWidget(Button10, 1, 2);
     grid->addWidget(gb_sound, 3, 0);
+    path_grids_ << snd;
     grid->setRowStretch(4, 1);
     return page;
 }

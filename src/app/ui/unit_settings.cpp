@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 Tform_settings *form_settings = nullptr;
@@ -109,6 +111,9 @@ Tform_settings::Tform_settings(QWidget *parent) : QDialog(parent)
     };
     for (const auto &p : pages)
         AdvPageControl1->addTab(p.page, p.caption);
+    // All ten tabs in sight at once: the dialog is as wide as they are.
+    AdvPageControl1->setUsesScrollButtons(false);
+    AdvPageControl1->setElideMode(Qt::ElideNone);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -142,6 +147,34 @@ void Tform_settings::connect_handlers()
 QString Tform_settings::message(int index) const
 {
     return m_host ? m_host->message_text(index) : QString();
+}
+
+void Tform_settings::setVisible(bool visible)
+{
+    // Before the window system maps it, so that it opens at its size.
+    if (visible && !isVisible())
+        line_up_path_boxes();
+    QDialog::setVisible(visible);
+}
+
+void Tform_settings::line_up_path_boxes()
+{
+    // The boxes stand in the second column of their groups' grids, and the
+    // groups one below the other: the first columns made as wide as the
+    // widest caption in them (a caption spanning the row does not count),
+    // and the room to spare given to the boxes, not to the captions.
+    int widest = 0;
+    for (QGridLayout *grid : path_grids_)
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (column == 0 && columns == 1)
+                widest = std::max(widest, grid->itemAt(i)->sizeHint().width());
+        }
+    for (QGridLayout *grid : path_grids_) {
+        grid->setColumnMinimumWidth(0, widest);
+        grid->setColumnStretch(1, 1);
+    }
 }
 
 void Tform_settings::showEvent(QShowEvent *e)

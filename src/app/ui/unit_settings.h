@@ -7,12 +7,14 @@
 #include "platform/device_list.h"
 
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 #include <array>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -114,6 +116,8 @@ public:
     QLineEdit *ed_zorvo_ip1, *ed_zorvo_ip2, *ed_zorvo_ip3, *ed_zorvo_ip4;
     QLineEdit *ed_zorvo_port;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void reject() override;
@@ -131,6 +135,10 @@ private:
     QWidget *build_zorvo_page();
     void connect_handlers();
     QLabel *caption(QWidget *parent, const QString &text);
+    // The path boxes of "Program settings" share one left edge, whatever
+    // the captions' language makes of the columns before them.
+    void line_up_path_boxes();
+    QList<QGridLayout *> path_grids_;
 
     // OK's steps; each false stops the copy where it failed.
     bool take_connection();
