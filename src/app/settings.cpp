@@ -118,6 +118,7 @@ void applySafeStart(Settings &s)
     s.window_top = 0;
     s.window_width = 1024;
     s.window_height = 550;
+    s.window_maximized = 0;
 }
 
 int clampWindowPosition(int pos, int desktopExtent, int windowExtent)

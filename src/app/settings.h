@@ -108,6 +108,7 @@ struct Settings {
     qr_config_t qr_config;
     // [window]
     int window_left = 0, window_top = 0, window_width = 0, window_height = 0;
+    int window_maximized = 0; // the size above is the one it returns to
     int cursor_left = 0, cursor_top = 0;
     int values_left = 0, values_top = 0;
 };

@@ -258,6 +258,7 @@ constexpr SettingKey kKeys[] = {
     {"window", "top", integer<&S::window_top>(0)},
     {"window", "width", integer<&S::window_width>(1024)},
     {"window", "height", integer<&S::window_height>(550)},
+    {"window", "maximized", integer<&S::window_maximized>(0)},
     {"window", "cursor_left", integer<&S::cursor_left>(0)},
     {"window", "cursor_top", integer<&S::cursor_top>(0)},
     {"window", "values_left", integer<&S::values_left>(0)},

@@ -237,8 +237,8 @@ TEST(Settings, EveryKeyComesBackAsItWasRead)
     for (int i = 1; i <= 20; ++i)
         number(QStringLiteral("func%1").arg(i));
     section("window");
-    for (const char *k :
-         {"left", "top", "width", "height", "cursor_left", "cursor_top", "values_left", "values_top"})
+    for (const char *k : {"left", "top", "width", "height", "maximized", "cursor_left", "cursor_top",
+                          "values_left", "values_top"})
         number(k);
 
     IniFile in;

@@ -86,6 +86,8 @@ void TForm1::restore_ini_values()
         fillTemplateList(form_graph_export ? form_graph_export->xComboBoxTemplate : nullptr,
                          settings_.graph_export_templates);
 
+        // A file that keeps no size for the window: its first start.
+        const bool stored = ini.valueExists(QStringLiteral("window"), QStringLiteral("width"));
         const QSize desktop = desktopSize();
         Settings &s = settings_;
         s.window_left = clampWindowPosition(s.window_left, desktop.width(), s.window_width);
@@ -100,6 +102,7 @@ void TForm1::restore_ini_values()
         // position is the frame's.
         if (QWindow *w = windowHandle())
             w->setFramePosition(QPoint(s.window_left, s.window_top));
+        place_on_screen(stored);
         // The cursor and values windows are clamped with the main window's size.
         s.cursor_left = clampWindowPosition(s.cursor_left, desktop.width(), s.window_width);
         s.cursor_top = clampWindowPosition(s.cursor_top, desktop.height(), s.window_height);
@@ -124,10 +127,14 @@ void TForm1::store_ini_values()
         entriesOf(form_export ? form_export->xComboBoxTemplate : nullptr, settings_.export_templates);
     settings_.graph_export_templates = entriesOf(
         form_graph_export ? form_graph_export->xComboBoxTemplate : nullptr, settings_.graph_export_templates);
-    settings_.window_left = x();
-    settings_.window_top = y();
-    settings_.window_width = width();
-    settings_.window_height = height();
+    // A maximised window keeps the place and size it returns to.
+    const QRect normal = normal_frame();
+    const QSize client = normal_client().size();
+    settings_.window_left = normal.x();
+    settings_.window_top = normal.y();
+    settings_.window_width = client.width();
+    settings_.window_height = client.height();
+    settings_.window_maximized = isMaximized() ? 1 : 0;
     if (form_cursor) {
         settings_.cursor_left = form_cursor->x();
         settings_.cursor_top = form_cursor->y();

@@ -532,17 +532,21 @@ void TForm1::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
     FormResize();
+    settle_placement();
 }
 
 void TForm1::FormResize()
 {
-    // 1. Never smaller than the minimum outer width and client height.
+    // 1. Never smaller than the minimum outer width and client height; on
+    // a screen too low for that height, as high as its work area allows,
+    // so that the status bar stays in sight.
     const int clientHeight = height() - menuBar()->height();
     const int frameExtra = frameGeometry().width() - width();
+    const int leastHeight = least_client_height();
     int newHeight = height();
     int newWidth = width();
-    if (clientHeight < MIN_CLIENT_HEIGHT)
-        newHeight = MIN_CLIENT_HEIGHT + menuBar()->height();
+    if (clientHeight < leastHeight)
+        newHeight = leastHeight + menuBar()->height();
     if (frameGeometry().width() < MIN_OUTER_WIDTH)
         newWidth = MIN_OUTER_WIDTH - frameExtra;
     if (newWidth != width() || newHeight != height())

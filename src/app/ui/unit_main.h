@@ -30,6 +30,7 @@
 //   shut-down.
 #include <QColor>
 #include <QMainWindow>
+#include <QMargins>
 #include <QStringList>
 
 #include <array>
@@ -283,6 +284,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -307,6 +309,28 @@ private:
     void startTimers();
     void stopTimers();
     void layoutSequencerPage();
+
+    // Where the window stands on the screen (src/app/ui/form1_placement.cpp).
+    // The settings' place is taken as it is read; once the window manager
+    // has framed the window (the frame's size is known only then), a first
+    // start is centred at its size and a stored place is kept inside the
+    // work area from top to bottom.
+    enum class Placement { None, FirstStart, KeepInWorkArea };
+    void place_on_screen(bool stored);
+    void settle_placement();
+    QRect work_area() const;
+    QMargins frame_margins() const;
+    int least_client_height() const;
+    void set_frame(const QRect &frame);
+    // The frame the window has when it is neither maximised, minimised nor
+    // full screen, and the frame's margins then.
+    bool normal_state() const;
+    QRect normal_frame() const;
+    QRect normal_client() const;
+    Placement placement_pending = Placement::None;
+    QMargins normal_margins;
+    QRect normal_seen;             // the client area, last seen in the normal state
+    bool maximise_pending = false; // the settings ask for a maximised window
 
     // Chart view buttons: the toggles read into the view logic, its outcome shown.
     void read_view_toggles();
