@@ -6,6 +6,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   libqcustomplot-dev libzip-dev libpugixml-dev librtmidi-dev
   libgtest-dev python3-openpyxl clang-format xvfb xauth
   openbox x11-utils  # a window manager that frames windows, and xwininfo to see where
+  libxcb1-dev  # the layout tests' desktop panel
   clang libclang-rt-dev)  # clang and its runtimes: the fuzz targets (scripts/fuzz.sh)
 missing=()
 for p in "${PACKAGES[@]}"; do

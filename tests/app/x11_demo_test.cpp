@@ -9,13 +9,13 @@
 #include "support/demo_program.h"
 #include "support/program_process.h"
 #include "support/wait.h"
+#include "support/x11_desktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,46 +24,13 @@
 
 namespace {
 
-// Xvfb on a display it picks itself; the display ("N") or empty.
-QString start_xvfb(QProcess &xvfb)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty())
-        return QString();
-    xvfb.start(program, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(10000))
-        return QString();
-    waitFor([&] { return xvfb.canReadLine() || xvfb.state() != QProcess::Running; }, 20000);
-    return QString::fromLatin1(xvfb.readLine().trimmed());
-}
-
-// A window manager on the display, its files in home; true once it runs
-// (its start-up command has left a file).
-bool start_window_manager(QProcess &wm, const QString &display, const QString &home)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (program.isEmpty())
-        return false;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", ":" + display);
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    wm.setProcessEnvironment(env);
-    const QString ready = home + "/wm-ready";
-    wm.start(program, {"--sm-disable", "--startup", "touch " + ready});
-    return wm.waitForStarted(10000) &&
-           waitFor([&] { return QFile::exists(ready) || wm.state() != QProcess::Running; }, 20000) &&
-           QFile::exists(ready);
-}
-
 // Where the window manager has put the frame of the window whose title ends
 // in title_end, once it has framed it (its client area lies inside the
 // frame); empty before.
 std::optional<QPoint> framed_at(const QString &display, const QString &title_end)
 {
     QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {"-display", ":" + display, "-root", "-tree"});
+    tree.start(QStringLiteral("xwininfo"), {"-display", display, "-root", "-tree"});
     if (!tree.waitForFinished(10000))
         return std::nullopt;
     // 0x400006 "<title>": ("spindora_QX" "spindora_QX")  1366x719+1+20  +101+100
@@ -83,9 +50,8 @@ std::optional<QPoint> framed_at(const QString &display, const QString &title_end
 
 TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
 {
-    QProcess xvfb;
-    const QString display = start_xvfb(xvfb);
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start (scripts/deps.sh installs it)";
+    X11Desktop desktop;
+    ASSERT_TRUE(desktop.startServer(QSize(1600, 1000))) << desktop.error().toStdString();
 
     DemoController demo;
     ASSERT_TRUE(demo.listening());
@@ -96,13 +62,11 @@ TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
     ASSERT_TRUE(writeDemoSettings(home.path(), demo.sim.tcpPort()));
 
     QProcess proc;
-    testing_support::startProgramIn(proc, home.path(), {"/i:demo"}, ":" + display);
+    testing_support::startProgramIn(proc, home.path(), {"/i:demo"}, desktop.display());
     ASSERT_TRUE(proc.waitForStarted(10000));
     const bool saved = waitFor([&] { return demoRundownSaved(documents); }, 60000);
     testing_support::signalProgram(proc, SIGTERM);
     EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
     EXPECT_TRUE(saved) << QDir(documents).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
@@ -112,19 +76,18 @@ TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
 // the window does not creep up by its title bar at every start.
 TEST(X11Demo, MainWindowOpensWhereItWasClosed)
 {
-    QProcess xvfb;
-    const QString display = start_xvfb(xvfb);
-    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start (scripts/deps.sh installs it)";
+    X11Desktop desktop;
     QTemporaryDir home;
-    QProcess wm;
-    ASSERT_TRUE(start_window_manager(wm, display, home.path())) << "openbox (scripts/deps.sh installs it)";
+    ASSERT_TRUE(desktop.startServer(QSize(1600, 1000)) && desktop.startWindowManager(home.path()))
+        << desktop.error().toStdString();
+    const QString display = desktop.display();
 
     DemoController demo;
     ASSERT_TRUE(demo.listening());
     ASSERT_TRUE(writeProgramSettings(home.path(), "win", demo.sim.tcpPort(), {}, {},
                                      "[window]\nleft=100\ntop=80\nwidth=1366\nheight=719\n"));
     QProcess proc;
-    testing_support::startProgramIn(proc, home.path(), {"/i:win"}, ":" + display);
+    testing_support::startProgramIn(proc, home.path(), {"/i:win"}, display);
     ASSERT_TRUE(proc.waitForStarted(10000));
     std::optional<QPoint> frame;
     const bool placed = waitFor(
@@ -135,10 +98,6 @@ TEST(X11Demo, MainWindowOpensWhereItWasClosed)
         20000);
     testing_support::signalProgram(proc, SIGTERM);
     EXPECT_TRUE(waitFor([&] { return proc.state() == QProcess::NotRunning; }, 20000));
-    wm.terminate();
-    wm.waitForFinished(5000);
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
     EXPECT_TRUE(placed) << (frame ? QStringLiteral("frame at %1,%2").arg(frame->x()).arg(frame->y())
                                   : QStringLiteral("never framed"))
                                .toStdString();

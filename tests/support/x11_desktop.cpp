@@ -1,0 +1,162 @@
+#include "x11_desktop.h"
+
+#include "wait.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                    &free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+X11Desktop::~X11Desktop()
+{
+    if (conn_)
+        xcb_disconnect(conn_);
+    for (QProcess *p : {&wm_, &xvfb_}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(5000))
+            p->kill();
+        p->waitForFinished(5000);
+    }
+}
+
+bool X11Desktop::fail(const QString &why)
+{
+    error_ = why;
+    return false;
+}
+
+bool X11Desktop::startServer(QSize screen)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty())
+        return fail(QStringLiteral("no Xvfb (scripts/deps.sh installs it)"));
+    screen_ = screen;
+    // The server picks a free display itself and writes its number.
+    xvfb_.start(program,
+                {"-displayfd", "1", "-screen", "0",
+                 QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
+    if (!xvfb_.waitForStarted(10000))
+        return fail(QStringLiteral("Xvfb did not start"));
+    // Waited for without an event loop: the desktop may come before the
+    // application object, which needs its display.
+    while (!xvfb_.canReadLine() && xvfb_.waitForReadyRead(20000)) {
+    }
+    const QString number = QString::fromLatin1(xvfb_.readLine().trimmed());
+    if (number.isEmpty())
+        return fail(QStringLiteral("Xvfb named no display"));
+    display_ = ":" + number;
+    conn_ = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(conn_))
+        return fail(QStringLiteral("no connection to ") + display_);
+    return true;
+}
+
+bool X11Desktop::startWindowManager(const QString &home)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty())
+        return fail(QStringLiteral("no openbox (scripts/deps.sh installs it)"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    wm_.setProcessEnvironment(env);
+    // Its start-up command leaves a file once it manages the screen.
+    const QString ready = home + "/wm-ready";
+    QFile::remove(ready);
+    wm_.start(program, {"--sm-disable", "--startup", "touch " + ready});
+    if (!wm_.waitForStarted(10000) ||
+        !waitFor([&] { return QFile::exists(ready) || wm_.state() != QProcess::Running; }, 20000) ||
+        !QFile::exists(ready))
+        return fail(QStringLiteral("openbox did not start"));
+    return true;
+}
+
+bool X11Desktop::addPanel(int height)
+{
+    if (!conn_)
+        return fail(QStringLiteral("no X server"));
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    const int width = screen->width_in_pixels;
+    const xcb_window_t w = xcb_generate_id(conn_);
+    const int top = screen->height_in_pixels - height;
+    const uint32_t grey = 0x303030;
+    xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, screen->root, 0, int16_t(top), uint16_t(width),
+                      uint16_t(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL, &grey);
+    // Where it is, as the user placed it: the window manager keeps it there.
+    uint32_t hints[18] = {1 | 2 | 4 | 8, 0, uint32_t(top), uint32_t(width), uint32_t(height)};
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        18, hints);
+    // A dock: never framed, above the windows, its strut kept free.
+    const xcb_atom_t dock = atom(conn_, "_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, atom(conn_, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
+                        32, 1, &dock);
+    // left, right, top, bottom, then the start and end of each edge's strut.
+    const uint32_t strut[12] = {0, 0, 0, uint32_t(height), 0, 0, 0, 0, 0, 0, 0, uint32_t(width - 1)};
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, atom(conn_, "_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, atom(conn_, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32,
+                        4, strut);
+    xcb_map_window(conn_, w);
+    xcb_flush(conn_);
+    const QRect wanted(0, 0, width, screen->height_in_pixels - height);
+    if (!waitFor([&] { return workArea() == wanted; }, 20000))
+        return fail(QStringLiteral("the window manager did not take the panel off the work area"));
+    return true;
+}
+
+bool X11Desktop::maximise(quint32 window)
+{
+    if (!conn_)
+        return false;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(conn_, "_NET_WM_STATE");
+    e.data.data32[0] = 1; // add
+    e.data.data32[1] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = 2; // asked by the user
+    xcb_send_event(conn_, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&e));
+    return xcb_flush(conn_) > 0;
+}
+
+std::optional<QRect> X11Desktop::workArea() const
+{
+    if (!conn_)
+        return std::nullopt;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(conn_, 0, screen->root, atom(conn_, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(conn_, cookie, nullptr), &free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < 16)
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}

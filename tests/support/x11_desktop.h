@@ -1,0 +1,54 @@
+#pragma once
+// A real X desktop for tests: an X server of its own (Xvfb, which
+// scripts/deps.sh installs) at a given screen size, a window manager that
+// frames windows (openbox) and, when asked, a panel along the bottom edge:
+// a dock window that reserves its height (_NET_WM_STRUT_PARTIAL), as a
+// desktop's task bar does, so that the work area is the screen less the
+// panel.
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+struct xcb_connection_t;
+
+class X11Desktop {
+public:
+    X11Desktop() = default;
+    X11Desktop(const X11Desktop &) = delete;
+    X11Desktop &operator=(const X11Desktop &) = delete;
+    ~X11Desktop();
+
+    // The X server alone; true once it runs.
+    bool startServer(QSize screen);
+    // The window manager, its files in home; true once it runs.
+    bool startWindowManager(const QString &home);
+    // The panel, panel_height pixels high; true once the window manager has
+    // taken it off the work area.
+    bool addPanel(int panel_height);
+
+    // Maximises the (top-level) window as its title bar's button does: the
+    // window manager is asked, not the window.
+    bool maximise(quint32 window);
+
+    // ":N", empty before the server runs.
+    QString display() const { return display_; }
+    QSize screenSize() const { return screen_; }
+    // The work area the window manager announces (_NET_WORKAREA), if any.
+    std::optional<QRect> workArea() const;
+    // What went wrong, for the test's message.
+    QString error() const { return error_; }
+    // Whether the window manager still runs (it frames new windows).
+    bool windowManagerRuns() const { return wm_.state() == QProcess::Running; }
+
+private:
+    bool fail(const QString &why);
+
+    QProcess xvfb_, wm_;
+    QString display_, error_;
+    QSize screen_;
+    // Ours to the server; the panel lives as long as it.
+    xcb_connection_t *conn_ = nullptr;
+};
