@@ -5,8 +5,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libqcustomplot-dev libzip-dev libpugixml-dev librtmidi-dev
   libgtest-dev python3-openpyxl clang-format xvfb xauth
-  openbox x11-utils  # a window manager that frames windows, and xwininfo to see where
-  libxcb1-dev  # the layout tests' desktop panel
+  openbox  # a window manager that frames windows
+  libxcb1-dev  # where the main window's frame stands; the layout tests' desktop panel
   clang libclang-rt-dev)  # clang and its runtimes: the fuzz targets (scripts/fuzz.sh)
 missing=()
 for p in "${PACKAGES[@]}"; do

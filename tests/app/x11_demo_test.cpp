@@ -15,38 +15,11 @@
 #include <QFile>
 #include <QPoint>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <optional>
-
-namespace {
-
-// Where the window manager has put the frame of the window whose title ends
-// in title_end, once it has framed it (its client area lies inside the
-// frame); empty before.
-std::optional<QPoint> framed_at(const QString &display, const QString &title_end)
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {"-display", display, "-root", "-tree"});
-    if (!tree.waitForFinished(10000))
-        return std::nullopt;
-    // 0x400006 "<title>": ("spindora_QX" "spindora_QX")  1366x719+1+20  +101+100
-    const QRegularExpression line(QRegularExpression::escape(title_end) +
-                                  R"(":.*\s\d+x\d+\+(-?\d+)\+(-?\d+)\s+\+(-?\d+)\+(-?\d+))");
-    const QRegularExpressionMatch m = line.match(QString::fromLocal8Bit(tree.readAllStandardOutput()));
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QPoint in_frame(m.captured(1).toInt(), m.captured(2).toInt());
-    const QPoint on_screen(m.captured(3).toInt(), m.captured(4).toInt());
-    if (in_frame.isNull())
-        return std::nullopt; // not reparented into a frame yet
-    return on_screen - in_frame;
-}
-
-} // namespace
 
 TEST(X11Demo, RundownLeavesLogWorkbookAndCurveFile)
 {
@@ -89,10 +62,12 @@ TEST(X11Demo, MainWindowOpensWhereItWasClosed)
     QProcess proc;
     testing_support::startProgramIn(proc, home.path(), {"/i:win"}, display);
     ASSERT_TRUE(proc.waitForStarted(10000));
+    // Stopped the moment the frame stands there: the program may not yet
+    // have heard where the window manager put its window in the frame.
     std::optional<QPoint> frame;
     const bool placed = waitFor(
         [&] {
-            frame = framed_at(display, "Instance: win");
+            frame = desktop.frameOf("Instance: win");
             return frame == QPoint(100, 80);
         },
         20000);
@@ -101,7 +76,11 @@ TEST(X11Demo, MainWindowOpensWhereItWasClosed)
     EXPECT_TRUE(placed) << (frame ? QStringLiteral("frame at %1,%2").arg(frame->x()).arg(frame->y())
                                   : QStringLiteral("never framed"))
                                .toStdString();
+    // Ended by its own shut-down, which wrote the settings anew.
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0);
     const IniFile ini(home.path() + "/.config/spindora_QX/spindora_QXwin.ini");
+    EXPECT_EQ(ini.readInteger("window", "maximized", -1), 0);
     EXPECT_EQ(ini.readInteger("window", "left", -1), 100);
     EXPECT_EQ(ini.readInteger("window", "top", -1), 80);
 }

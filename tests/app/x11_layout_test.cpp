@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
@@ -212,6 +214,27 @@ TEST_F(Program, MaximisedWindowIsMaximisedAgainAtTheNextStart)
     EXPECT_TRUE(waitFor([&] { return form->frameGeometry() == normal; }, 10000))
         << rectText(form->frameGeometry()) << " instead of " << rectText(normal);
     stop();
+    QFile::remove(settingsFile());
+}
+
+// The settings keep where the frame stands as the window closes, even when
+// the window has not yet heard where the window manager moved it (a window
+// closed at once after a move, or soon after its start on a slow machine).
+TEST_F(Program, ClosedRightAfterAMoveKeepsWhereTheFrameStands)
+{
+    const quint32 window = quint32(form->winId());
+    const QPoint to = form->frameGeometry().topLeft() + QPoint(8, 8);
+    ASSERT_TRUE(x11Desktop().moveFrame(window, to));
+    // Waited for on the server alone: the window handles no event before
+    // it closes.
+    const QDeadlineTimer deadline(20000);
+    while (x11Desktop().frameOf(window) != to && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(x11Desktop().frameOf(window), to);
+    stop();
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.readInteger("window", "left", -1), to.x());
+    EXPECT_EQ(ini.readInteger("window", "top", -1), to.y());
     QFile::remove(settingsFile());
 }
 

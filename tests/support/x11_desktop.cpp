@@ -22,6 +22,26 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+template <class Reply> using ReplyPtr = std::unique_ptr<Reply, decltype(&free)>;
+
+template <class Reply> ReplyPtr<Reply> owned(Reply *reply)
+{
+    return ReplyPtr<Reply>(reply, &free);
+}
+
+// A window's title as the window manager shows it (_NET_WM_NAME, else WM_NAME).
+QString titleOf(xcb_connection_t *c, xcb_window_t w)
+{
+    for (const xcb_atom_t name : {atom(c, "_NET_WM_NAME"), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+        const auto reply = owned(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        if (reply && xcb_get_property_value_length(reply.get()) > 0)
+            return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                                     xcb_get_property_value_length(reply.get()));
+    }
+    return QString();
+}
+
 } // namespace
 
 X11Desktop::~X11Desktop()
@@ -159,4 +179,57 @@ std::optional<QRect> X11Desktop::workArea() const
         return std::nullopt;
     const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
     return QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+}
+
+std::optional<QPoint> X11Desktop::frameOf(const QString &title_end) const
+{
+    if (!conn_)
+        return std::nullopt;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    const auto clients = owned(xcb_get_property_reply(
+        conn_,
+        xcb_get_property(conn_, 0, screen->root, atom(conn_, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr));
+    if (!clients)
+        return std::nullopt;
+    const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(clients.get()));
+    const int count = xcb_get_property_value_length(clients.get()) / int(sizeof(xcb_window_t));
+    for (int i = 0; i < count; ++i)
+        if (titleOf(conn_, windows[i]).endsWith(title_end))
+            return frameOf(quint32(windows[i]));
+    return std::nullopt;
+}
+
+std::optional<QPoint> X11Desktop::frameOf(quint32 window) const
+{
+    if (!conn_)
+        return std::nullopt;
+    const auto tree = owned(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, window), nullptr));
+    if (!tree || tree->parent == tree->root)
+        return std::nullopt; // not in its frame yet
+    const auto frame = owned(xcb_translate_coordinates_reply(
+        conn_, xcb_translate_coordinates(conn_, tree->parent, tree->root, 0, 0), nullptr));
+    if (!frame)
+        return std::nullopt;
+    return QPoint(frame->dst_x, frame->dst_y);
+}
+
+bool X11Desktop::moveFrame(quint32 window, QPoint at)
+{
+    if (!conn_)
+        return false;
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = atom(conn_, "_NET_MOVERESIZE_WINDOW");
+    // North-west gravity (the frame's corner), x and y given, asked by the user.
+    e.data.data32[0] = 1 | (1 << 8) | (1 << 9) | (2 << 12);
+    e.data.data32[1] = uint32_t(at.x());
+    e.data.data32[2] = uint32_t(at.y());
+    xcb_send_event(conn_, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&e));
+    return xcb_flush(conn_) > 0;
 }

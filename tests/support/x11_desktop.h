@@ -5,6 +5,7 @@
 // a dock window that reserves its height (_NET_WM_STRUT_PARTIAL), as a
 // desktop's task bar does, so that the work area is the screen less the
 // panel.
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -38,6 +39,16 @@ public:
     QSize screenSize() const { return screen_; }
     // The work area the window manager announces (_NET_WORKAREA), if any.
     std::optional<QRect> workArea() const;
+    // Where the frame of the managed window whose title ends in title_end
+    // stands, once the window manager has put the window into it; empty
+    // before. Asked of the server directly (a few round trips), so that a
+    // test can act the moment the frame is there.
+    std::optional<QPoint> frameOf(const QString &title_end) const;
+    // The same for a window known by its id.
+    std::optional<QPoint> frameOf(quint32 window) const;
+    // Moves the frame of the (top-level) window to at, as dragging its title
+    // bar does: the window manager is asked, not the window.
+    bool moveFrame(quint32 window, QPoint at);
     // What went wrong, for the test's message.
     QString error() const { return error_; }
     // Whether the window manager still runs (it frames new windows).

@@ -2,6 +2,7 @@
 // size it keeps, and the size it returns to from maximised.
 #include "app/main_layout.h"
 #include "app/ui/unit_main.h"
+#include "platform/ui/window_frame.h"
 
 #include <QMenuBar>
 #include <QScreen>
@@ -47,17 +48,29 @@ bool TForm1::normal_state() const
     return !isMaximized() && !isFullScreen() && !isMinimized();
 }
 
+std::optional<WindowFrame> TForm1::shown_frame() const
+{
+    // Hidden, the window has no frame: the window manager took it away.
+    return isVisible() ? current_window_frame(windowHandle()) : std::nullopt;
+}
+
 QRect TForm1::normal_client() const
 {
-    if (normal_state())
-        return geometry();
+    if (normal_state()) {
+        const std::optional<WindowFrame> now = shown_frame();
+        return now ? now->client : geometry();
+    }
     return normal_seen.isValid() ? normal_seen : normalGeometry();
 }
 
 QRect TForm1::normal_frame() const
 {
-    if (normal_state())
-        return frameGeometry();
+    if (normal_state()) {
+        // Where the window system has it now: soon after the start, Qt may
+        // know the frame's margins but not yet where the client area went.
+        const std::optional<WindowFrame> now = shown_frame();
+        return now ? now->frame() : frameGeometry();
+    }
     // The place it returns to, framed as it was then (a window manager may
     // draw a maximised window without its side borders).
     return normal_client().marginsAdded(normal_margins);

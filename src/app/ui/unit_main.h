@@ -35,6 +35,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "app/firmware_update.h"
 #include "app/form1_parts.h"
@@ -62,6 +63,7 @@
 #include "link/ui/param_pages.h"
 #include "platform/midi_input.h"
 #include "platform/ui/document_opener.h"
+#include "platform/ui/window_frame.h"
 #include "results/curve_state.h"
 #include "results/results_state.h"
 #include "results/ui/curve_controls.h"
@@ -327,6 +329,8 @@ private:
     bool normal_state() const;
     QRect normal_frame() const;
     QRect normal_client() const;
+    std::optional<WindowFrame> shown_frame() const; // asked of the window system
+
     Placement placement_pending = Placement::None;
     QMargins normal_margins;
     QRect normal_seen;             // the client area, last seen in the normal state
