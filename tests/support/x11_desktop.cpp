@@ -8,6 +8,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -150,16 +151,20 @@ bool X11Desktop::maximise(quint32 window)
 {
     if (!conn_)
         return false;
+    return askWindowManager(window, "_NET_WM_STATE",
+                            {1 /* add */, atom(conn_, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                             atom(conn_, "_NET_WM_STATE_MAXIMIZED_HORZ"), 2 /* asked by the user */});
+}
+
+bool X11Desktop::askWindowManager(quint32 window, const char *message, std::array<quint32, 5> data)
+{
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
     e.window = window;
-    e.type = atom(conn_, "_NET_WM_STATE");
-    e.data.data32[0] = 1; // add
-    e.data.data32[1] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_VERT");
-    e.data.data32[2] = atom(conn_, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    e.data.data32[3] = 2; // asked by the user
+    e.type = atom(conn_, message);
+    std::copy(data.begin(), data.end(), e.data.data32);
     xcb_send_event(conn_, 0, screen->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&e));
@@ -218,18 +223,7 @@ bool X11Desktop::moveFrame(quint32 window, QPoint at)
 {
     if (!conn_)
         return false;
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = window;
-    e.type = atom(conn_, "_NET_MOVERESIZE_WINDOW");
     // North-west gravity (the frame's corner), x and y given, asked by the user.
-    e.data.data32[0] = 1 | (1 << 8) | (1 << 9) | (2 << 12);
-    e.data.data32[1] = uint32_t(at.x());
-    e.data.data32[2] = uint32_t(at.y());
-    xcb_send_event(conn_, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&e));
-    return xcb_flush(conn_) > 0;
+    return askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                            {1 | (1 << 8) | (1 << 9) | (2 << 12), quint32(at.x()), quint32(at.y())});
 }

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 struct xcb_connection_t;
@@ -56,6 +57,9 @@ public:
 
 private:
     bool fail(const QString &why);
+    // A client message about window to the window manager, as a pager or
+    // the window's own title bar sends it.
+    bool askWindowManager(quint32 window, const char *message, std::array<quint32, 5> data);
 
     QProcess xvfb_, wm_;
     QString display_, error_;
