@@ -20,6 +20,12 @@ QRect TForm1::work_area() const
 
 QMargins TForm1::frame_margins() const
 {
+    // Asked of the window system where it can be: while the window manager
+    // frames the window, Qt's frame and client geometry can be from
+    // different moments, and margins taken from them (even negative ones)
+    // would size the window wildly.
+    if (const std::optional<WindowFrame> now = shown_frame())
+        return now->margins;
     const QRect frame = frameGeometry(), client = geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};

@@ -541,13 +541,14 @@ void TForm1::FormResize()
     // a screen too low for that height, as high as its work area allows,
     // so that the status bar stays in sight.
     const int clientHeight = height() - menuBar()->height();
-    const int frameExtra = frameGeometry().width() - width();
+    const QMargins frame = frame_margins();
+    const int frameExtra = frame.left() + frame.right();
     const int leastHeight = least_client_height();
     int newHeight = height();
     int newWidth = width();
     if (clientHeight < leastHeight)
         newHeight = leastHeight + menuBar()->height();
-    if (frameGeometry().width() < MIN_OUTER_WIDTH)
+    if (width() + frameExtra < MIN_OUTER_WIDTH)
         newWidth = MIN_OUTER_WIDTH - frameExtra;
     if (newWidth != width() || newHeight != height())
         resize(newWidth, newHeight);

@@ -25,13 +25,19 @@ template <class Reply> Owned<Reply> owned(Reply *reply)
 // none.
 std::optional<QMargins> announced_margins(xcb_connection_t *c, xcb_window_t w)
 {
-    static const char name[] = "_NET_FRAME_EXTENTS";
-    const auto atom =
-        owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(strlen(name)), name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return std::nullopt;
+    // Named once (the window is asked at every resize); a window manager
+    // started later uses the same atom.
+    static xcb_atom_t extents = XCB_ATOM_NONE;
+    if (extents == XCB_ATOM_NONE) {
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        const auto atom =
+            owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
+        if (!atom)
+            return std::nullopt;
+        extents = atom->atom;
+    }
     const auto reply = owned(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return std::nullopt;
     const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
