@@ -181,3 +181,59 @@ TEST(RundownHandsOff, OpenListIsFilledOnceClosed)
     EXPECT_TRUE(waitFor([&] { return direction->count() == 2; }, kDeadlineMs));
     EXPECT_EQ(direction->currentIndex(), other);
 }
+
+// Typed, then away for a while (another window, a menu): the text waits for
+// the user, and is applied when the user, back again, leaves the edit for
+// another control without typing more.
+TEST(RundownHandsOff, EditLeftAfterBeingAwayIsApplied)
+{
+    DemoAtWork demo;
+    QLineEdit *max_time = demo.p.program[0x02].ed;     // "Max. Process Time", tenths of a second
+    demo.p.pg_sp_00->setCurrentWidget(demo.p.pg_s_FF); // "General"
+    QMenu *help = demo.f.shell_ui().Help1;
+    const struct {
+        const char *what, *typed;
+        int sent;
+        std::function<void()> go_away, come_back;
+    } cases[] = {
+        {"another window", "3", 30,
+         [] {
+             auto *other = new QDialog;
+             other->setAttribute(Qt::WA_DeleteOnClose);
+             other->show();
+             other->activateWindow();
+             ASSERT_TRUE(waitFor([&] { return other->isActiveWindow(); }, kDeadlineMs));
+             other->close();
+         },
+         [&] { demo.f.activateWindow(); }},
+        {"a menu", "4", 40,
+         [&] {
+             help->popup(demo.f.mapToGlobal(QPoint(20, 20)));
+             ASSERT_TRUE(help->isVisible());
+         },
+         [&] {
+             help->close();
+             demo.f.activateWindow(); // the bare platform here lets no window have it
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        max_time->setFocus();
+        ASSERT_TRUE(waitFor([&] { return max_time->hasFocus(); }, kDeadlineMs));
+        max_time->selectAll();
+        type_keys(max_time, QString::fromLatin1(c.typed));
+        const int stored = demo.w.store.program[0][2].value;
+        c.go_away();
+        c.come_back();
+        ASSERT_TRUE(waitFor([&] { return demo.f.isActiveWindow() && max_time->hasFocus(); }, kDeadlineMs));
+        ASSERT_TRUE(demo.rundown()); // nothing applied meanwhile
+        EXPECT_EQ(demo.w.store.program[0][2].value, stored);
+
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(max_time, &tab);
+        EXPECT_FALSE(max_time->hasFocus());
+        EXPECT_TRUE(waitFor([&] { return demo.w.store.program[0][2].value == c.sent; }, kDeadlineMs))
+            << demo.w.store.program[0][2].value;
+        EXPECT_TRUE(waitFor([&] { return !max_time->font().bold(); }, kDeadlineMs));
+    }
+}

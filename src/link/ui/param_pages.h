@@ -130,7 +130,7 @@ public:
            *xlb_torque_range = nullptr;
 
 protected:
-    // Escape in a parameter edit (edit_cancelled); why an edit lost the focus.
+    // Escape in a parameter edit (edit_cancelled); an edit left (edit_done).
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -178,6 +178,4 @@ private:
     // whether a control was left to the user.
     QComboBox *open_list = nullptr;
     bool left_to_user = false;
-    // Why the last parameter edit lost the focus.
-    Qt::FocusReason focus_out_reason = Qt::OtherFocusReason;
 };

@@ -23,19 +23,8 @@ void ParamPages::connect_handlers(ParamBox &c)
     if (QLineEdit *ed = c.ed) {
         connect(ed, &QLineEdit::textEdited, this, [ed] { mark_typed(ed, true); });
         connect(ed, &QLineEdit::returnPressed, this, [this, a] { edit_done(*controls(a)); });
-        // Leaving the edit for another control applies the text; the window
-        // losing the activation (a notice, a dialog, another program) or a
-        // menu opening over it does not: the text stays typed, and the user
-        // goes on when back (the event filter notes why the focus left).
-        connect(ed, &QLineEdit::editingFinished, this, [this, a, ed] {
-            const bool away =
-                focus_out_reason == Qt::ActiveWindowFocusReason || focus_out_reason == Qt::PopupFocusReason;
-            focus_out_reason = Qt::OtherFocusReason;
-            if (ed->isModified() && !away)
-                edit_done(*controls(a));
-        });
-        // A line edit leaves Escape to its window; here it takes the typing
-        // back.
+        // Leaving the edit is seen by the event filter, and a line edit
+        // leaves Escape to its window; here it takes the typing back.
         edit_address.insert(ed, a);
         ed->installEventFilter(this);
     }
@@ -66,12 +55,25 @@ void ParamPages::edit_cancelled(ParamBox &c)
     c.ed->setModified(false);
 }
 
-// Escape in a parameter edit, and why an edit loses the focus (seen before
-// the edit itself ends its editing).
+// Escape in a parameter edit, and the edit left with its text typed.
+// Leaving it for another control applies the text; the window losing the
+// activation (a notice, a dialog, another program) or a menu opening over it
+// does not: the text stays typed, and is applied when the user, back again,
+// leaves it for another control. The focus change itself is watched, not
+// the line edit's editingFinished: that is sent once per change of the
+// text, so after it was passed over on the way out to another window it
+// would not come again when the user leaves the edit later.
 bool ParamPages::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() == QEvent::FocusOut)
-        focus_out_reason = static_cast<QFocusEvent *>(e)->reason();
+    if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+        const auto it = edit_address.constFind(watched);
+        if (it != edit_address.cend() && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            ParamBox &c = *controls(*it);
+            if (c.ed->isModified())
+                edit_done(c);
+        }
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
         const auto it = edit_address.constFind(watched);
         if (it != edit_address.cend()) {
