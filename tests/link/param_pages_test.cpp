@@ -421,6 +421,46 @@ TEST(ParamPages, EscapeTakesTheTypingBackAndLeavingSendsNothing)
     EXPECT_EQ(p.writes(), QList<QByteArray>{"PS00000001000100000D02"});
 }
 
+// The up and down buttons take no focus, yet clicking one leaves the edit
+// being typed in as a click on any other control does: its text is applied
+// before the step, so the step starts from it and the box shows the result.
+TEST(ParamPages, AStepButtonClickedWhileTypingAppliesTheTypingFirst)
+{
+    Pages p;
+    p.load();
+    ParamState &s = p.b.params;
+    s.program_params[1] = s.program_params[2] = Param_t{true, 10, 10, 9999, 0, {}, {}};
+    p.shell.root.show();
+    p.shell.root.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return p.shell.root.isActiveWindow(); }, 10000));
+    p.pages.refresh_values();
+    QLineEdit *min_time = p.pages.program[0x01].ed, *max_time = p.pages.program[0x02].ed;
+    const struct {
+        const char *what;
+        QLineEdit *typed_in;
+        ParamStepButton *clicked;
+        int min_after, max_after;
+    } cases[] = {
+        {"its own up button", max_time, p.pages.program[0x02].bu, 10, 26},
+        {"another box's down button", min_time, p.pages.program[0x02].bd, 25, 25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.typed_in->setFocus();
+        ASSERT_TRUE(waitFor([&] { return c.typed_in->hasFocus(); }, 10000));
+        c.typed_in->selectAll();
+        type_text(c.typed_in, QStringLiteral("2.5"));
+        mouse(c.clicked, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        mouse(c.clicked, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(s.program_params[1].Value, c.min_after);
+        EXPECT_EQ(s.program_params[2].Value, c.max_after);
+        p.pages.refresh_values();
+        EXPECT_FALSE(c.typed_in->font().bold());
+        EXPECT_EQ(min_time->text(), QString::number(c.min_after / 10.0, 'f', 1));
+        EXPECT_EQ(max_time->text(), QString::number(c.max_after / 10.0, 'f', 1));
+    }
+}
+
 TEST(ParamPages, HoldingUpStepsOnTheScheduleAndStopsAtMax)
 {
     Pages p;

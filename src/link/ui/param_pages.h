@@ -160,6 +160,8 @@ private:
 
     // Handlers.
     void edit_done(ParamBox &c);
+    // The parameter edit that has the focus, when typed in.
+    void apply_focused_edit();
     void edit_cancelled(ParamBox &c);
 
     ParamState &s;

@@ -10,6 +10,7 @@
 #include "link/ui/param_pages.h"
 #include "link/ui/param_step_button.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -33,10 +34,19 @@ void ParamPages::connect_handlers(ParamBox &c)
     if (c.jw)
         connect(c.jw, &JogWheel::valueChanged, this,
                 [this, a](double v) { apply_param_value(s, a, int32_t(std::nearbyint(v))); });
+    // The step buttons take no focus (holding one must not move it), so a
+    // click on one would not leave the edit being typed in: it is applied
+    // first, as a click on any other control applies it.
     if (c.bu)
-        connect(c.bu, &ParamStepButton::step, this, [this, a] { step_param(s, a, true); });
+        connect(c.bu, &ParamStepButton::step, this, [this, a] {
+            apply_focused_edit();
+            step_param(s, a, true);
+        });
     if (c.bd)
-        connect(c.bd, &ParamStepButton::step, this, [this, a] { step_param(s, a, false); });
+        connect(c.bd, &ParamStepButton::step, this, [this, a] {
+            apply_focused_edit();
+            step_param(s, a, false);
+        });
 }
 
 void ParamPages::edit_done(ParamBox &c)
@@ -44,6 +54,16 @@ void ParamPages::edit_done(ParamBox &c)
     const PageTexts texts = page_texts(messages);
     apply_param_edit(s, link.act_edit_program, c.address, c.ed->text(), texts.off, texts.stop);
     c.ed->setModified(false);
+}
+
+void ParamPages::apply_focused_edit()
+{
+    const auto it = edit_address.constFind(QApplication::focusWidget());
+    if (it == edit_address.cend())
+        return;
+    ParamBox &c = *controls(*it);
+    if (c.ed->isModified())
+        edit_done(c);
 }
 
 void ParamPages::edit_cancelled(ParamBox &c)
