@@ -31,12 +31,19 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // The terminal that started the program went away. A program started to
+    // outlive its terminal (nohup: the signal ignored) keeps ignoring it.
+    struct sigaction hup = {};
+    hangup_handled_ = sigaction(SIGHUP, nullptr, &hup) == 0 && hup.sa_handler != SIG_IGN &&
+                      sigaction(SIGHUP, &sa, nullptr) == 0;
 }
 
 TerminationSignals::~TerminationSignals()
 {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    if (hangup_handled_)
+        signal(SIGHUP, SIG_DFL);
     delete notifier_;
     for (int &fd : pipeFds) {
         if (fd >= 0)

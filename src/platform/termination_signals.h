@@ -1,7 +1,8 @@
 #pragma once
-// Turns SIGTERM and SIGINT (a session ending, Ctrl+C) into a Qt signal on
-// the GUI thread, through a self-pipe, so the program can close the same
-// way as through its close button.
+// Turns SIGTERM, SIGINT and SIGHUP (a session ending, Ctrl+C, the terminal
+// that started the program closing) into a Qt signal on the GUI thread,
+// through a self-pipe, so the program can close the same way as through its
+// close button.
 #include <QObject>
 
 class QSocketNotifier;
@@ -19,4 +20,5 @@ signals:
 private:
     void readPipe();
     QSocketNotifier *notifier_ = nullptr;
+    bool hangup_handled_ = false;
 };

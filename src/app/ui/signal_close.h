@@ -1,8 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT (a session ending, Ctrl+C, a service manager) close the
-// program the way its close box does, whatever it is doing: the main
-// window's shut-down runs (disconnect, timers stopped, settings written,
-// waiting result lines kept) and the program ends.
+// SIGTERM, SIGINT and SIGHUP (a session ending, Ctrl+C, a service manager,
+// a closed terminal) close the program the way its close box does, whatever
+// it is doing: the main window's shut-down runs (disconnect, timers stopped,
+// settings written, waiting result lines kept) and the program ends.
 //
 // A modal box or dialog would otherwise hold the shut-down up until someone
 // clicks it: every one open at the signal is closed (as Cancel would, so it
