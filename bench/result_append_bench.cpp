@@ -1,6 +1,10 @@
 // Appends 20,000 result frames to the result table (shown in a table view)
 // and the daily result log, and prints the time per result at the start and
 // at the end of the run: the cost must not grow with the rows already there.
+// Then what it would cost to force each line to the disk (fdatasync) before
+// the 5 ms tick goes on: a line is handed to the system at once, and only a
+// cost well below a millisecond, also at its worst, would allow waiting for
+// the disk inside the tick.
 #include "common/number_format.h"
 #include "link/result_dispatch.h"
 #include "results/result_table_model.h"
@@ -8,11 +12,46 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+// The daily log's line appended, then forced to the disk: the time of the
+// forcing alone, per line, over 2,000 results with the tick's pace between.
+QString sync_figures(const result_settings &s, const result_formats &fmt, result_sinks &sinks,
+                     const QByteArray &frame)
+{
+    const int lines = 2000;
+    std::vector<double> us;
+    for (int i = 0; i < lines; ++i) {
+        const auto out = dispatch_result(frame, s, fmt, "Nm", sinks);
+        QElapsedTimer t;
+        t.start();
+        const int fd = ::open(QFile::encodeName(out.log_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd < 0 || ::fdatasync(fd) != 0)
+            return QStringLiteral("fdatasync failed");
+        ::close(fd);
+        us.push_back(double(t.nsecsElapsed()) / 1000.0);
+        QThread::usleep(5000);
+    }
+    std::sort(us.begin(), us.end());
+    double sum = 0;
+    for (double v : us)
+        sum += v;
+    return QStringLiteral("fdatasync per daily-log line: mean %1 us, median %2 us, p99 %3 us, max %4 us")
+        .arg(sum / lines, 0, 'f', 0)
+        .arg(us[lines / 2], 0, 'f', 0)
+        .arg(us[lines * 99 / 100], 0, 'f', 0)
+        .arg(us.back(), 0, 'f', 0);
+}
 
 int main(int argc, char **argv)
 {
@@ -78,5 +117,6 @@ int main(int argc, char **argv)
                     with_view ? "table view + model + daily log" : "model + daily log", window, first,
                     total - window + 1, total, last);
     }
+    std::printf("%s\n", qPrintable(sync_figures(s, fmt, sinks, frame)));
     return 0;
 }
