@@ -1,48 +1,81 @@
 #pragma once
-// The daily result log's lines that still wait when the program closes are
-// kept in a file beside the settings file, in their order and each with the
-// log it belongs to, until the next start has written them. The file is named
+// The daily result log's lines that wait are kept in a file beside the
+// settings file the moment they start to wait, each with the log it belongs
+// to, until they are in their log; a program that ends in any way (closed,
+// killed, crashed) finds them there at its next start. The file is named
 // after the settings file, so each instance keeps its own.
 //
-// One entry per line: the log's path, a TAB, the line's bytes. Bytes below
-// 0x20, 0x7F and '%' are written as %XX, so an entry is always one line
-// and the file can be read by eye. Before the first entries go to their log,
-// a line after the first says how many are being written: only those can be
-// in the log already should the program end before the file follows.
+// The file is appended to, record by record, and now and then written anew
+// with only what still waits. After its first line:
+//
+//   <log> TAB <line>                           an entry: the line waits for its log
+//   ?<folder> TAB <yyyy-mm-dd> TAB <frame serial> TAB <line>
+//                                              an entry whose log waits for the
+//                                              sensor's serial number
+//   # filed <n>: <log>                         entry n now belongs to that log
+//   # being written at <offset>: <entries>     these go to their log now, from
+//                                              that offset on
+//   # being written: <entries>                 these may be at the end of their
+//                                              log (a run of an earlier version's
+//                                              file not yet looked for)
+//   # written: <entries>                       these are in their log
+//   # being written now: <count>               (earlier versions, right after the
+//                                              first line) the first count entries
+//                                              may be at the end of their log
+//
+// Entries are numbered from 0 in the order of their lines; <entries> lists
+// numbers and ranges "a-b" separated by blanks. Bytes below 0x20, 0x7F and
+// '%' are written as %XX, so every record is one line and the file can be
+// read by eye.
+#include "link/daily_result_log.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <deque>
 #include <vector>
 
 namespace daily_result_log {
 
-struct waiting_line;
-
 // ".../spindora_QXline2.ini" -> ".../spindora_QXline2_waiting_results.txt"
 QString kept_file_path(const QString &settings_file);
 
-// The first count lines, as the file holds them; the first writing of them
-// are marked as being written to their log.
-QByteArray kept_text(const std::deque<waiting_line> &lines, qsizetype count, qsizetype writing = 0);
-
-// Writes the first count lines whole (a temporary file, then a rename);
-// with none the file is removed. False, with the reason, when it failed.
-bool keep_lines(const QString &path, const std::deque<waiting_line> &lines, qsizetype count,
-                QString *error = nullptr, qsizetype writing = 0);
-
-struct kept_read {
-    std::vector<waiting_line> lines;
-    qsizetype writing = 0; // the first lines that may be in their log already
-    QString error;         // entries that could not be read, or a file that is not ours
+// A line as the kept file holds it.
+struct kept_line {
+    waiting_line line;
+    qsizetype entry = 0; // its number in the file
+    // Part of a run that was being written to its log when the program
+    // ended: runs are told apart by number; at is where the run begins in
+    // its log (-1: at its end, as earlier versions said).
+    qsizetype run = -1;
+    qint64 at = -1;
 };
 
-// The kept lines in their order; none when there is no file. A file that
-// cannot be read or whose first line is not ours is moved aside to path +
-// ".unreadable" (so that no later close writes over it) and gives no lines.
-// An entry without a TAB, or whose line does not end with CR LF (a file cut
-// short or edited by hand), is skipped, and the file as it was is copied
-// aside in the same way, so that nothing in it is lost.
+// The records, each ending with its line feed.
+QByteArray kept_header();
+QByteArray kept_entry(const waiting_line &w);
+QByteArray kept_filed(qsizetype entry, const QString &log);
+QByteArray kept_being_written(const std::vector<qsizetype> &entries, qint64 at);
+QByteArray kept_written(const std::vector<qsizetype> &entries);
+
+// The whole file for these lines, their entries numbered in this order.
+QByteArray kept_text(const std::vector<kept_line> &lines);
+
+struct kept_read {
+    std::vector<kept_line> lines; // still waiting, in their order
+    qsizetype entries = 0;        // entry lines in the file
+    qint64 size = 0;              // its bytes
+    QString error;                // what could not be read, and where it went
+};
+
+// The lines that still wait, in their order; none when there is no file.
+// The file is only opened when it is a regular file: anything else at its
+// name (a pipe, a folder), a file that cannot be read and one whose first
+// line is not ours are moved aside to path + ".unreadable" (so that nothing
+// later writes over it) and give no lines. An entry that cannot be read (no
+// TAB, a line that does not end with CR LF as every log line does, a NUL in
+// its log's name) is skipped and the file as it was is copied aside in the
+// same way. A log named in "/" (an empty folder setting of an earlier
+// version) is taken as the documents folder's log of that name.
 kept_read read_kept_lines(const QString &path);
 
 } // namespace daily_result_log

@@ -3,23 +3,45 @@
 #include "common/number_format.h"
 #include "link/converter_launch.h"
 #include "link/daily_result_log.h"
+#include "link/log_backlog.h"
 #include "link/result_number_text.h"
 #include "link/status_codes.h"
 #include "results/result_table_model.h"
 
 namespace {
 
-// After a line went out: the converter turns the whole day's log into its
-// workbook, when the second save is on.
-void start_converter(const result_settings &settings, result_sinks &sinks, result_outcome &out)
+// After lines went to a log: the converter turns the whole day's log into
+// its workbook, when the second save is on.
+void start_converter(const result_settings &settings, result_sinks &sinks, const QString &log,
+                     result_outcome &out)
 {
     if (settings.auto_save_2nd <= 0)
         return;
-    out.converter_args = converter_launch::arguments(out.log_path, settings.auto_save_2nd_path,
-                                                     settings.auto_save_2nd_template);
+    out.converter_args =
+        converter_launch::arguments(log, settings.auto_save_2nd_path, settings.auto_save_2nd_template);
     out.converter_started = sinks.start_converter
                                 ? sinks.start_converter(sinks.program_folder, out.converter_args)
                                 : converter_launch::start(sinks.program_folder, out.converter_args);
+}
+
+// What the waiting lines' round did, and a converter for every log that
+// took lines.
+void take_round(const daily_result_log::backlog::outcome &round, const result_settings &settings,
+                result_sinks &sinks, result_outcome &out)
+{
+    out.log_written = round.written;
+    out.log_error = round.error;
+    out.log_caught_up = round.caught_up;
+    out.log_kept_error = round.kept_error;
+    out.log_written_to = round.written_to;
+    out.log_more = round.more;
+    out.log_waiting = int(sinks.log_backlog ? sinks.log_backlog->size() : 0);
+    if (!round.error_path.isEmpty())
+        out.log_path = round.error_path;
+    else if (!round.written_to.isEmpty())
+        out.log_path = round.written_to.last();
+    for (const QString &log : round.written_to)
+        start_converter(settings, sinks, log, out);
 }
 
 } // namespace
@@ -54,20 +76,21 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
     }
 
     if (settings.auto_save_results > 0) {
-        out.log_path =
-            daily_result_log::file_path(settings.auto_save_results_path, settings.sensor_serial, now.date());
-        // Lines that wait from earlier results go out first; when this one
-        // cannot be written either, it waits behind them.
+        // Lines that wait for this log go out first; when this one cannot be
+        // written either, it waits behind them. Before the sensor's serial
+        // number is known, the line waits for it: the log is named after it.
         daily_result_log::backlog no_backlog;
         daily_result_log::backlog &log = sinks.log_backlog ? *sinks.log_backlog : no_backlog;
-        const auto written = log.append(out.log_path, make_daily_log_line(rec, now, settings.header, fmt));
-        out.log_written = written.written;
-        out.log_error = written.error;
-        out.log_caught_up = written.caught_up;
-        out.log_kept_error = written.kept_error;
-        out.log_waiting = int(sinks.log_backlog ? log.size() : 0);
-        if (written.written)
-            start_converter(settings, sinks, out);
+        const QByteArray line = make_daily_log_line(rec, now, settings.header, fmt);
+        if (settings.sensor_serial.trimmed().isEmpty()) {
+            take_round(
+                log.append_unnamed({{}, line, settings.auto_save_results_path, now.date(), rec.serial}),
+                settings, sinks, out);
+        } else {
+            out.log_path = daily_result_log::file_path(settings.auto_save_results_path,
+                                                       settings.sensor_serial, now.date());
+            take_round(log.append(out.log_path, line), settings, sinks, out);
+        }
     }
     return out;
 }
@@ -75,18 +98,24 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
 result_outcome retry_daily_log(const result_settings &settings, result_sinks &sinks)
 {
     result_outcome out;
-    if (!sinks.log_backlog || sinks.log_backlog->empty())
-        return out;
-    const auto written = sinks.log_backlog->retry();
-    out.log_written = written.written;
-    out.log_error = written.error;
-    out.log_caught_up = written.caught_up;
-    out.log_kept_error = written.kept_error;
-    out.log_waiting = int(sinks.log_backlog->size());
-    // Written: the file the lines went to, for the converter. Not: the file
-    // of the oldest line still waiting, which the error is about.
-    out.log_path = written.written ? written.last_path : sinks.log_backlog->waiting().front().path;
-    if (written.written)
-        start_converter(settings, sinks, out);
+    if (sinks.log_backlog && !sinks.log_backlog->empty())
+        take_round(sinks.log_backlog->retry(), settings, sinks, out);
+    return out;
+}
+
+result_outcome name_daily_log_lines(const result_settings &settings, result_sinks &sinks,
+                                    const QString &serial)
+{
+    result_outcome out;
+    if (sinks.log_backlog)
+        take_round(sinks.log_backlog->name(serial), settings, sinks, out);
+    return out;
+}
+
+result_outcome name_daily_log_lines_by_frame(const result_settings &settings, result_sinks &sinks)
+{
+    result_outcome out;
+    if (sinks.log_backlog)
+        take_round(sinks.log_backlog->name_by_frame_serial(), settings, sinks, out);
     return out;
 }

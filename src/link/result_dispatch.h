@@ -24,7 +24,7 @@ struct result_settings {
     QString auto_save_results_path;
     QString auto_save_2nd_path;
     QString auto_save_2nd_template;
-    QString sensor_serial; // names the daily result log
+    QString sensor_serial; // names the daily result log; empty: not known yet
     result_header header;
 };
 
@@ -51,12 +51,14 @@ struct result_outcome {
     bool log_written = false;
     bool converter_started = false;
     result_record record;
-    QString log_path;
-    QString log_error;      // non-empty: the line could not be written
-    int log_caught_up = 0;  // earlier lines that had waited and went out first
-    int log_waiting = 0;    // lines still waiting, this one included
-    QString log_kept_error; // the file of lines kept at the last close could not follow
-    QStringList converter_args;
+    QString log_path;           // the log written, or the one the error is about
+    QString log_error;          // non-empty: a log could not be written
+    int log_caught_up = 0;      // earlier lines that had waited and went out now
+    int log_waiting = 0;        // lines still waiting, this one included
+    QString log_kept_error;     // the kept file of waiting lines could not follow
+    QStringList log_written_to; // the logs lines went to, each once
+    bool log_more = false;      // more waiting lines can go at once
+    QStringList converter_args; // of the last converter started
 };
 
 // ext_max_text: the frame's second-channel maximum formatted by the caller
@@ -67,6 +69,15 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
                                const std::function<QString(double)> &ext_format = {});
 
 // The daily result log's lines that wait, written without a new result (the
-// window tries about once a second while any wait). The converter starts as
-// after a result once they are all written.
+// window tries about once a second while any wait, at once while a large
+// backlog goes out). The converter starts for each log that took lines, as
+// after a result.
 result_outcome retry_daily_log(const result_settings &settings, result_sinks &sinks);
+
+// The sensor's serial number is known: the lines whose results came before
+// it go to its logs now, ahead of any later result.
+result_outcome name_daily_log_lines(const result_settings &settings, result_sinks &sinks,
+                                    const QString &serial);
+// The link ended before the serial number was known: those lines take the
+// serial characters of their own result frame.
+result_outcome name_daily_log_lines_by_frame(const result_settings &settings, result_sinks &sinks);

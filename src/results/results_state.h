@@ -2,10 +2,11 @@
 // Run-time state of the result panel, the result frames and the result
 // table, owned by the main window.
 #include "link/converter_runs.h"
-#include "link/daily_result_log.h"
+#include "link/log_backlog.h"
 #include "link/result_frame.h"
 #include "link/status_answer.h"
 
+#include <QSet>
 #include <QString>
 
 struct ResultsState {
@@ -30,12 +31,16 @@ struct ResultsState {
     // The daily result log's last failure, as shown to the user; cleared by
     // the next line that is written.
     QString log_error;
-    // Lines the daily result log could not take yet, in order; tried again
-    // before the next line and about once a second.
+    // Lines the daily result log could not take yet, in order per log;
+    // tried again before the next line for their log and about once a
+    // second, at once while a large backlog goes out (log_more).
     daily_result_log::backlog log_backlog;
-    bool log_waiting_told = false; // the user knows that lines wait
-    QString log_waiting_text;      // what status panel 0 says about them
-    int log_retry_ticks = 0;       // 100 ms ticks since the last try
+    bool log_waiting_told = false;  // the user knows that lines wait
+    bool log_kept_restored = false; // lines from the kept file are being written
+    bool log_more = false;
+    QString log_waiting_text; // what status panel 0 says about them
+    int log_retry_ticks = 0;  // 100 ms ticks since the last try
+    QSet<QString> log_warned; // told on the error output while lines wait
     // The temperature log, once "Temp log" was ticked.
     QString temp_log_filename;
 };

@@ -1,46 +1,92 @@
-// Daily-log lines kept at the close and written after the next start: the
-// kept file's form, their order over several logs and a blocked folder, and
-// the end of the program between writing a run and taking it out of the kept
-// file (no line twice, none lost).
-#include "link/daily_result_log.h"
+// Daily-log lines that wait: kept in a file the moment they start to wait,
+// their order per log (a blocked log holds back only its own lines), the
+// file's form and what a start makes of an odd one, the end of the program
+// between writing a run and the file saying so (no line twice, none lost),
+// and lines whose result came before the sensor's serial number.
 #include "link/kept_log_lines.h"
+#include "link/log_backlog.h"
+#include "platform/paths.h"
 
 #include "support/file_bytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using daily_result_log::backlog;
+using daily_result_log::kept_line;
+using daily_result_log::read_kept_lines;
 using daily_result_log::waiting_line;
 
 namespace {
-
-std::deque<waiting_line> as_deque(const std::vector<waiting_line> &v)
-{
-    return {v.begin(), v.end()};
-}
-
-bool same(const std::vector<waiting_line> &a, const std::vector<waiting_line> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].path != b[i].path || a[i].line != b[i].line)
-            return false;
-    return true;
-}
 
 QByteArray line(const char *text)
 {
     return QByteArray(text) + "\r\n";
 }
 
+waiting_line for_log(const QString &path, const char *text)
+{
+    waiting_line w;
+    w.path = path;
+    w.line = line(text);
+    return w;
+}
+
+// A line whose result came before the sensor's serial number.
+waiting_line unnamed(const QString &folder, const char *frame_serial, const char *text)
+{
+    waiting_line w;
+    w.line = line(text);
+    w.folder = folder;
+    w.day = QDate(2026, 12, 13);
+    w.frame_serial = QLatin1String(frame_serial);
+    return w;
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A kept file as a run of the program leaves it.
+void keep(const QString &path, const std::vector<waiting_line> &lines, qint64 being_written_at = -2)
+{
+    std::vector<kept_line> kept;
+    for (const waiting_line &w : lines)
+        kept.push_back({w, 0, being_written_at >= -1 ? 1 : -1, being_written_at});
+    put(path, daily_result_log::kept_text(kept));
+}
+
+// What the kept file says still waits: "log|line" each.
+QStringList waiting_in(const QString &kept)
+{
+    QStringList out;
+    for (const kept_line &k : read_kept_lines(kept).lines)
+        out << (k.line.path.isEmpty() ? "?" + k.line.folder : k.line.path) + "|" +
+                   QString::fromLatin1(k.line.line.trimmed());
+    return out;
+}
+
 // A folder that cannot be made while a file stands in its place.
 void block(const QString &folder)
 {
-    QFile f(folder);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    put(folder, QByteArray());
+}
+
+// The lines of a log, without their CR LF.
+QList<QByteArray> lines_of(const QString &path)
+{
+    QList<QByteArray> out = readFileBytes(path).split('\n');
+    out.removeAll(QByteArray());
+    for (QByteArray &l : out)
+        l = l.trimmed();
+    return out;
 }
 
 } // namespace
@@ -53,129 +99,212 @@ TEST(KeptLogLines, FileNamedAfterTheSettingsFileKeepsEveryByte)
 
     QTemporaryDir dir;
     const QString kept = dir.filePath("kept.txt");
-    const std::vector<waiting_line> lines = {
-        {QStringLiteral("/logs/ä ö/SN 1_2024-05-01.txt"),
-         QByteArray("2024-05-01  10:00:00;Z\xE9RO 50% \t\x7F;") + "\r\n"},
-        {QStringLiteral("/logs/%41\tx.txt"), QByteArray("\x01%\x1F\x80\xFF;\r\n\0\r\n", 11)},
-        {QStringLiteral("/other.txt"), line("")},
+    std::vector<waiting_line> lines = {
+        for_log(QStringLiteral("/logs/ä ö/SN 1_2024-05-01.txt"), ""),
+        for_log(QStringLiteral("/logs/%41\tx.txt"), ""),
+        for_log(QStringLiteral("#not a record"), ""),
+        unnamed(QStringLiteral("/logs/?x"), "SN\t\xE9", "unnamed"),
+        unnamed(QString(), "SN", "folder setting empty"),
     };
-    ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque(lines), 3));
+    lines[0].line = QByteArray("2024-05-01  10:00:00;Z\xE9RO 50% \t\x7F;") + "\r\n";
+    lines[1].line = QByteArray("\x01%\x1F\x80\xFF;\r\n\0\r\n", 11);
+    keep(kept, lines);
     const QByteArray text = readFileBytes(kept);
-    EXPECT_EQ(text.count('\n'), 4) << text.constData(); // a first line, then one per entry
+    EXPECT_EQ(text.count('\n'), 6) << text.constData(); // a first line, then one per entry
     EXPECT_TRUE(text.contains("50%25 %09%7F;%0D%0A\n"));
-    const auto read = daily_result_log::read_kept_lines(kept);
-    EXPECT_TRUE(read.error.isEmpty());
-    EXPECT_TRUE(same(read.lines, lines));
-
-    // Only the first lines, then none: the file goes.
-    ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque(lines), 1));
-    EXPECT_TRUE(same(daily_result_log::read_kept_lines(kept).lines, {lines[0]}));
-    ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque(lines), 0));
-    EXPECT_FALSE(QFile::exists(kept));
-    EXPECT_TRUE(daily_result_log::read_kept_lines(kept).lines.empty());
-
-    // A file that is not ours is moved aside, never written over later.
-    QFile foreign(kept);
-    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-    foreign.write("something else\n/a\tb\n");
-    foreign.close();
-    const auto odd = daily_result_log::read_kept_lines(kept);
-    EXPECT_TRUE(odd.lines.empty());
-    EXPECT_FALSE(odd.error.isEmpty());
-    EXPECT_FALSE(QFile::exists(kept));
-    EXPECT_EQ(readFileBytes(kept + ".unreadable"), "something else\n/a\tb\n");
+    const auto read = read_kept_lines(kept);
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    ASSERT_EQ(read.lines.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(read.lines[i].line.path, lines[i].path);
+        EXPECT_EQ(read.lines[i].line.line, lines[i].line);
+        EXPECT_EQ(read.lines[i].line.folder, lines[i].folder);
+        EXPECT_EQ(read.lines[i].line.day, lines[i].day);
+        EXPECT_EQ(read.lines[i].line.frame_serial, lines[i].frame_serial);
+        EXPECT_EQ(read.lines[i].entry, qsizetype(i));
+    }
 }
 
-// Kept lines for two logs, one of them blocked: nothing overtakes the first
-// line that cannot be written, new lines queue behind the kept ones, the kept
-// file follows every run written and goes with the last.
-TEST(KeptLogLines, WrittenFirstInOrderOnceEachThenTheFileGoes)
+// Whatever stands at the kept file's name that is not a kept file of ours
+// is moved aside (never read or written over later), and the start goes on
+// at once: a pipe does not hold it up.
+TEST(KeptLogLines, OddFileAtItsNameIsMovedAsideAtOnce)
+{
+    enum class Kind { Foreign, Pipe, Folder };
+    for (const Kind kind : {Kind::Foreign, Kind::Pipe, Kind::Folder}) {
+        SCOPED_TRACE(int(kind));
+        QTemporaryDir dir;
+        const QString kept = dir.filePath("kept.txt");
+        if (kind == Kind::Foreign)
+            put(kept, "something else\n/a\tb\n");
+        else if (kind == Kind::Pipe)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(kept).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkpath(kept));
+        const auto read = read_kept_lines(kept);
+        EXPECT_TRUE(read.lines.empty());
+        EXPECT_TRUE(read.error.contains(kept + ".unreadable")) << read.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_TRUE(QFileInfo::exists(kept + ".unreadable"));
+        if (kind == Kind::Foreign) {
+            EXPECT_EQ(readFileBytes(kept + ".unreadable"), "something else\n/a\tb\n");
+        }
+
+        // Lines that wait later are kept in a new file of that name.
+        const QString logs = dir.filePath("logs");
+        block(logs);
+        backlog log;
+        log.keep_in(kept, read);
+        EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
+        EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+    }
+}
+
+// A line that cannot be written is in the kept file before anything else
+// happens; a program that then ends without closing (killed, crashed) leaves
+// it there, and the next start writes it, once. A kept file that someone
+// took away meanwhile is written whole again.
+TEST(KeptLogLines, LineIsKeptTheMomentItWaitsAndOutlivesTheProgram)
 {
     QTemporaryDir dir;
     const QString a = dir.filePath("a/log.txt"), b = dir.filePath("b/log.txt"),
                   kept = dir.filePath("kept.txt");
     block(dir.filePath("b"));
-    const std::vector<waiting_line> lines = {{a, line("1")}, {a, line("2")}, {b, line("3")}, {a, line("4")}};
-    ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque(lines), 4));
+    {
+        backlog log;
+        log.keep_in(kept, read_kept_lines(kept));
+        EXPECT_TRUE(log.append(a, line("1")).written);
+        EXPECT_FALSE(QFile::exists(kept)); // nothing waits, nothing kept
+
+        const auto out = log.append(b, line("2"));
+        EXPECT_FALSE(out.written);
+        EXPECT_EQ(out.error_path, b);
+        EXPECT_FALSE(out.error.isEmpty());
+        EXPECT_TRUE(out.kept_error.isEmpty());
+        EXPECT_EQ(waiting_in(kept), QStringList{b + "|2"});
+
+        ASSERT_TRUE(QFile::remove(kept));
+        EXPECT_FALSE(log.append(b, line("3")).written);
+        EXPECT_EQ(waiting_in(kept), QStringList({b + "|2", b + "|3"}));
+        EXPECT_TRUE(log.append(a, line("4")).written); // another log is not held back
+    }                                                  // ended without a close
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("b")));
+    backlog next;
+    next.keep_in(kept, read_kept_lines(kept));
+    EXPECT_EQ(next.kept(), 2);
+    const auto out = next.retry();
+    EXPECT_TRUE(out.error.isEmpty());
+    EXPECT_EQ(out.caught_up, 2);
+    EXPECT_EQ(lines_of(b), QList<QByteArray>({"2", "3"}));
+    EXPECT_EQ(lines_of(a), QList<QByteArray>({"1", "4"}));
+    EXPECT_TRUE(next.empty());
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
+// Kept lines for three logs, one of them blocked: the others are written at
+// once, a new line for them too, while a new line for the blocked log waits
+// behind its kept ones. The kept file follows and goes with the last line.
+TEST(KeptLogLines, EachLogKeepsItsOrderAndABlockedOneHoldsBackOnlyItself)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a/log.txt"), b = dir.filePath("b/log.txt"), c = dir.filePath("c/log.txt"),
+                  kept = dir.filePath("kept.txt");
+    block(dir.filePath("b"));
+    keep(kept, {for_log(a, "1"), for_log(b, "2"), for_log(c, "3"), for_log(a, "4"), for_log(b, "5")});
 
     backlog log;
-    log.restore_kept(daily_result_log::read_kept_lines(kept).lines, kept);
-    auto out = log.append(a, line("5"));
+    log.keep_in(kept, read_kept_lines(kept));
+    auto out = log.retry();
+    EXPECT_EQ(out.caught_up, 3);
+    EXPECT_EQ(out.error_path, b);
+    EXPECT_EQ(out.written_to, QStringList({a, c}));
+    EXPECT_EQ(log.oldest_log(), b);
+    EXPECT_EQ(lines_of(a), QList<QByteArray>({"1", "4"}));
+    EXPECT_EQ(lines_of(c), QList<QByteArray>({"3"}));
+    EXPECT_EQ(waiting_in(kept), QStringList({b + "|2", b + "|5"}));
+
+    EXPECT_TRUE(log.append(a, line("6")).written);
+    out = log.append(b, line("7"));
     EXPECT_FALSE(out.written);
-    EXPECT_EQ(out.caught_up, 2); // 1 and 2 went out; 3 is held up, so 4 and 5 wait
-    EXPECT_FALSE(out.error.isEmpty());
-    EXPECT_EQ(readFileBytes(a), line("1") + line("2"));
+    EXPECT_EQ(log.size(), 3);
     EXPECT_EQ(log.kept(), 2);
-    EXPECT_TRUE(same(daily_result_log::read_kept_lines(kept).lines, {lines[2], lines[3]}));
 
     ASSERT_TRUE(QFile::remove(dir.filePath("b")));
     out = log.retry();
-    EXPECT_TRUE(out.written);
+    EXPECT_TRUE(out.error.isEmpty());
     EXPECT_TRUE(out.kept_error.isEmpty());
-    EXPECT_EQ(readFileBytes(a), line("1") + line("2") + line("4") + line("5"));
-    EXPECT_EQ(readFileBytes(b), line("3"));
+    EXPECT_EQ(lines_of(a), QList<QByteArray>({"1", "4", "6"}));
+    EXPECT_EQ(lines_of(b), QList<QByteArray>({"2", "5", "7"}));
+    EXPECT_TRUE(log.empty());
     EXPECT_EQ(log.kept(), 0);
     EXPECT_FALSE(QFile::exists(kept));
 }
 
-// The program ended between writing the kept lines of a log and taking them
-// out of the kept file, which said they were being written: their log
-// already ends with them, so they are taken as written. A log that ends
-// otherwise gets them; and lines not being written are written even when the
-// log ends with the same bytes (a result that repeats an earlier one within
-// its second is a result of its own).
+// The program ended between writing a run of kept lines to its log and the
+// file saying so: the file said where the run was going, so a run found
+// there is not written again, whatever came after it; one that is not there
+// is written. Lines not being written are written even when the log holds
+// the same bytes (a result that repeats an earlier one within its second is
+// a result of its own). Files of earlier versions said only that the first
+// lines might be at the end of their log.
 TEST(KeptLogLines, OnlyARunBeingWrittenCanBeInItsLogAlready)
 {
+    const QByteArray l0 = line("0"), l1 = line("1"), l2 = line("2"), l9 = line("9");
+    enum class Form { Written, Legacy, None };
     struct Case {
         const char *name;
-        qsizetype writing;
+        Form form;
         QByteArray log_before;
         QByteArray log_after;
     } cases[] = {
-        {"written before the end", 2, line("0") + line("1") + line("2"), line("0") + line("1") + line("2")},
-        {"not written before the end", 2, line("0"), line("0") + line("1") + line("2")},
-        {"only its first line there", 2, line("0") + line("1"),
-         line("0") + line("1") + line("1") + line("2")},
-        {"no log yet", 2, QByteArray(), line("1") + line("2")},
-        {"the same bytes, not being written", 0, line("1") + line("2"),
-         line("1") + line("2") + line("1") + line("2")},
+        {"written before the end", Form::Written, l0 + l1 + l2, l0 + l1 + l2},
+        {"written, and the log went on", Form::Written, l0 + l1 + l2 + l9, l0 + l1 + l2 + l9},
+        {"not written before the end", Form::Written, l0, l0 + l1 + l2},
+        {"only its first line there", Form::Written, l0 + l1, l0 + l1 + l1 + l2},
+        {"the same bytes, not being written", Form::None, l0 + l1 + l2, l0 + l1 + l2 + l1 + l2},
+        {"earlier version, at the end", Form::Legacy, l0 + l1 + l2, l0 + l1 + l2},
+        {"earlier version, not there", Form::Legacy, l0, l0 + l1 + l2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath("log.txt"), kept = dir.filePath("kept.txt");
-        if (!c.log_before.isEmpty()) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.log_before);
+        put(path, c.log_before);
+        const std::vector<waiting_line> lines = {for_log(path, "1"), for_log(path, "2")};
+        if (c.form == Form::Legacy) {
+            keep(kept, lines);
+            QByteArray text = readFileBytes(kept);
+            text.insert(text.indexOf('\n') + 1, "# being written now: 2\n");
+            put(kept, text);
+        } else {
+            keep(kept, lines, c.form == Form::Written ? l0.size() : -2);
         }
-        ASSERT_TRUE(daily_result_log::keep_lines(kept, as_deque({{path, line("1")}, {path, line("2")}}), 2,
-                                                 nullptr, c.writing));
-        const auto read = daily_result_log::read_kept_lines(kept);
-        EXPECT_EQ(read.writing, c.writing);
         backlog log;
-        log.restore_kept(read.lines, kept, read.writing);
-        EXPECT_TRUE(log.retry().written);
+        log.keep_in(kept, read_kept_lines(kept));
+        const auto out = log.retry();
+        EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+        EXPECT_EQ(out.caught_up, 2);
         EXPECT_EQ(readFileBytes(path), c.log_after);
         EXPECT_FALSE(QFile::exists(kept));
         // Lines that come later are written whatever the log ends with.
         EXPECT_TRUE(log.append(path, line("2")).written);
-        EXPECT_TRUE(readFileBytes(path).endsWith(line("2") + line("2")));
+        EXPECT_EQ(readFileBytes(path), c.log_after + l2);
     }
 }
 
-// Before a run goes out the kept file says it is being written; while the
-// file cannot say so (its folder is gone), no kept line is written, since
-// after a restart it would be written again.
+// Before a run goes out the kept file says where it goes; while the file
+// cannot say so (its folder is gone), no kept line is written, since after
+// a restart it would be written again.
 TEST(KeptLogLines, NothingIsWrittenWhileTheKeptFileCannotFollow)
 {
     QTemporaryDir dir;
     const QString log_path = dir.filePath("logs/log.txt"), folder = dir.filePath("settings"),
                   kept = folder + "/kept.txt";
-    const std::deque<waiting_line> lines = {{log_path, line("1")}, {log_path, line("2")}};
-    ASSERT_TRUE(daily_result_log::keep_lines(kept, lines, 2));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    keep(kept, {for_log(log_path, "1"), for_log(log_path, "2")});
     backlog log;
-    log.restore_kept(daily_result_log::read_kept_lines(kept).lines, kept);
+    log.keep_in(kept, read_kept_lines(kept));
 
     // The settings folder is away (a file stands in its place) meanwhile.
     ASSERT_TRUE(QFile::rename(folder, folder + ".away"));
@@ -183,44 +312,112 @@ TEST(KeptLogLines, NothingIsWrittenWhileTheKeptFileCannotFollow)
     auto out = log.append(log_path, line("3"));
     EXPECT_FALSE(out.written);
     EXPECT_TRUE(out.error.contains(kept)) << out.error.toStdString();
+    EXPECT_FALSE(out.kept_error.isEmpty());
     EXPECT_FALSE(QFile::exists(log_path));
     EXPECT_EQ(log.size(), 3);
+    EXPECT_EQ(log.unkept_lines().size(), 1u);
 
-    // Back: the file says what is being written, then all goes out in order.
+    // Back: the file takes the new line and says what is being written,
+    // then all goes out in order.
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QFile::rename(folder + ".away", folder));
     out = log.retry();
-    EXPECT_TRUE(out.written);
-    EXPECT_EQ(readFileBytes(log_path), line("1") + line("2") + line("3"));
+    EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"1", "2", "3"}));
     EXPECT_FALSE(QFile::exists(kept));
 }
 
-// A kept file cut short or edited by hand: an entry whose line does not end
-// with CR LF is not written (it would run into the next result's line), the
-// others are, and the file as it was stays beside it.
-TEST(KeptLogLines, EntryCutShortIsNotWrittenAndTheFileIsCopiedAside)
+// A kept file cut short or edited by hand: an entry that cannot be read is
+// not written (a line without CR LF would run into the next result's line,
+// a NUL would cut its log's name), the others are, and the file as it was
+// stays beside it.
+TEST(KeptLogLines, EntryThatCannotBeReadIsSkippedAndTheFileCopiedAside)
 {
     QTemporaryDir dir;
     const QString log_path = dir.filePath("log.txt"), kept = dir.filePath("kept.txt");
-    ASSERT_TRUE(daily_result_log::keep_lines(
-        kept, {{log_path, line("1")}, {log_path, line("2;part")}, {log_path, line("3")}}, 3));
+    keep(kept, {for_log(log_path, "1"), for_log(log_path, "2;part"), for_log(log_path, "3"),
+                for_log(log_path + "%00.x", "4")});
+    const QByteArray name = QFile::encodeName(log_path);
     QByteArray text = readFileBytes(kept);
-    text.replace("2;part%0D%0A", "2;pa"); // the second entry cut short
-    text.replace(QByteArray("\n") + QFile::encodeName(log_path) + "\t3", "\nno tab here");
-    {
-        QFile f(kept);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    const auto read = daily_result_log::read_kept_lines(kept);
+    text.replace("2;part%0D%0A", "2;pa");               // cut short
+    text.replace("\n" + name + "\t3", "\nno tab here"); // no log
+    text.replace(name + "%2500.x", name + "%00.x");     // a NUL in the log's name
+    put(kept, text);
+
+    const auto read = read_kept_lines(kept);
     ASSERT_EQ(read.lines.size(), 1u);
-    EXPECT_TRUE(read.error.contains("2 entries could not be read")) << read.error.toStdString();
+    EXPECT_TRUE(read.error.contains("3 entries could not be read")) << read.error.toStdString();
     EXPECT_EQ(readFileBytes(kept + ".unreadable"), text);
 
     backlog log;
-    log.restore_kept(read.lines, kept, read.writing);
-    EXPECT_TRUE(log.append(log_path, line("4")).written);
-    EXPECT_EQ(readFileBytes(log_path), line("1") + line("4"));
+    log.keep_in(kept, read);
+    EXPECT_TRUE(log.append(log_path, line("5")).written);
+    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"1", "5"}));
     EXPECT_FALSE(QFile::exists(kept));
     EXPECT_TRUE(QFile::exists(kept + ".unreadable"));
+}
+
+// A log named in "/" by an earlier version (its folder setting was empty)
+// is the documents folder's log of that name.
+TEST(KeptLogLines, LogInTheRootFolderIsTheDocumentsFoldersLog)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.txt");
+    keep(kept, {for_log("/SENSOR000001_2026-12-13.txt", "1")});
+    const auto read = read_kept_lines(kept);
+    ASSERT_EQ(read.lines.size(), 1u);
+    EXPECT_EQ(read.lines[0].line.path, paths::documentsFolder() + "/SENSOR000001_2026-12-13.txt");
+}
+
+// Results before the sensor's serial number: their lines wait for it, kept
+// as any waiting line, and go to its log when it comes, ahead of the next
+// result. Should the link end first, the serial of their own result frame
+// names the log, also after a restart; a frame without one leaves its line
+// waiting for the next serial number.
+TEST(KeptLogLines, LinesBeforeTheSerialNumberGoToTheSensorsLog)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("logs"), kept = dir.filePath("kept.txt");
+    const QString real = logs + "/REAL_2026-12-13.txt", frame1 = logs + "/FRAME1_2026-12-13.txt",
+                  frame2 = logs + "/FRAME2_2026-12-13.txt";
+    {
+        backlog log;
+        log.keep_in(kept, read_kept_lines(kept));
+        for (const char *text : {"1", "2"}) {
+            const auto out = log.append_unnamed(unnamed(logs, "FRAME1", text));
+            EXPECT_FALSE(out.written);
+            EXPECT_TRUE(out.error.isEmpty());
+        }
+        EXPECT_EQ(log.unnamed(), 2);
+        EXPECT_EQ(waiting_in(kept), QStringList({"?" + logs + "|1", "?" + logs + "|2"}));
+        EXPECT_TRUE(log.name("   ").written_to.isEmpty()); // no serial yet
+
+        const auto named = log.name("REAL");
+        EXPECT_EQ(named.written_to, QStringList{real});
+        EXPECT_EQ(named.caught_up, 2);
+        EXPECT_TRUE(log.append(real, line("3")).written);
+        EXPECT_EQ(lines_of(real), QList<QByteArray>({"1", "2", "3"}));
+        EXPECT_FALSE(QFile::exists(kept));
+
+        // The link ends before the next serial number.
+        log.append_unnamed(unnamed(logs, "FRAME1", "4"));
+        log.append_unnamed(unnamed(logs, " ", "5"));
+        EXPECT_EQ(log.name_by_frame_serial().written_to, QStringList{frame1});
+        EXPECT_EQ(lines_of(frame1), QList<QByteArray>({"4"}));
+        EXPECT_EQ(log.unnamed(), 1);
+        log.append_unnamed(unnamed(logs, "FRAME2", "6"));
+    } // ended without a close
+
+    backlog next;
+    next.keep_in(kept, read_kept_lines(kept));
+    EXPECT_EQ(next.retry().written_to, QStringList{frame2});
+    EXPECT_EQ(lines_of(frame2), QList<QByteArray>({"6"}));
+    EXPECT_EQ(next.unnamed(), 1);
+    next.name("REAL");
+    EXPECT_EQ(lines_of(real), QList<QByteArray>({"1", "2", "3", "5"}));
+    EXPECT_TRUE(next.empty());
+    const QStringList names = QDir(logs).entryList(QDir::Files);
+    EXPECT_FALSE(names.join(' ').contains(" _")) << names.join(' ').toStdString();
+    for (const QString &n : names)
+        EXPECT_FALSE(n.startsWith('_')) << n.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "link/converter_runs.h"
 #include "link/daily_result_log.h"
 #include "link/link_transport.h"
+#include "link/log_backlog.h"
 #include "link/result_dispatch.h"
 #include "results/result_table_model.h"
 

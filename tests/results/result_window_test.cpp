@@ -391,6 +391,7 @@ static bool recordIntoBlockedLogFolder(TForm1 &f, const QString &logs)
     blocker.close();
     f.settings().auto_save_results = 1;
     f.settings().auto_save_results_path = logs;
+    f.link().xlb_serial = "SN1"; // as a connected sensor's serial answer leaves it
     f.btnresultsplayClick();
     return true;
 }
@@ -475,6 +476,7 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
     QDir().mkpath(dir.filePath("logs"));
     f.settings().auto_save_2nd = 1;
     f.settings().auto_save_2nd_path = dir.path();
+    f.link().xlb_serial = "SN1";
     const QString shipped = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
     const QString renamed = dir.filePath("Export.xlsx");
     f.btnresultsplayClick();

@@ -508,6 +508,9 @@ void TForm1::FormClose()
     if (close_started)
         return;
     close_started = true;
+    // Waiting result lines are in their kept file before anything can hold
+    // up the close (the disconnect waits up to 3 s).
+    keep_waiting_log_lines(false);
     // 1. A connected controller is disconnected first; the link keeps
     // running while the disconnect waits for its queue.
     if (link_.connected())
@@ -521,9 +524,9 @@ void TForm1::FormClose()
     stopTimers();
     // 5. The parameter-file timer.
     shell_ui_.Timer3->stop();
-    // 6. Result lines the daily result log could not take yet are kept for
-    // the next start, before anything that could hold up the close.
-    keep_waiting_log_lines();
+    // 6. Lines of results that came meanwhile: one last try; what the kept
+    // file cannot hold goes to the error output.
+    keep_waiting_log_lines(true);
     // 7. Settings file, last.
     store_ini_values();
 }

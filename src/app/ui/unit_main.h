@@ -77,6 +77,7 @@ class QPainter;
 struct result_formats;
 struct result_outcome;
 struct result_sinks;
+struct result_settings;
 
 // The window itself takes what the link and the parameter core report; the
 // methods of each interface are defined in that subsystem's form1_*.cpp.
@@ -344,7 +345,9 @@ private:
     void play_sound(QSoundEffect *&effect, const char *name, const QString &file);
     // A result frame's outcome: its new row in view, the daily log's notice.
     void show_last_row();
-    void report_daily_log(const result_outcome &out);
+    // also: a further text for the notice, shown alone when nothing else is told.
+    void report_daily_log(const result_outcome &out, const QString &also = {});
+    void warn_once(const QString &text);
     void show_log_notice(const QString &text);
     void show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text);
     // A failed automatic curve save in its notice, once per cause (form1_curves.cpp).
@@ -354,15 +357,19 @@ private:
     void start_converters_through(result_sinks &sinks);
     // Status panel 0 while lines wait for the daily result log.
     void show_log_waiting();
+    result_settings daily_log_settings(result_sinks &sinks);
     result_outcome retry_waiting_log_lines();
 
 public:
-    // Lines waiting for the daily result log (src/link/ui/form1_daily_log.cpp):
-    // tried again about once a second (100 ms tick); what is left at the
-    // close is kept beside the settings file and written after the next
-    // start, before anything else.
+    // Lines waiting for the daily result log (src/link/ui/form1_daily_log.cpp),
+    // kept beside the settings file the moment they start to wait: tried
+    // again about once a second (100 ms tick); those whose result came
+    // before the sensor's serial number go out when it is known, or when the
+    // link ends; at the close one last try, and what the file could not take
+    // goes to the error output; after the next start they are written first.
     void retry_daily_log();
-    void keep_waiting_log_lines();
+    void name_waiting_log_lines(bool link_ended);
+    void keep_waiting_log_lines(bool last);
     void write_kept_log_lines();
 
 private:

@@ -81,6 +81,7 @@ void TForm1::serial_changed()
 {
     set_label_text(link_ui_.xlb_serial, link_.xlb_serial);
     set_label_text(link_ui_.xlb_ctr_serial, link_.xlb_ctr_serial);
+    name_waiting_log_lines(false);
 }
 
 void TForm1::counters_changed()
@@ -184,6 +185,11 @@ void TForm1::BtnConnectClick()
         edit->clear();
     link_.results_buffer.clear();
     link_.graph_buffer.clear();
+    // No serial number until this controller's serial answer: a result that
+    // comes before it waits for it, never goes to the last sensor's log.
+    link_.xlb_serial.clear();
+    link_.xlb_ctr_serial.clear();
+    serial_changed();
     curves_.drop_folder.clear(); // found anew for this connection
 
     // 3. Scanner: opened once, never closed by a disconnect.
@@ -261,6 +267,8 @@ void TForm1::BtnDisconnectClick()
     shell_ui_.BtnDisconnect->setEnabled(false);
     // 4-7. Every port and socket but the scanner's; the queue is idle.
     close_link(link_, link_transport_);
+    // Results that came before the serial answer will not get it now.
+    name_waiting_log_lines(true);
     // 8.
     set_enabled(link_ui_.Settings1, true);
     shell_ui_.btn_set->setEnabled(true);

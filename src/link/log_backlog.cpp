@@ -1,0 +1,345 @@
+#include "link/log_backlog.h"
+
+#include <algorithm>
+
+namespace daily_result_log {
+
+namespace {
+
+// Lines for one log go out in one write, whole or not at all, up to this many.
+constexpr qsizetype kMaxRun = 256;
+// A round stops starting runs after this long, so that the ticks go on while
+// a large backlog is written (the rest follows in the next round).
+constexpr qint64 kRoundMs = 25;
+
+void add_once(QStringList &list, const QString &path)
+{
+    if (!list.contains(path))
+        list << path;
+}
+
+void note_error(backlog::outcome &out, const QString &path, const QString &error)
+{
+    // The oldest log's reason is the one told; logs are tried oldest first.
+    if (out.error.isEmpty()) {
+        out.error = error;
+        out.error_path = path;
+    }
+}
+
+} // namespace
+
+backlog::outcome backlog::keep_in(const QString &kept_path, kept_read kept)
+{
+    outcome out;
+    journal_ = kept_journal(kept_path, kept.entries, kept.size);
+    // In front of anything that waits already: they are older.
+    qint64 seq = -qint64(kept.lines.size()) - qint64(size_);
+    std::map<QString, queue> front;
+    queue unnamed_front;
+    for (kept_line &k : kept.lines) {
+        entry e{std::move(k.line), seq++, k.entry, k.run, k.at, true};
+        // The link this line's result came over has ended.
+        if (e.w.path.isEmpty() && !e.w.frame_serial.trimmed().isEmpty())
+            e.w.path = file_path(e.w.folder, e.w.frame_serial, e.w.day);
+        (e.w.path.isEmpty() ? unnamed_front : front[e.w.path]).push_back(std::move(e));
+        ++size_;
+        ++kept_;
+    }
+    for (auto &[path, q] : front)
+        logs_[path].insert(logs_[path].begin(), std::make_move_iterator(q.begin()),
+                           std::make_move_iterator(q.end()));
+    unnamed_.insert(unnamed_.begin(), std::make_move_iterator(unnamed_front.begin()),
+                    std::make_move_iterator(unnamed_front.end()));
+    // Written anew: what was read and nothing else, in the form this version
+    // writes; the file goes when nothing waits.
+    if (size_ > 0 || !journal_.empty())
+        rewrite_kept_file(out);
+    return out;
+}
+
+backlog::outcome backlog::append(const QString &path, const QByteArray &line)
+{
+    outcome out;
+    const auto waiting = logs_.find(path);
+    if (waiting == logs_.end()) {
+        const append_result r = append_line(path, line);
+        if (r.ok) {
+            out.written = true;
+            out.written_to << path;
+            return out;
+        }
+        note_error(out, path, r.error);
+        wait({{path, line}, next_seq_++}, out);
+        return out;
+    }
+    // Behind the lines that wait for this log, which go first.
+    wait({{path, line}, next_seq_++}, out);
+    QElapsedTimer clock;
+    clock.start();
+    out.written = write_log(path, waiting->second, clock, out);
+    if (out.written)
+        --out.caught_up; // the new line itself did not wait
+    tidy_kept_file(out);
+    return out;
+}
+
+backlog::outcome backlog::append_unnamed(const waiting_line &w)
+{
+    outcome out;
+    entry e{w, next_seq_++};
+    e.w.path.clear();
+    wait(std::move(e), out);
+    return out;
+}
+
+void backlog::wait(entry e, outcome &out)
+{
+    // Kept at once, before anything else happens to it.
+    ++size_;
+    ++unkept_;
+    queue &q = e.w.path.isEmpty() ? unnamed_ : logs_[e.w.path];
+    q.push_back(std::move(e));
+    // Mostly it is the only line the file does not hold yet: no search.
+    QString why;
+    if (unkept_ > 1 || !journal_.on() || journal_.lost())
+        keep_waiting_lines(out);
+    else if (journal_.add(q.back().w, &q.back().index, &why))
+        --unkept_;
+    else if (journal_.lost())
+        rewrite_kept_file(out);
+    else
+        out.kept_error = why;
+}
+
+bool backlog::keep_waiting_lines(outcome &out)
+{
+    if (!journal_.on() || (unkept_ == 0 && !journal_.lost()))
+        return true;
+    if (journal_.lost()) // someone else changed it: written whole again
+        return rewrite_kept_file(out);
+    // In the order the results came, so that a restart keeps it.
+    for (entry *e : in_order(*this)) {
+        if (e->index >= 0)
+            continue;
+        QString why;
+        if (!journal_.add(e->w, &e->index, &why)) {
+            if (journal_.lost())
+                return rewrite_kept_file(out);
+            out.kept_error = why;
+            return false;
+        }
+        --unkept_;
+    }
+    return true;
+}
+
+backlog::outcome backlog::retry()
+{
+    outcome out;
+    QElapsedTimer clock;
+    clock.start();
+    keep_waiting_lines(out);
+    // Oldest first: its reason is the one told.
+    std::vector<std::pair<qint64, QString>> order;
+    for (const auto &[path, q] : logs_)
+        order.emplace_back(q.front().seq, path);
+    std::sort(order.begin(), order.end());
+    for (const auto &[seq, path] : order) {
+        if (clock.hasExpired(kRoundMs)) {
+            out.more = true;
+            break;
+        }
+        write_log(path, logs_[path], clock, out);
+    }
+    out.written = logs_.empty();
+    tidy_kept_file(out);
+    return out;
+}
+
+backlog::outcome backlog::name(const QString &serial)
+{
+    if (serial.trimmed().isEmpty())
+        return {};
+    return name_lines(false, serial);
+}
+
+backlog::outcome backlog::name_by_frame_serial()
+{
+    return name_lines(true, QString());
+}
+
+backlog::outcome backlog::name_lines(bool by_frame_serial, const QString &serial)
+{
+    outcome out;
+    if (unnamed_.empty())
+        return out;
+    keep_waiting_lines(out);
+    QStringList named;
+    queue still;
+    for (entry &e : unnamed_) {
+        const QString s = by_frame_serial ? e.w.frame_serial : serial;
+        if (s.trimmed().isEmpty()) {
+            still.push_back(std::move(e));
+            continue;
+        }
+        e.w.path = file_path(e.w.folder, s, e.w.day);
+        QString why;
+        if (e.index >= 0 && !journal_.filed(e.index, e.w.path, &why))
+            out.kept_error = why;
+        add_once(named, e.w.path);
+        // Every line already waiting for that log came before the serial
+        // was asked for, so behind them is the order the results came in.
+        logs_[e.w.path].push_back(std::move(e));
+    }
+    unnamed_ = std::move(still);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &path : named)
+        write_log(path, logs_[path], clock, out);
+    tidy_kept_file(out);
+    return out;
+}
+
+qsizetype backlog::run_length(const queue &q) const
+{
+    // A run restored as being written is that run again; otherwise lines
+    // that are in the kept file go apart from lines that are not, since only
+    // the first are named in its records.
+    const entry &first = q.front();
+    const qsizetype limit = first.run >= 0 ? qsizetype(q.size()) : std::min(qsizetype(q.size()), kMaxRun);
+    qsizetype n = 1;
+    while (n < limit && q[size_t(n)].run == first.run && (q[size_t(n)].index >= 0) == (first.index >= 0))
+        ++n;
+    return n;
+}
+
+bool backlog::write_log(const QString &path, queue &q, const QElapsedTimer &clock, outcome &out)
+{
+    bool first_run = true;
+    while (!q.empty()) {
+        if (!first_run && clock.hasExpired(kRoundMs)) {
+            out.more = true;
+            return false;
+        }
+        first_run = false;
+        const qsizetype n = run_length(q);
+        QByteArray bytes;
+        std::vector<qsizetype> entries;
+        for (qsizetype i = 0; i < n; ++i) {
+            bytes += q[size_t(i)].w.line;
+            if (q[size_t(i)].index >= 0)
+                entries.push_back(q[size_t(i)].index);
+        }
+        QString why;
+        if (q.front().run >= 0) {
+            // Was it written just before the program ended last time? Only
+            // this run can be in its log already, at the place it was to go.
+            const holds h = log_holds(path, q.front().at, bytes, &why);
+            if (h == holds::unknown) {
+                note_error(out, path, why);
+                return false;
+            }
+            for (qsizetype i = 0; i < n; ++i)
+                q[size_t(i)].run = -1;
+            if (h == holds::no)
+                continue; // written as any waiting line
+        } else {
+            // The kept file says first where the run goes, so that after a
+            // restart it is looked for there and not written twice. While the
+            // file cannot say so, those lines are not written.
+            qint64 at = 0;
+            if (!entries.empty() && !end_of_log(path, &at, &why)) {
+                note_error(out, path, why);
+                return false;
+            }
+            if (!entries.empty() && !journal_.being_written(entries, at, &why)) {
+                out.kept_error = why;
+                note_error(out, path, why);
+                return false;
+            }
+            const append_result r = append_line(path, bytes);
+            if (!r.ok) {
+                note_error(out, path, r.error);
+                return false;
+            }
+        }
+        // Should the file not take this now, it takes it in front of its
+        // next record; until then it still says where the run went.
+        if (!entries.empty() && !journal_.written(entries, &why))
+            out.kept_error = why;
+        took(path, q, n, out);
+    }
+    logs_.erase(path);
+    return true;
+}
+
+void backlog::took(const QString &path, queue &q, qsizetype n, outcome &out)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (q.front().kept)
+            --kept_;
+        if (q.front().index < 0)
+            --unkept_;
+        q.pop_front();
+    }
+    size_ -= n;
+    out.caught_up += int(n);
+    add_once(out.written_to, path);
+}
+
+void backlog::tidy_kept_file(outcome &out)
+{
+    // Written anew when it holds far more than still waits; gone when
+    // nothing waits. Appending stays cheap meanwhile, and the file small.
+    if (!journal_.on() || journal_.empty())
+        return;
+    if (size_ == 0 || journal_.records() > 2 * (size_ + 32))
+        rewrite_kept_file(out);
+}
+
+bool backlog::rewrite_kept_file(outcome &out)
+{
+    const std::vector<entry *> all = in_order(*this);
+    std::vector<kept_line> lines;
+    lines.reserve(all.size());
+    for (const entry *e : all)
+        lines.push_back({e->w, 0, e->run, e->at});
+    QString why;
+    if (!journal_.rewrite(lines, &why)) {
+        out.kept_error = why;
+        return false;
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->index = qsizetype(i);
+    unkept_ = 0;
+    return true;
+}
+
+QString backlog::oldest_log() const
+{
+    const entry *oldest = nullptr;
+    for (const auto &[path, q] : logs_)
+        if (!q.empty() && (!oldest || q.front().seq < oldest->seq))
+            oldest = &q.front();
+    return oldest ? oldest->w.path : QString();
+}
+
+std::vector<waiting_line> backlog::lines() const
+{
+    std::vector<waiting_line> out;
+    for (const entry *e : in_order(*this))
+        out.push_back(e->w);
+    return out;
+}
+
+std::vector<waiting_line> backlog::unkept_lines() const
+{
+    std::vector<waiting_line> out;
+    for (const entry *e : in_order(*this))
+        if (e->index < 0)
+            out.push_back(e->w);
+    return out;
+}
+
+} // namespace daily_result_log
