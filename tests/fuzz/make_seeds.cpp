@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "link/answer_parser.h"
 #include "link/frames.h"
+#include "link/kept_log_lines.h"
 #include "link/param_file.h"
 #include "link/param_state.h"
 #include "link/result_frame.h"
@@ -181,6 +182,17 @@ int main(int argc, char **argv)
         log += make_daily_log_line(parse_result_record(full_result_frame(serial)), when,
                                    {"PN-1", "Bracket", "B7", "first shift"}, test_result_formats());
     seed("log_reader", "two_lines", log);
+
+    // Kept daily-log lines: every kind of entry and record, and an earlier
+    // version's file.
+    const QByteArray kept_line = log.left(log.indexOf('\n') + 1);
+    daily_result_log::waiting_line named{"/logs/SN0000123456_2026-03-04.txt", kept_line};
+    daily_result_log::waiting_line unnamed{{}, kept_line, "/logs", QDate(2026, 3, 4), "SN0000123456"};
+    QByteArray kept = daily_result_log::kept_text({{named, 0, 1, 4096}, {unnamed}, {named}});
+    kept += daily_result_log::kept_filed(1, named.path) + daily_result_log::kept_written({0, 2});
+    seed("kept_lines", "records", kept);
+    seed("kept_lines", "earlier_version",
+         daily_result_log::kept_header() + "# being written now: 1\n" + daily_result_log::kept_entry(named));
 
     // Templates: parts separated by NUL (sheet XML, defined names, strings).
     const QByteArray sheet = R"(<sheetData><row r="1"><c r="A1" t="s"><v>0</v></c></row>
