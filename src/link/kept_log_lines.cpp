@@ -1,6 +1,7 @@
 #include "link/kept_log_lines.h"
 
 #include "common/str_convert.h"
+#include "common/whole_file.h"
 #include "common/win1252.h"
 #include "platform/paths.h"
 
@@ -10,10 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace daily_result_log {
 
@@ -232,32 +231,17 @@ QString moved_aside(const QString &path, const QString &why)
     return QStringLiteral("%1 %2; it was moved to %3").arg(path, why, aside);
 }
 
-// The whole file, when it is a regular one that can be read. Opened without
-// waiting: a pipe at its name must not hold up the start.
+// The whole file, when it is a regular one that can be read; a pipe at its
+// name must not hold up the start.
 enum class file_kind { none, regular, other, unreadable };
 file_kind read_whole(const QString &path, QByteArray *all)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return errno == ENOENT ? file_kind::none : file_kind::unreadable;
     struct stat st {};
-    file_kind kind = file_kind::regular;
-    if (::fstat(fd, &st) != 0)
-        kind = file_kind::unreadable;
-    else if (!S_ISREG(st.st_mode))
-        kind = file_kind::other;
-    char buf[65536];
-    while (kind == file_kind::regular) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0)
-            break;
-        if (n < 0 && errno != EINTR)
-            kind = file_kind::unreadable;
-        else if (n > 0)
-            all->append(buf, n);
-    }
-    ::close(fd);
-    return kind;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? file_kind::none : file_kind::unreadable;
+    if (!S_ISREG(st.st_mode))
+        return file_kind::other;
+    return readWholeFile(path, all) ? file_kind::regular : file_kind::unreadable;
 }
 
 // An earlier version named the log of an empty folder setting in "/".
