@@ -67,6 +67,11 @@ append_result append_line(const QString &path, const QByteArray &line)
         ::close(fd);
         return {false, reason};
     }
+    // Handed to the system, not forced to the disk: the line outlives the
+    // program however it ends, but not a power cut in the next seconds.
+    // Forcing it (fdatasync) costs about half a millisecond per line as a
+    // rule and tens to hundreds of milliseconds when the disk is busy, which
+    // would stall the 5 ms tick that carries the controller link.
     if (::close(fd) != 0)
         return {false, system_error(errno)};
     return {true, {}};

@@ -1,8 +1,9 @@
 #pragma once
 // The kept file of waiting log lines (kept_log_lines.h) as the running
 // program writes it: records appended one by one, each handed to the system
-// at once, and the file written anew, whole, when it has grown well beyond
-// what still waits.
+// at once (not forced to the disk, for the same reason as the daily log's
+// lines: see append_line), and the file written anew, whole, when it has
+// grown well beyond what still waits.
 #include <QByteArray>
 #include <QString>
 

@@ -137,6 +137,9 @@ TEST(NoResultLost, ResultsWaitingOnDiskReachTheLogOnceTheFolderCanBeWritten)
         // Run 1: connected and polled, three results come over the command
         // channel and are forwarded; none reaches the log, all are on disk.
         QProcess proc;
+        // Started as from a terminal, even when these tests run where the
+        // hang-up is ignored (nohup), which the program would keep ignoring.
+        proc.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
         testing_support::startProgramIn(proc, home.path(), {"/i:keep"});
         ASSERT_TRUE(testing_support::waitForProgramTimers(proc));
         ASSERT_TRUE(waitFor([&] { return sim.commands().contains("RR"); }, 30000));
