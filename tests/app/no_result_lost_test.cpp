@@ -232,13 +232,16 @@ TEST(NoResultLost, KeptLinesForAGoneFolderHoldBackNoOtherLog)
     EXPECT_TRUE(run_until(home.path(), "gone", [&] { return QFile::exists(kept + ".unreadable"); }));
 }
 
-// 20,000 lines kept from an earlier run go out after the start, in order
+// 40,000 lines kept from an earlier run go out after the start, in order
 // and once each, in a short time (the file is not rewritten per run); the
 // program answers a signal to end meanwhile, and then the log and the kept
-// file between them hold every line once.
+// file between them hold every line once. A catch-up that writes the whole
+// kept file anew for each run of lines takes over a minute for this many,
+// and shows no window (no timers run) until it is through; a linear one
+// takes about a second.
 TEST(NoResultLost, LargeKeptFileCatchesUpQuicklyAndAnswersASignalMeanwhile)
 {
-    constexpr int kLines = 20000;
+    constexpr int kLines = 40000;
     for (const bool interrupted : {false, true}) {
         SCOPED_TRACE(interrupted ? "ended at once" : "caught up");
         QTemporaryDir home;
@@ -260,10 +263,8 @@ TEST(NoResultLost, LargeKeptFileCatchesUpQuicklyAndAnswersASignalMeanwhile)
             testing_support::signalProgram(proc, SIGTERM);
         } else {
             EXPECT_TRUE(waitFor([&] { return !QFile::exists(kept); }, 120000));
-            std::printf("20,000 kept lines written %.1f s after the start\n", clock.elapsed() / 1000.0);
+            std::printf("%d kept lines written %.1f s after the start\n", kLines, clock.elapsed() / 1000.0);
             RecordProperty("catch_up_ms", int(clock.elapsed()));
-            // Earlier the start took 37 s on a like machine, rewriting the whole
-            // kept file twice for every 64 lines.
             EXPECT_LT(clock.elapsed(), 30000);
             testing_support::signalProgram(proc, SIGTERM);
         }
