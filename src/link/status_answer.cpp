@@ -220,7 +220,7 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
     if (error_code != 0) {
         if (ctx.auto_errorclear) {
             out.error = status_outcome::error_action::auto_clear;
-        } else {
+        } else if (!ctx.error_being_answered) {
             out.error = status_outcome::error_action::window;
             error_window_request &w = out.error_window;
             w.text = fmt.msg(status_codes::controller_error_message_index(error_code));

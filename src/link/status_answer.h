@@ -49,6 +49,10 @@ struct status_context {
     int play_not_ok_sound = 0;
     int extern_unit_t_selected = 0; // 0-based among the first six torque units
     int extern_unit_f_selected = 0; // 0-based among the six force units
+    // The operator is answering a controller error: its window is open or
+    // waits to be shown, or the clear asked for is not acknowledged yet. The
+    // answers that still report the error open no second window.
+    bool error_being_answered = false;
     // Name of program p (0..100) as the controller reported it.
     std::function<QString(int)> program_name;
 };

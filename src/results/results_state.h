@@ -24,6 +24,9 @@ struct ResultsState {
     // Set while the firmware update runs: controller errors are cleared
     // without asking.
     bool auto_errorclear = false;
+    // The controller error window is asked: from the status answer that
+    // opened it until its answer has been acted upon.
+    bool error_window_asked = false;
     // Folder of the converter; the program folder when empty.
     QString converter_folder;
     // The converters started after logged results, watched to their end.

@@ -57,8 +57,12 @@ void TForm1::loadlanguage(const QString &language)
     if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine, makeLater)) {
         const QString text = underDebugger() ? QStringLiteral("Language file: ") + failedLine
                                              : QStringLiteral("Language file not found!");
-        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
-        box.exec();
+        // The end of every parameter load asks inside the tick: shown once
+        // the tick has returned.
+        ticks_.questions.ask([this, text] {
+            QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
+            box.exec();
+        });
     }
     // A file may name any control, the status answer's labels too: the next
     // answer writes them again.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,6 +97,16 @@ void Tform_error::keyPressEvent(QKeyEvent *e)
 
 void Tform_error::setVisible(bool visible)
 {
+    if (visible && isVisible() && asking_) {
+        // A notice (the link runs on beneath the question) waits for the
+        // answer; the question keeps its text and stays modal, whatever the
+        // notice's caller set.
+        waiting_notice_ = fields();
+        take(asked_);
+        setAttribute(Qt::WA_ShowModal, true);
+        FormShow();
+        return;
+    }
     // Shown again while open: no show event comes, so the fields are applied
     // here.
     if (visible && isVisible())
@@ -111,5 +122,32 @@ int Tform_error::exec()
     // operator saw only as the notice before it.
     if (isVisible() && !isModal())
         hide();
-    return QDialog::exec();
+    asked_ = fields();
+    asking_ = true;
+    const QPointer<Tform_error> alive(this);
+    const int result = QDialog::exec();
+    if (!alive)
+        return result;
+    asking_ = false;
+    if (waiting_notice_) {
+        take(*waiting_notice_);
+        waiting_notice_.reset();
+        setModal(false);
+        show();
+    }
+    return result;
+}
+
+Tform_error::Fields Tform_error::fields() const
+{
+    return {form_type, show_clear, error_text, error_color, font_color};
+}
+
+void Tform_error::take(const Fields &f)
+{
+    form_type = f.form_type;
+    show_clear = f.show_clear;
+    error_text = f.error_text;
+    error_color = f.error_color;
+    font_color = f.font_color;
 }

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDialog>
 
+#include <optional>
+
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -28,8 +30,10 @@ public:
     void btnokClick();
     void btnclearClick();
     // The window serves notices and controller errors alike, so it may be
-    // open already when a caller shows it: that caller's text and colours
-    // are shown then too, and exec() holds it modally.
+    // open already when a caller shows it: a notice's text and colours are
+    // shown then too, and exec() holds it modally. A notice that comes while
+    // exec() waits for the answer to a controller error is shown after that
+    // answer: the error's text, colours and meaning of OK stay until then.
     void setVisible(bool visible) override;
     int exec() override;
 
@@ -40,6 +44,20 @@ protected:
     // shutting down) acknowledges nothing: no controller error is cleared
     // that nobody confirmed.
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    struct Fields {
+        int form_type = 0;
+        bool show_clear = false;
+        QString error_text;
+        QColor error_color, font_color;
+    };
+    Fields fields() const;
+    void take(const Fields &f);
+
+    bool asking_ = false; // exec() waits for an answer
+    Fields asked_;        // what it asks
+    std::optional<Fields> waiting_notice_;
 };
 
 extern Tform_error *form_error;

@@ -360,8 +360,10 @@ void TForm1::OnFireTimer()
     if (ticks_.timer_running)
         return;
     ticks_.timer_running = true;
-    // After the release below: a close asked for inside the work comes now.
+    // After the release below: a close asked for inside the work comes now,
+    // and what the work asked the operator is shown from the event loop.
     ScopeGuard resume([this] { resume_requested_close(); });
+    ScopeGuard questions([this] { ticks_.questions.tick_returned(); });
     ScopeGuard release([this] { ticks_.timer_running = form_closed; });
     link_tick();
     tick_work_ran = true;

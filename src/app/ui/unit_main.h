@@ -74,6 +74,7 @@
 #include "sequencer/ui/scan_dispatcher.h"
 
 class QPainter;
+struct error_window_request;
 struct result_formats;
 struct result_outcome;
 struct result_sinks;
@@ -277,6 +278,7 @@ public:
     // StatusAndResults.
     void parse_results_cmd(const QByteArray &s) override;
     void show_status(const status_outcome &out);
+    void ask_controller_error(const error_window_request &request);
     void parse_result_dataset(const QByteArray &s) override;
     // ConverterReports.
     void converter_failed(const QString &cause) override;

@@ -139,8 +139,9 @@ bool TForm1::monitoring() const
 
 void TForm1::give_up()
 {
+    // Inside the tick: the message follows once the tick has returned.
     BtnDisconnectClick();
-    show_link_message(message_text(0));
+    ticks_.questions.ask([this] { show_link_message(message_text(0)); });
 }
 
 void TForm1::update_menu()

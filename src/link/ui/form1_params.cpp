@@ -207,9 +207,12 @@ void TForm1::loadlanguage()
 
 void TForm1::firmware_notice()
 {
-    // A confirmation box (question icon) with an OK button only.
-    QMessageBox box(QMessageBox::Question, messageBoxCaption(), Messages_[14], QMessageBox::Ok, this);
-    box.exec();
+    // A confirmation box (question icon) with an OK button only, asked at the
+    // end of the connect-time load inside the tick: shown once it returned.
+    ticks_.questions.ask([this] {
+        QMessageBox box(QMessageBox::Question, messageBoxCaption(), Messages_[14], QMessageBox::Ok, this);
+        box.exec();
+    });
 }
 
 void TForm1::zero_buttons_visible(bool visible)

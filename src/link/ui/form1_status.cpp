@@ -8,6 +8,7 @@
 #include "app/ui/changed_only.h"
 #include "app/ui/unit_dio.h"
 #include "app/ui/unit_error.h"
+#include "common/scope_guard.h"
 #include "link/result_dispatch.h"
 #include "platform/paths.h"
 #include "results/result_table_model.h"
@@ -137,6 +138,7 @@ void TForm1::parse_results_cmd(const QByteArray &s)
     UnitState &units = params_.units;
     status_context ctx;
     ctx.auto_errorclear = results_.auto_errorclear;
+    ctx.error_being_answered = results_.error_window_asked || link_.error_clear_request;
     ctx.supervisor = parts_.access->supervisor();
     ctx.play_ok_sound = settings_.play_ok_sound;
     ctx.play_not_ok_sound = settings_.play_not_ok_sound;
@@ -176,21 +178,31 @@ void TForm1::parse_results_cmd(const QByteArray &s)
     else if (out.play == status_outcome::sound::not_ok)
         play_sound(result_ui_.sound_not_ok, "sound_not_ok", settings_.play_not_ok_file);
 
-    if (out.error == status_outcome::error_action::auto_clear) {
+    if (out.error == status_outcome::error_action::auto_clear)
         link_.error_clear_request = true;
-    } else if (out.error == status_outcome::error_action::window && form_error) {
-        form_error->form_type = out.error_window.form_type;
-        form_error->show_clear = out.error_window.show_clear;
-        form_error->error_text = out.error_window.text;
-        form_error->error_color = rgb_colour(out.error_window.error_color);
-        form_error->font_color = rgb_colour(out.error_window.font_color);
+    else if (out.error == status_outcome::error_action::window && form_error)
+        ask_controller_error(out.error_window);
+}
+
+// The controller error window is asked inside the tick and shown once the
+// tick has returned, so the link polls, logs and sends on while it is open;
+// a disconnect after it runs here too, where "DS0000" can go out.
+void TForm1::ask_controller_error(const error_window_request &request)
+{
+    results_.error_window_asked = true;
+    ticks_.questions.ask([this, request] {
+        const ScopeGuard answered([this] { results_.error_window_asked = false; });
+        form_error->form_type = request.form_type;
+        form_error->show_clear = request.show_clear;
+        form_error->error_text = request.text;
+        form_error->error_color = rgb_colour(request.error_color);
+        form_error->font_color = rgb_colour(request.font_color);
         form_error->exec();
-        // When the program is closing, the shut-down disconnects after this
-        // tick, where the link runs and "DS0000" goes out; inside the tick a
-        // disconnect could only wait out its time and send nothing.
-        if (!link_.error_clear_request && !close_requested && !close_started)
+        // No clear asked for: the link ends. When the program is closing,
+        // its shut-down disconnects; a link lost meanwhile is closed.
+        if (!link_.error_clear_request && !close_requested && !close_started && link_.connected())
             BtnDisconnectClick();
-    }
+    });
 }
 
 // The answer's texts and colours on the result panel, the status bar, the
