@@ -14,8 +14,11 @@ Tform_file_select::Tform_file_select(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_file_select"));
     setWindowTitle(tr("Load Parameter File"));
-    // No title-bar buttons, on top.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    // On top, with a close box only (it calls the load off, as Cancel does).
+    // A window that names no title-bar button at all gets the window
+    // manager's full set (minimise and maximise too) on X11.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     auto *grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     rg_option = new RadioGroup(this);
