@@ -40,10 +40,18 @@ SequencerMachine::SequencerMachine(const MessageTable &messages, SequencerDialog
 
 void SequencerMachine::manage_sequencer()
 {
+    // A question waits for the operator: the machine stays as it is, as it
+    // did while the question held the tick, and the state that asked acts on
+    // the answer in the first call after it.
+    if (dialogs_.question_open())
+        return;
     frame();
     if (seq_started)
         run_state();
-    serve_requests();
+    // Requests are served after the answer to a question asked just now,
+    // once the state has acted on it.
+    if (!dialogs_.question_open())
+        serve_requests();
     if (!labels_shown_ || labels_ != shown_labels_) {
         page_->show_labels(labels_);
         shown_labels_ = labels_;
@@ -112,6 +120,7 @@ void SequencerMachine::serve_requests()
         seq_started = true;
         seq_has_run = true;
         seq_pgm_step = seq_state::start;
+        answer_due_ = false;
     }
     if (seq_stop_request) {
         seq_stop_request = false;
@@ -529,9 +538,34 @@ void SequencerMachine::next_step()
 
 void SequencerMachine::workpiece_end()
 {
-    const QDateTime now = tool_.now();
-    grid_.set_cell(row(), 3, now.toString(QStringLiteral("yyyy-MM-dd")));
-    grid_.set_cell(row(), 4, now.toString(QStringLiteral("hh:mm:ss")));
+    // A not-good workpiece waits here until the part has been taken out.
+    if (!answer_due_) {
+        workpiece_end_ = tool_.now();
+        show_verdict();
+        if (seq_result != 0 && !ask([this] { dialogs_.ask_remove_part(); }))
+            return;
+    }
+    answer_due_ = false;
+    if (seq_result != 0) {
+        keys_off();
+        set_output_bits(IOBOX_NOT_GOOD, IOBOX_GOOD | IOBOX_BUSY | IOBOX_VACUUM);
+    }
+    ++seq_total;
+    // A file that cannot be written ends the workpiece all the same; the
+    // operator is told without holding the line.
+    QString error;
+    if (!create_seq_result_file(seq_results, tool_.log_settings(), sequencer_filename, tool_.user_name(),
+                                workpiece_end_, nullptr, &error))
+        dialogs_.notice(error);
+    seq_pgm_step = seq_state::next_workpiece;
+}
+
+// The workpiece's verdict in its grid row, on the page and on the box; a
+// good one's outputs at once.
+void SequencerMachine::show_verdict()
+{
+    grid_.set_cell(row(), 3, workpiece_end_.toString(QStringLiteral("yyyy-MM-dd")));
+    grid_.set_cell(row(), 4, workpiece_end_.toString(QStringLiteral("hh:mm:ss")));
     if (seq_result == 0) {
         box_.set_led(8, seq_led::green);
         ++seq_good;
@@ -546,18 +580,14 @@ void SequencerMachine::workpiece_end()
         box_.set_led(9, seq_led::green);
         box_.set_led(10, seq_led::off);
         box_.set_led(11, seq_led::off);
-        dialogs_.run_remove_part();
-        keys_off();
-        set_output_bits(IOBOX_NOT_GOOD, IOBOX_GOOD | IOBOX_BUSY | IOBOX_VACUUM);
     }
-    ++seq_total;
-    // A file that cannot be written ends the workpiece all the same; the
-    // operator is told without holding the line.
-    QString error;
-    if (!create_seq_result_file(seq_results, tool_.log_settings(), sequencer_filename, tool_.user_name(), now,
-                                nullptr, &error))
-        dialogs_.notice(error);
-    seq_pgm_step = seq_state::next_workpiece;
+}
+
+bool SequencerMachine::ask(const std::function<void()> &question)
+{
+    question();
+    answer_due_ = dialogs_.question_open();
+    return !answer_due_;
 }
 
 // ---- Steps ----
@@ -696,10 +726,16 @@ void SequencerMachine::screw_good()
 void SequencerMachine::step_error()
 {
     const int k = seq_step;
-    box_.set_led(9, seq_led::green);
-    box_.set_led(10, seq_led::blue);
-    box_.set_led(11, seq_led::red);
-    const int choice = dialogs_.run_step_error(step_retries < current_step().RepairNo);
+    if (!answer_due_) {
+        box_.set_led(9, seq_led::green);
+        box_.set_led(10, seq_led::blue);
+        box_.set_led(11, seq_led::red);
+        const bool retry = step_retries < current_step().RepairNo;
+        if (!ask([this, retry] { dialogs_.ask_step_error(retry); }))
+            return;
+    }
+    answer_due_ = false;
+    const int choice = dialogs_.step_error_choice();
     keys_off();
     circle(seq_colours::red);
     grid_step(QStringLiteral("N.G."), seq_colours::light_red);

@@ -2,7 +2,9 @@
 // The sequencer's state machine: a run of workpieces, each with its
 // identifiers, check-log test, steps and verdict. One call of
 // manage_sequencer carries out the page frame and at most one state; the
-// 5 ms tick calls it on every 11th tick.
+// 5 ms tick calls it on every 11th tick. While a modal question it asked is
+// open, the calls do nothing; a state that needs the answer (the step error,
+// the workpiece end's part removal) runs again once it is there.
 #include "app/messages.h"
 #include "link/drop_files.h"
 #include "link/iobox_state.h"
@@ -12,9 +14,11 @@
 #include "sequencer/seq_result.h"
 #include "sequencer/sequencer_ports.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // State numbers of the machine.
 namespace seq_state {
@@ -148,6 +152,7 @@ private:
     bool check_log_passes();
     void next_step();
     void workpiece_end();
+    void show_verdict();
 
     // Steps.
     void show_step();
@@ -161,6 +166,11 @@ private:
     void other_step();
     void wait_input_step(bool scan);
     void step_confirmed(int next);
+
+    // Asks a modal question; true when it was answered at once. Otherwise
+    // the asking state is left as it is, to act on the answer when it runs
+    // again (answer_due_).
+    bool ask(const std::function<void()> &question);
 
     // Checks shared by the steps.
     bool bit_pattern_holds() const;
@@ -183,4 +193,6 @@ private:
     seq_page_labels labels_;
     seq_page_labels shown_labels_;
     bool labels_shown_ = false;
+    bool answer_due_ = false; // the current state asked; its answer is there now
+    QDateTime workpiece_end_; // when the current workpiece ended
 };

@@ -29,8 +29,11 @@ constexpr uint32_t rgb_from_windows_colour(int bgr)
 }
 
 // Dialogs the machine opens. The quantity, identifier and PIN dialogs are
-// non-modal and polled; the step error and remove-part dialogs are modal and
-// return when the operator (a button, a box key or a scan) has answered.
+// non-modal and polled. The step error and remove-part dialogs and the boxes
+// are modal questions, asked without waiting for the answer: the window
+// shows them once the tick that asked has returned (the link goes on beneath
+// them), and the machine does nothing while one is open (question_open)
+// until the operator (a button, a box key or a scan) has answered it.
 class SequencerDialogs {
 public:
     virtual ~SequencerDialogs() = default;
@@ -53,10 +56,12 @@ public:
     virtual bool pin_visible() const = 0;
     virtual QString pin_text() const = 0;
 
-    // Step error, modal: 1 RETRY, 2 SKIP, 0 EXIT.
-    virtual int run_step_error(bool retry_enabled) = 0;
-    // Remove the part, modal: returns on OK.
-    virtual void run_remove_part() = 0;
+    // Step error, RETRY offered when retry_enabled; once answered,
+    // step_error_choice is 1 RETRY, 2 SKIP, 0 EXIT.
+    virtual void ask_step_error(bool retry_enabled) = 0;
+    virtual int step_error_choice() const = 0;
+    // Remove the part: answered by OK.
+    virtual void ask_remove_part() = 0;
 
     // The bit-check message window.
     virtual void show_bit_message(const QString &label1, const QString &label2) = 0;
@@ -66,6 +71,8 @@ public:
     virtual void question_box(const QString &text) = 0;
     // A plain modal box.
     virtual void plain_box(const QString &text) = 0;
+    // A question above waits for its answer.
+    virtual bool question_open() const = 0;
     // A notice that does not hold the machine (non-modal).
     virtual void notice(const QString &text) = 0;
 };

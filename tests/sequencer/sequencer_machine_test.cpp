@@ -541,6 +541,118 @@ TEST_F(SeqRun, OtherStepNgEndsTheWorkpiece)
     EXPECT_EQ(onlyLog().readString("COMMON", "RESULT", ""), "2");
 }
 
+// A modal question is shown after the tick that asked it and the link runs
+// on beneath it: the machine waits in its state meanwhile, serving no
+// request, and the first call after the answer acts on it as the state did
+// when the question returned at once; a stop asked for meanwhile follows.
+TEST_F(SeqRun, QuestionsHoldTheMachineUntilAnswered)
+{
+    enum class Question { step_error, remove_part, check_log, quantity };
+    struct Case {
+        const char *name;
+        Question question;
+        int waits_in;
+    };
+    const Case cases[] = {
+        {"step error", Question::step_error, st::step_error},
+        {"remove part", Question::remove_part, st::workpiece_end},
+        {"check-log message", Question::check_log, st::workpiece_end},
+        {"not a valid number", Question::quantity, st::begin_workpieces},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &f : logFiles())
+            QFile::remove(dir.filePath(f));
+        m.sequencer.scans = 0;
+        m.sequencer.check_log = false;
+        m.sequencer.quantity = 1;
+        m.sequencer.step[1] = stepOf(1, "Check");
+        box.leds = {};
+        dialogs = FakeSeqDialogs();
+        dialogs.hold_questions = true;
+        m.seq_total = m.seq_ng = 0;
+        switch (c.question) {
+        case Question::step_error:
+            m.sequencer.step[1] = stepOf(0, "Screw");
+            dialogs.error_choices = {2}; // SKIP
+            start();
+            rundown(23);
+            ASSERT_TRUE(until(st::step_error));
+            call();
+            break;
+        case Question::remove_part:
+            start();
+            ASSERT_TRUE(until(st::wait_answer));
+            m.bt_seq_ngClick();
+            ASSERT_TRUE(until(st::workpiece_end));
+            call();
+            break;
+        case Question::check_log:
+            m.sequencer.scans = 1;
+            m.sequencer.check_log = true;
+            m.sequencer.check_log_path = dir.filePath("none");
+            dialogs.id_answers = {"A1"};
+            start();
+            for (int i = 0; i < 50 && dialogs.boxes.isEmpty(); ++i)
+                call();
+            break;
+        case Question::quantity:
+            m.sequencer.quantity = 3;
+            tool.fields = {};
+            tool.fields[1] = "ab";
+            start();
+            for (int i = 0; i < 10 && dialogs.boxes.isEmpty(); ++i)
+                call();
+            break;
+        }
+        ASSERT_TRUE(dialogs.question_open());
+        ASSERT_EQ(m.seq_pgm_step, c.waits_in);
+        const seq_led key0 = box.leds[9].colour, workpiece = box.leds[8].colour;
+        const int inhibit = tool.inhibit, outputs = box.out;
+        m.seq_stop_request = true;
+        call(20);
+        EXPECT_EQ(m.seq_pgm_step, c.waits_in);
+        EXPECT_TRUE(m.started());
+        EXPECT_EQ(box.leds[9].colour, key0);
+        EXPECT_EQ(box.leds[8].colour, workpiece);
+        EXPECT_EQ(tool.inhibit, inhibit);
+        EXPECT_EQ(box.out, outputs);
+        EXPECT_EQ(dialogs.remove_part_shown + dialogs.retry_offered.size() + dialogs.boxes.size(), 1);
+        EXPECT_TRUE(logFiles().isEmpty());
+
+        dialogs.answer_questions();
+        call();
+        switch (c.question) {
+        case Question::step_error: // skipped: the failure is the verdict
+            EXPECT_EQ(m.seq_step, 2);
+            EXPECT_EQ(m.seq_result, 23);
+            EXPECT_EQ(box.leds[9].colour, seq_led::off);
+            break;
+        case Question::remove_part: // the part taken out: outputs, count, file
+            EXPECT_EQ(m.seq_total, 1);
+            EXPECT_EQ(box.out, IOBOX_NOT_GOOD);
+            EXPECT_EQ(logFiles().size(), 1);
+            break;
+        case Question::check_log: // the not-good workpiece ends
+            EXPECT_EQ(m.seq_ng, 1);
+            EXPECT_EQ(dialogs.remove_part_shown, 1);
+            break;
+        case Question::quantity: // nothing to make
+            EXPECT_EQ(m.seq_rated, 0);
+            EXPECT_EQ(box.leds[8].colour, seq_led::blue);
+            break;
+        }
+        if (!dialogs.question_open()) {
+            EXPECT_FALSE(m.started()); // the stop, after the answer
+        } else {                       // the remove-part question the check-log failure leads to
+            dialogs.answer_questions();
+            call();
+            EXPECT_EQ(logFiles().size(), 1);
+            EXPECT_FALSE(m.started());
+        }
+    }
+}
+
 TEST_F(SeqRun, ScanStepFillsTheIdentifier)
 {
     m.sequencer.scans = 1;

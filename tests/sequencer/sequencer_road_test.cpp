@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -613,4 +614,85 @@ TEST(SequencerRoad, SequenceNamesJoinTheFolderOnce)
         EXPECT_EQ(p.m().sequencer_filename, p.dir.path() + "/Body.sps");
         EXPECT_EQ(p.m().sequencer_file_path, p.dir.path() + "/Body/");
     }
+}
+
+// The step error dialog and the remove-part dialog are shown once the tick
+// that asked has returned: while each is open the link polls, and every
+// result the controller pushes reaches the daily log; the sequencer waits in
+// its state with its LEDs and the tool inhibited until a box key answers,
+// then acts as it always did (SKIP of the only step ends the workpiece, whose
+// part must be taken out before its result file is written).
+TEST(SequencerRoad, TheLinkGoesOnWhileTheStepErrorAndRemovePartAreOpen)
+{
+    Program p;
+    Settings &settings = p.f().settings();
+    settings.auto_save_results = 1;
+    settings.auto_save_results_path = p.dir.filePath("daily");
+    seq_type s = sequence(1);
+    s.step[1].step_name = "Screw";
+    s.step[1].RepairNo = 1;
+    p.writeSequence(s);
+    ASSERT_TRUE(p.part().load_sequence(false, "body.sps"));
+    p.modals.answer_remove_part = false;
+
+    auto logged = [&] {
+        int lines = 0;
+        const QDir folder(p.dir.filePath("daily"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                lines += int(file.readAll().count("\r\n"));
+        }
+        return lines;
+    };
+    // Results of an unscrewing (a U program): logged, not taken by the step.
+    auto theLinkGoesOn = [&](QWidget *question) {
+        const qsizetype polls = p.sim.commands().count("RR");
+        const int before = logged();
+        for (int i = 1; i <= 3; ++i) {
+            p.sim.push(SimController::Channel::Command, p.sim.resultFrame(0x100, 1, 0.5 * i, 90, 0.5));
+            EXPECT_TRUE(waitFor([&] { return logged() == before + i; }, 10000)) << "result " << i;
+        }
+        EXPECT_TRUE(waitFor([&] { return p.sim.commands().count("RR") >= polls + 30; }, 10000));
+        EXPECT_TRUE(question->isVisible());
+    };
+    const bitcheck_type &box = p.f().iobox().bitcheck;
+
+    // Each question is looked at from inside its own loop, where the ticks
+    // run; a wait of the test beneath it goes on once it is answered.
+    int answered = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *open = QApplication::activeModalWidget();
+        if (answered == 0 && open == form_seq_error) {
+            ++answered;
+            theLinkGoesOn(form_seq_error);
+            EXPECT_EQ(p.m().seq_pgm_step, seq_state::step_error);
+            EXPECT_TRUE(form_seq_error->bt_retry->isEnabled());
+            EXPECT_TRUE(box.led[9].green && box.led[10].blue && box.led[11].red);
+            EXPECT_EQ(p.f().link().start_inhibit, 7);
+            p.keys.presses = {{[] { return form_seq_error->isVisible(); }, 1}}; // SKIP
+        } else if (answered == 1 && open == form_seq_confirm) {
+            ++answered;
+            theLinkGoesOn(form_seq_confirm);
+            EXPECT_EQ(p.m().seq_pgm_step, seq_state::workpiece_end);
+            EXPECT_EQ(p.m().seq_ng, 1); // counted before the question, the total after it
+            EXPECT_EQ(p.m().seq_total, 0);
+            EXPECT_TRUE(p.logs().isEmpty());
+            p.keys.presses = {{[] { return form_seq_confirm->isVisible(); }, 0}};
+        }
+    });
+    look.start(10);
+    p.page().btnSeqPlay->click();
+    p.rundown(0, 23);
+
+    ASSERT_TRUE(waitFor([&] { return !p.logs().isEmpty(); }, 30000));
+    EXPECT_EQ(answered, 2);
+    EXPECT_TRUE(form_seq_error->isHidden());
+    EXPECT_TRUE(form_seq_confirm->isHidden());
+    const IniFile log = p.onlyLog();
+    EXPECT_EQ(log.readString("COMMON", "RESULT", ""), "3");
+    EXPECT_EQ(log.readString("STEP1", "RESULT", ""), "23");
+    EXPECT_EQ(p.m().seq_error_step, 1);
+    EXPECT_EQ(logged(), 7); // the failed rundown and six while the questions were open
 }

@@ -1,5 +1,6 @@
 #include "app/access_level.h"
 #include "app/messages.h"
+#include "app/tick_questions.h"
 #include "app/ui/unit_error.h"
 #include "sequencer/seq_grid_model.h"
 #include "sequencer/ui/resize_bitmap.h"
@@ -42,7 +43,10 @@ protected:
             form_error = new Tform_error;
         }
     }
-    SequencerDialogWindows dialogs{nullptr};
+    // No tick runs here: the questions are shown as they are asked.
+    bool no_tick = false;
+    TickQuestions questions{no_tick};
+    SequencerDialogWindows dialogs{nullptr, questions};
 };
 
 // A key as the user presses it in w.
@@ -128,19 +132,23 @@ TEST_F(SeqWindows, StepErrorAndRemovePartAreModal)
     } cases[] = {{form_seq_error->bt_skip, 2}, {form_seq_error->bt_exit, 0}, {form_seq_error->bt_retry, 1}};
     for (const auto &c : cases) {
         pressWhenModal(c.button);
-        EXPECT_EQ(dialogs.run_step_error(true), c.result);
+        dialogs.ask_step_error(true);
+        EXPECT_FALSE(dialogs.question_open());
+        EXPECT_EQ(dialogs.step_error_choice(), c.result);
     }
     // RETRY disabled: its press does nothing, the dialog waits for another.
     QTimer::singleShot(0, [] {
         form_seq_error->bt_retry->click();
         form_seq_error->bt_exit->click();
     });
-    EXPECT_EQ(dialogs.run_step_error(false), 0);
+    dialogs.ask_step_error(false);
+    EXPECT_EQ(dialogs.step_error_choice(), 0);
     EXPECT_FALSE(form_seq_error->bt_retry->isEnabled());
 
     pressWhenModal(form_seq_confirm->bt_ok);
-    dialogs.run_remove_part();
+    dialogs.ask_remove_part();
     EXPECT_FALSE(form_seq_confirm->isVisible());
+    EXPECT_FALSE(dialogs.question_open());
 
     dialogs.show_bit_message("Take bit 3", "");
     EXPECT_TRUE(form_seq_message->isVisible());

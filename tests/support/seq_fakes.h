@@ -1,7 +1,8 @@
 #pragma once
 // Plain stand-ins for the sequencer's partners, so its state machine runs
 // without windows, a controller or an I/O box. Dialogs answer at once with
-// the answers a test queued.
+// the answers a test queued, or hold their modal questions open until the
+// test answers them.
 #include "sequencer/sequencer_machine.h"
 
 #include <QStringList>
@@ -22,12 +23,17 @@ struct FakeSeqDialogs : SequencerDialogs {
     QString pin;
     int pins_asked = 0;
     std::deque<int> error_choices;
+    int error_choice = 0;
     QList<bool> retry_offered;
     int remove_part_shown = 0;
     QStringList bit_messages;
     bool bit_message_visible = false;
     QStringList boxes;   // question and plain boxes
     QStringList notices; // non-modal
+    // While set, a modal question stays open until answer_questions().
+    bool hold_questions = false;
+    int open_questions = 0;
+    void answer_questions() { open_questions = 0; }
 
     void show_count() override { count_shown = true; }
     bool count_visible() const override { return false; }
@@ -56,24 +62,45 @@ struct FakeSeqDialogs : SequencerDialogs {
     bool pin_visible() const override { return false; }
     QString pin_text() const override { return pin; }
 
-    int run_step_error(bool retry_enabled) override
+    void ask_step_error(bool retry_enabled) override
     {
         retry_offered << retry_enabled;
-        const int c = error_choices.empty() ? 0 : error_choices.front();
+        error_choice = error_choices.empty() ? 0 : error_choices.front();
         if (!error_choices.empty())
             error_choices.pop_front();
-        return c;
+        asked();
     }
-    void run_remove_part() override { ++remove_part_shown; }
+    int step_error_choice() const override { return error_choice; }
+    void ask_remove_part() override
+    {
+        ++remove_part_shown;
+        asked();
+    }
     void show_bit_message(const QString &label1, const QString &) override
     {
         bit_messages << label1;
         bit_message_visible = true;
     }
     void close_bit_message() override { bit_message_visible = false; }
-    void question_box(const QString &text) override { boxes << text; }
-    void plain_box(const QString &text) override { boxes << text; }
+    void question_box(const QString &text) override
+    {
+        boxes << text;
+        asked();
+    }
+    void plain_box(const QString &text) override
+    {
+        boxes << text;
+        asked();
+    }
+    bool question_open() const override { return open_questions > 0; }
     void notice(const QString &text) override { notices << text; }
+
+private:
+    void asked()
+    {
+        if (hold_questions)
+            ++open_questions;
+    }
 };
 
 struct FakeSeqPage : SequencerPage {

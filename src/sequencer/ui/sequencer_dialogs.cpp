@@ -1,7 +1,9 @@
 #include "sequencer/ui/sequencer_dialogs.h"
 #include "app/caption.h"
 
+#include "app/tick_questions.h"
 #include "app/ui/unit_error.h"
+#include "common/scope_guard.h"
 #include "sequencer/sequencer_scans.h"
 #include "sequencer/ui/unit_id_input.h"
 #include "sequencer/ui/unit_seq_confirm.h"
@@ -75,16 +77,27 @@ QString SequencerDialogWindows::pin_text() const
     return form_seq_pin->Edit1->text();
 }
 
-int SequencerDialogWindows::run_step_error(bool retry_enabled)
+void SequencerDialogWindows::ask(std::function<void()> show)
 {
-    form_seq_error->bt_retry->setEnabled(retry_enabled);
-    form_seq_error->exec();
-    return form_seq_error->result;
+    ++open_;
+    questions_.ask([this, show = std::move(show)] {
+        const ScopeGuard answered([this] { --open_; });
+        show();
+    });
 }
 
-void SequencerDialogWindows::run_remove_part()
+void SequencerDialogWindows::ask_step_error(bool retry_enabled)
 {
-    form_seq_confirm->exec();
+    ask([this, retry_enabled] {
+        form_seq_error->bt_retry->setEnabled(retry_enabled);
+        form_seq_error->exec();
+        step_error_choice_ = form_seq_error->result;
+    });
+}
+
+void SequencerDialogWindows::ask_remove_part()
+{
+    ask([] { form_seq_confirm->exec(); });
 }
 
 void SequencerDialogWindows::show_bit_message(const QString &label1, const QString &label2)
@@ -107,8 +120,10 @@ void SequencerDialogWindows::question_box(const QString &text)
         told_in_->tell(text);
         return;
     }
-    QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
-    box.exec();
+    ask([this, text] {
+        QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
+        box.exec();
+    });
 }
 
 void SequencerDialogWindows::plain_box(const QString &text)
@@ -117,8 +132,10 @@ void SequencerDialogWindows::plain_box(const QString &text)
         told_in_->tell(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
-    box.exec();
+    ask([this, text] {
+        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
+        box.exec();
+    });
 }
 
 void SequencerDialogWindows::notice(const QString &text)

@@ -21,7 +21,7 @@
 #include <QToolButton>
 
 SequencerPart::SequencerPart(TForm1 &form)
-    : QObject(&form), form_(form), dialogs_(&form), box_(form.iobox()),
+    : QObject(&form), form_(form), dialogs_(&form, form.ticks().questions), box_(form.iobox()),
       machine_(form.Messages(), dialogs_, no_page_, box_, tool_)
 {
     tool_.form = &form;
