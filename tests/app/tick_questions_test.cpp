@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -245,4 +246,34 @@ TEST(TickQuestions, ConnectionLostMessageHoldsNoTick)
         EXPECT_TRUE(question->isVisible());
         okOf(question)->click();
     }));
+}
+
+// A notice that comes while the controller error window asks (the link runs
+// on beneath it) waits for the answer: the window keeps the error's text and
+// the meaning of its OK, and the notice is shown after it. Here a data drop
+// in the live curve comes under an error of 256 or more, whose OK asks for
+// no clear (the notice's own OK would).
+TEST(TickQuestions, ANoticeUnderTheErrorWindowWaitsForTheAnswer)
+{
+    Program p("V2.14.05", QString());
+    ASSERT_TRUE(waitFor([&] { return p.f().params().loader.get_params_status == 255; }, 20000));
+    p.sim.status.error = 257;
+    const QString notice = p.f().message_text(13);
+    ASSERT_TRUE(whenOpen("Sensor offset error!", [&](QWidget *question) {
+        QByteArray frames = SimController::idleSample(0);
+        for (int i = 0; i < 30; ++i)
+            frames += SimController::liveSample(1, i, 1 + 2 * i); // every other sample missing
+        p.sim.push(SimController::Channel::Command, frames);
+        EXPECT_TRUE(waitFor([&] { return p.f().curves().rec.datadrop_shown; }, 10000));
+        EXPECT_TRUE(question->isVisible());
+        EXPECT_TRUE(form_error->isModal());
+        EXPECT_EQ(form_error->xlb_error->text().toStdString(), "Sensor offset error!");
+        EXPECT_EQ(form_error->form_type, 1);
+        form_error->btnok->click();
+    }));
+    EXPECT_TRUE(waitFor([&] { return !p.f().shell_ui().BtnDisconnect->isEnabled(); }, 10000));
+    EXPECT_FALSE(p.sim.commands().contains("EC"));
+    EXPECT_TRUE(form_error->isVisible());
+    EXPECT_FALSE(form_error->isModal());
+    EXPECT_EQ(form_error->xlb_error->text().toStdString(), notice.toStdString());
 }
