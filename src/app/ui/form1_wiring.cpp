@@ -18,7 +18,7 @@ void TForm1::wire_subsystems()
     link_.curves = this;            // LiveCurves: src/results/ui/form1_curves.cpp
 
     // The converters that the logged results start tell their failures.
-    results_.converters.reports = this; // ConverterReports: src/link/ui/form1_status.cpp
+    results_.converters.reports = this; // ConverterReports: src/link/ui/form1_daily_log.cpp
 
     // The curves show torques in the parameters' display unit.
     curves_.units = &params_.units;

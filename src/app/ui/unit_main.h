@@ -85,7 +85,7 @@ struct result_settings;
 class TForm1 : public QMainWindow,
                private LinkReports,              // src/link/ui/form1_link.cpp
                private StatusAndResults,         // src/link/ui/form1_status.cpp
-               private ConverterReports,         // src/link/ui/form1_status.cpp
+               private ConverterReports,         // src/link/ui/form1_daily_log.cpp
                private LiveCurves,               // src/results/ui/form1_curves.cpp
                private ParamReports,             // src/link/ui/form1_params.cpp
                private FootswitchTarget,         // src/link/ui/form1_commands.cpp
