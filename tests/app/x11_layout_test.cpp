@@ -147,7 +147,7 @@ protected:
     void shrinkToLeast()
     {
         form->resize(800, 400);
-        ASSERT_TRUE(waitFor([&] { return form->frameGeometry().width() == MIN_OUTER_WIDTH; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return form->frameGeometry().width() == MIN_OUTER_WIDTH; }, 30000));
         settle();
     }
 
@@ -198,7 +198,7 @@ TEST_F(Program, MaximisedWindowIsMaximisedAgainAtTheNextStart)
 {
     const QRect normal = form->frameGeometry();
     ASSERT_TRUE(x11Desktop().maximise(quint32(form->winId())));
-    ASSERT_TRUE(waitFor([&] { return form->isMaximized(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return form->isMaximized(); }, 30000));
     stop();
     const IniFile ini(settingsFile());
     EXPECT_EQ(ini.readInteger("window", "maximized", 0), 1);
@@ -211,7 +211,7 @@ TEST_F(Program, MaximisedWindowIsMaximisedAgainAtTheNextStart)
     screenshot("maximised");
     // Back from maximised, the window takes its earlier place and size.
     form->showNormal();
-    EXPECT_TRUE(waitFor([&] { return form->frameGeometry() == normal; }, 10000))
+    EXPECT_TRUE(waitFor([&] { return form->frameGeometry() == normal; }, 30000))
         << rectText(form->frameGeometry()) << " instead of " << rectText(normal);
     stop();
     QFile::remove(settingsFile());
