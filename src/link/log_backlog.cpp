@@ -256,6 +256,7 @@ bool backlog::write_log(const QString &path, queue &q, const QElapsedTimer &cloc
             if (!entries.empty() && !journal_.being_written(entries, at, &why)) {
                 out.kept_error = why;
                 note_error(out, path, why);
+                write_unkept(path, q, out);
                 return false;
             }
             const append_result r = append_line(path, bytes);
@@ -272,6 +273,34 @@ bool backlog::write_log(const QString &path, queue &q, const QElapsedTimer &cloc
     }
     logs_.erase(path);
     return true;
+}
+
+void backlog::write_unkept(const QString &path, queue &q, outcome &out)
+{
+    // The kept lines wait for the kept file. Lines it does not hold live in
+    // memory only, where the program's end would take them: no restart can
+    // write them twice, so they go to their log now, though ahead of the
+    // older lines still kept.
+    QByteArray bytes;
+    qsizetype n = 0;
+    for (const entry &e : q) {
+        if (e.index < 0) {
+            bytes += e.w.line;
+            ++n;
+        }
+    }
+    if (n == 0)
+        return;
+    const append_result r = append_line(path, bytes);
+    if (!r.ok) {
+        note_error(out, path, r.error);
+        return;
+    }
+    q.erase(std::remove_if(q.begin(), q.end(), [](const entry &e) { return e.index < 0; }), q.end());
+    unkept_ -= n;
+    size_ -= n;
+    out.caught_up += int(n);
+    add_once(out.written_to, path);
 }
 
 void backlog::took(const QString &path, queue &q, qsizetype n, outcome &out)

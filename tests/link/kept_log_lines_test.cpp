@@ -295,8 +295,10 @@ TEST(KeptLogLines, OnlyARunBeingWrittenCanBeInItsLogAlready)
 
 // Before a run goes out the kept file says where it goes; while the file
 // cannot say so (its folder is gone), no kept line is written, since after
-// a restart it would be written again.
-TEST(KeptLogLines, NothingIsWrittenWhileTheKeptFileCannotFollow)
+// a restart it would be written again. A line the file could not take lives
+// in memory only, and the program's end would lose it: it goes to its log
+// at once, ahead of the kept lines.
+TEST(KeptLogLines, NoKeptLineIsWrittenWhileTheKeptFileCannotFollow)
 {
     QTemporaryDir dir;
     const QString log_path = dir.filePath("logs/log.txt"), folder = dir.filePath("settings"),
@@ -310,21 +312,23 @@ TEST(KeptLogLines, NothingIsWrittenWhileTheKeptFileCannotFollow)
     ASSERT_TRUE(QFile::rename(folder, folder + ".away"));
     block(folder);
     auto out = log.append(log_path, line("3"));
-    EXPECT_FALSE(out.written);
     EXPECT_TRUE(out.error.contains(kept)) << out.error.toStdString();
     EXPECT_FALSE(out.kept_error.isEmpty());
-    EXPECT_FALSE(QFile::exists(log_path));
-    EXPECT_EQ(log.size(), 3);
-    EXPECT_EQ(log.unkept_lines().size(), 1u);
+    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"3"}));
+    out = log.append(log_path, line("4"));
+    out = log.retry();
+    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"3", "4"}));
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_TRUE(log.unkept_lines().empty());
 
-    // Back: the file takes the new line and says what is being written,
-    // then all goes out in order.
+    // Back: the kept lines go out, once each, and the file goes.
     ASSERT_TRUE(QFile::remove(folder));
     ASSERT_TRUE(QFile::rename(folder + ".away", folder));
     out = log.retry();
     EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
-    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"1", "2", "3"}));
+    EXPECT_EQ(lines_of(log_path), QList<QByteArray>({"3", "4", "1", "2"}));
     EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(log.empty());
 }
 
 // A kept file cut short or edited by hand: an entry that cannot be read is
