@@ -55,14 +55,21 @@ append_result append_line(const QString &path, const QByteArray &line)
         return {false, reason};
     // O_APPEND: every line lands at the end even if someone else writes too;
     // the file is never truncated beyond what this call added.
+    // Only ever a regular file: a pipe at the log's name (a kept line edited
+    // to name one) must not hold the program up, nor a device take the line.
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0)
         return {false, system_error(errno)};
     // Where this line begins: a write that stops half-way (the disk filled
     // up) is cut back to here, so the line can be written whole later.
     struct stat before {};
-    const qint64 start = ::fstat(fd, &before) == 0 ? qint64(before.st_size) : -1;
+    if (::fstat(fd, &before) != 0 || !S_ISREG(before.st_mode)) {
+        ::close(fd);
+        return {false, QStringLiteral("not a regular file")};
+    }
+    const qint64 start = qint64(before.st_size);
     if (!appendAll(fd, start, line, &reason)) {
         ::close(fd);
         return {false, reason};

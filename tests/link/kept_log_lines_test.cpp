@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using daily_result_log::backlog;
 using daily_result_log::kept_line;
@@ -157,6 +159,34 @@ TEST(KeptLogLines, OddFileAtItsNameIsMovedAsideAtOnce)
         log.keep_in(kept, read);
         EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
         EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+    }
+}
+
+// A kept entry edited to name a pipe or a device as its log: nothing is
+// written there and nothing waits on it (a pipe without a reader would hold
+// the start up for good); the line waits, and the other logs go on.
+TEST(KeptLogLines, LogThatIsNoRegularFileIsNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.txt"), kept = dir.filePath("kept.txt"),
+                  other = dir.filePath("logs/log.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const bool reader : {true, false}) {
+        SCOPED_TRACE(reader ? "someone reads the pipe" : "nobody reads the pipe");
+        const int fd = reader ? ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        keep(kept, {for_log(pipe, "1"), for_log(other, "2")});
+        backlog log;
+        log.keep_in(kept, read_kept_lines(kept));
+        const auto out = log.retry();
+        if (fd >= 0) {
+            char got[8];
+            EXPECT_LE(::read(fd, got, sizeof got), 0);
+            ::close(fd);
+        }
+        ASSERT_EQ(out.error_path, pipe);
+        EXPECT_EQ(lines_of(other), QList<QByteArray>({"2"}));
+        EXPECT_EQ(waiting_in(kept), QStringList{pipe + "|1"});
+        QFile::remove(other);
     }
 }
 
