@@ -326,6 +326,10 @@ kept_read read_kept_lines(const QString &path)
     case file_kind::regular:
         break;
     }
+    // Made, but its first record did not fit (the disk was full): nothing
+    // waits in it.
+    if (all.isEmpty())
+        return out;
     const QList<QByteArray> rows = all.split('\n');
     if (rows[0] != kHeader) {
         // Not written by this program: moved aside as it is, so that nothing

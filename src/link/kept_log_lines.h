@@ -67,7 +67,8 @@ struct kept_read {
     QString error;                // what could not be read, and where it went
 };
 
-// The lines that still wait, in their order; none when there is no file.
+// The lines that still wait, in their order; none when there is no file or
+// an empty one.
 // The file is only opened when it is a regular file: anything else at its
 // name (a pipe, a folder), a file that cannot be read and one whose first
 // line is not ours are moved aside to path + ".unreadable" (so that nothing

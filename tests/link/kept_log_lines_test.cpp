@@ -127,6 +127,26 @@ TEST(KeptLogLines, FileNamedAfterTheSettingsFileKeepsEveryByte)
     }
 }
 
+// A full disk leaves the kept file made but empty (its first record did not
+// fit): nothing waits in it, and that is no cause for a warning or a file
+// put aside; lines that wait later are kept in it.
+TEST(KeptLogLines, EmptyFileLeftByAFullDiskHoldsNothing)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.txt"), logs = dir.filePath("logs");
+    put(kept, QByteArray());
+    const auto read = read_kept_lines(kept);
+    EXPECT_TRUE(read.lines.empty());
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(kept + ".unreadable"));
+
+    block(logs);
+    backlog log;
+    log.keep_in(kept, read);
+    EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
+    EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+}
+
 // Whatever stands at the kept file's name that is not a kept file of ours
 // is moved aside (never read or written over later), and the start goes on
 // at once: a pipe does not hold it up.
