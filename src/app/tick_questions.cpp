@@ -2,13 +2,23 @@
 
 #include <QMetaObject>
 
-void TickQuestions::ask(std::function<void()> show)
+void TickQuestions::ask(const QString &said, std::function<void()> show)
 {
     if (!tick_work_running_) {
         show();
         return;
     }
-    waiting_.push_back(std::move(show));
+    waiting_.push_back({said, std::move(show)});
+}
+
+QStringList TickQuestions::drop_waiting()
+{
+    QStringList said;
+    for (const Waiting &w : waiting_)
+        if (!w.said.isEmpty())
+            said << w.said;
+    waiting_.clear();
+    return said;
 }
 
 void TickQuestions::tick_returned()
@@ -30,7 +40,7 @@ void TickQuestions::show_waiting()
     // Delivered inside a tick's work (a wait there handles events): that
     // tick shows them when it returns.
     while (!waiting_.empty() && !tick_work_running_) {
-        std::function<void()> show = std::move(waiting_.front());
+        std::function<void()> show = std::move(waiting_.front().show);
         waiting_.pop_front();
         show();
     }

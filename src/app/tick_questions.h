@@ -10,6 +10,8 @@
 // The showing itself may run a modal loop (exec()); the ticks run inside it.
 // A question asked meanwhile is shown on top of it, as modal windows stack.
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -24,8 +26,9 @@ public:
     }
 
     // Shows a question: at once outside the tick's work, else once the tick
-    // has returned, in the order asked.
-    void ask(std::function<void()> show);
+    // has returned, in the order asked. said: what it tells the operator
+    // (empty for a window that tells no text of its own).
+    void ask(const QString &said, std::function<void()> show);
 
     // The tick's work has returned: what it asked is shown from the event
     // loop (the tick calls this as its last step).
@@ -34,10 +37,19 @@ public:
     // Questions asked and not shown yet.
     size_t waiting() const { return waiting_.size(); }
 
+    // The program ends without anyone to answer: the questions not shown yet
+    // are dropped, and what they would have said is returned.
+    QStringList drop_waiting();
+
 private:
     void show_waiting();
 
+    struct Waiting {
+        QString said;
+        std::function<void()> show;
+    };
+
     const bool &tick_work_running_;
-    std::deque<std::function<void()>> waiting_;
+    std::deque<Waiting> waiting_;
     bool posted_ = false; // a showing is on its way through the event loop
 };

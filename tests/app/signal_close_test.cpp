@@ -7,6 +7,7 @@
 #include "app/ui/signal_close.h"
 #include "app/ui/unit_confirm.h"
 #include "app/ui/unit_error.h"
+#include "link/status_answer.h"
 #include "support/connected_window.h"
 #include "support/modal_closer.h"
 #include "support/program_process.h"
@@ -18,12 +19,30 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace testing_support;
+
+namespace {
+
+// Counts the dialogs shown.
+struct ShowCount : QObject {
+    int dialogs = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && qobject_cast<QDialog *>(o))
+            ++dialogs;
+        return false;
+    }
+};
+
+} // namespace
 
 TEST(SignalClose, EndsTheProgramWhileABoxWaits)
 {
@@ -241,5 +260,47 @@ TEST(SignalClose, AQuestionOpenAtTheSignalIsAnsweredNo)
     EXPECT_FALSE(yes);
     EXPECT_FALSE(form_confirm->isVisible());
     EXPECT_TRUE(waitFor([&] { return f->closing(); }));
+    destroyWindows();
+}
+
+// A question the tick has asked but not shown yet when the signal comes is
+// told on the error output like an open one; the shut-down shows it to
+// nobody.
+TEST(SignalClose, AQuestionNotShownYetIsToldToo)
+{
+    TForm1 *f = createWindows({});
+    f->show();
+    SignalClose stop;
+    ShowCount shown;
+    qApp->installEventFilter(&shown);
+    // Asked inside the tick's work: it waits for the tick to return, and the
+    // signal comes first.
+    TickTimers &ticks = f->ticks();
+    error_window_request error;
+    error.text = "Spindle blocked";
+    error.form_type = 1;
+    ticks.timer_running = true;
+    f->ask_controller_error(error);
+    ticks.timer_running = false;
+    ASSERT_EQ(ticks.questions.waiting(), 1u);
+
+    QTemporaryFile err;
+    ASSERT_TRUE(err.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(err.handle(), STDERR_FILENO);
+    ::raise(SIGTERM);
+    const bool closed = waitFor([&] { return f->closing(); }, 15000);
+    QCoreApplication::processEvents();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(closed);
+    QFile told(err.fileName());
+    ASSERT_TRUE(told.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(told.readAll().contains("Spindle blocked"));
+    EXPECT_EQ(shown.dialogs, 0);
+    EXPECT_EQ(ticks.questions.waiting(), 0u);
     destroyWindows();
 }

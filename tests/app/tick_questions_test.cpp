@@ -147,7 +147,7 @@ TEST(TickQuestions, ShownFromTheEventLoopOnceTheTickHasReturned)
     TickQuestions questions(tick);
     QStringList shown;
     auto ask = [&](const QString &name) {
-        questions.ask([&shown, &tick, name] { shown << name + (tick ? " inside a tick" : ""); });
+        questions.ask(name, [&shown, &tick, name] { shown << name + (tick ? " inside a tick" : ""); });
     };
     ask("outside");
     EXPECT_EQ(shown, QStringList({"outside"}));

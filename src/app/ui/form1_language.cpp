@@ -59,7 +59,7 @@ void TForm1::loadlanguage(const QString &language)
                                              : QStringLiteral("Language file not found!");
         // The end of every parameter load asks inside the tick: shown once
         // the tick has returned.
-        ticks_.questions.ask([this, text] {
+        ticks_.questions.ask(text, [this, text] {
             QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
             box.exec();
         });

@@ -31,13 +31,17 @@ QString said_by(QObject *o)
 
 // The program ends without anyone reading it: the text goes to the error
 // output, so nothing it said is lost.
-void tell(QObject *o)
+void tell(const QString &text)
 {
-    const QString text = said_by(o);
     if (text.isEmpty())
         return;
     std::fprintf(stderr, "%s\n", qPrintable(text));
     std::fflush(stderr);
+}
+
+void tell(QObject *o)
+{
+    tell(said_by(o));
 }
 
 bool is_notice(QObject *o)
@@ -111,6 +115,11 @@ void SignalClose::on_signal()
         qApp->installEventFilter(this);
         // Notices that are not modal hold nothing up; they only vanish.
         tell_open_notices();
+        // Questions the tick asked and nobody has seen yet are told as the
+        // open ones are; the shut-down would drop them unshown.
+        if (Form1)
+            for (const QString &text : Form1->ticks().questions.drop_waiting())
+                tell(text);
     }
     // Those open now are answered before the shut-down starts: it ends
     // their loops, and the code waiting on them must read Cancel.

@@ -141,7 +141,8 @@ void TForm1::give_up()
 {
     // Inside the tick: the message follows once the tick has returned.
     BtnDisconnectClick();
-    ticks_.questions.ask([this] { show_link_message(message_text(0)); });
+    const QString text = message_text(0);
+    ticks_.questions.ask(text, [this, text] { show_link_message(text); });
 }
 
 void TForm1::update_menu()

@@ -209,7 +209,7 @@ void TForm1::firmware_notice()
 {
     // A confirmation box (question icon) with an OK button only, asked at the
     // end of the connect-time load inside the tick: shown once it returned.
-    ticks_.questions.ask([this] {
+    ticks_.questions.ask(Messages_[14], [this] {
         QMessageBox box(QMessageBox::Question, messageBoxCaption(), Messages_[14], QMessageBox::Ok, this);
         box.exec();
     });

@@ -190,7 +190,7 @@ void TForm1::parse_results_cmd(const QByteArray &s)
 void TForm1::ask_controller_error(const error_window_request &request)
 {
     results_.error_window_asked = true;
-    ticks_.questions.ask([this, request] {
+    ticks_.questions.ask(request.text, [this, request] {
         const ScopeGuard answered([this] { results_.error_window_asked = false; });
         form_error->form_type = request.form_type;
         form_error->show_clear = request.show_clear;

@@ -77,10 +77,10 @@ QString SequencerDialogWindows::pin_text() const
     return form_seq_pin->Edit1->text();
 }
 
-void SequencerDialogWindows::ask(std::function<void()> show)
+void SequencerDialogWindows::ask(const QString &said, std::function<void()> show)
 {
     ++open_;
-    questions_.ask([this, show = std::move(show)] {
+    questions_.ask(said, [this, show = std::move(show)] {
         const ScopeGuard answered([this] { --open_; });
         show();
     });
@@ -88,7 +88,7 @@ void SequencerDialogWindows::ask(std::function<void()> show)
 
 void SequencerDialogWindows::ask_step_error(bool retry_enabled)
 {
-    ask([this, retry_enabled] {
+    ask(QString(), [this, retry_enabled] {
         form_seq_error->bt_retry->setEnabled(retry_enabled);
         form_seq_error->exec();
         step_error_choice_ = form_seq_error->result;
@@ -97,7 +97,7 @@ void SequencerDialogWindows::ask_step_error(bool retry_enabled)
 
 void SequencerDialogWindows::ask_remove_part()
 {
-    ask([] { form_seq_confirm->exec(); });
+    ask(QString(), [] { form_seq_confirm->exec(); });
 }
 
 void SequencerDialogWindows::show_bit_message(const QString &label1, const QString &label2)
@@ -120,7 +120,7 @@ void SequencerDialogWindows::question_box(const QString &text)
         told_in_->tell(text);
         return;
     }
-    ask([this, text] {
+    ask(text, [this, text] {
         QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
         box.exec();
     });
@@ -132,7 +132,7 @@ void SequencerDialogWindows::plain_box(const QString &text)
         told_in_->tell(text);
         return;
     }
-    ask([this, text] {
+    ask(text, [this, text] {
         QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
         box.exec();
     });

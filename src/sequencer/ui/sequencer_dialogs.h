@@ -51,7 +51,7 @@ public:
 
 private:
     // A question open from its asking until the operator has answered it.
-    void ask(std::function<void()> show);
+    void ask(const QString &said, std::function<void()> show);
 
     QWidget *parent_;
     TickQuestions &questions_;
