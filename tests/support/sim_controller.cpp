@@ -391,6 +391,7 @@ QByteArray SimController::resultFrame(int program, int code, double torque, doub
 // One command per line, '#' starts a comment:
 //   wait <ms>                          pause
 //   status <code> [torque]             what the next "RR" answers report
+//   error <code>                       the controller error they report
 //   live <count> <peak torque> <ms> [graph|command]
 //                                      a rundown's live samples, spread over ms
 //   idle [graph|command]               one idle live sample
@@ -434,6 +435,9 @@ void SimController::runScript(const QString &script, bool loop)
                                          if (code != 0)
                                              status.total_torque = torque;
                                      }});
+        } else if (op == QLatin1String("error")) {
+            const int code = w.value(1).toInt();
+            steps_.append(ScriptStep{0, [this, code] { status.error = code; }});
         } else if (op == QLatin1String("idle")) {
             const Channel ch = channel(w.value(1), Channel::Graph);
             steps_.append(ScriptStep{0, [this, ch] { push(ch, idleSample(script_counter++ & 0xFFFF)); }});

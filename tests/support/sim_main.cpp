@@ -41,6 +41,12 @@ int main(int argc, char **argv)
     SimController sim;
     SimParams params(0, 0);
     setUpDemoController(sim, params);
+    // A controller drops its error on "EC" once the cause is gone.
+    sim.answer_hook = [&params, &sim](const QByteArray &command) {
+        if (command == "EC")
+            sim.status.error = 0;
+        return params.answer(command);
+    };
     if (!sim.listenTcp(quint16(p.value("port").toUInt()))) {
         std::fprintf(stderr, "spindora_sim: cannot listen on port %s\n", qPrintable(p.value("port")));
         return 1;
