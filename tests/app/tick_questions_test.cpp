@@ -6,6 +6,7 @@
 #include "app/ui/unit_error.h"
 #include "app/ui/unit_main.h"
 #include "app/ui/windows.h"
+#include "link/param_loader.h"
 #include "support/lan_settings.h"
 #include "support/sim_controller.h"
 #include "support/sim_params.h"
@@ -276,4 +277,41 @@ TEST(TickQuestions, ANoticeUnderTheErrorWindowWaitsForTheAnswer)
     EXPECT_TRUE(form_error->isVisible());
     EXPECT_FALSE(form_error->isModal());
     EXPECT_EQ(form_error->xlb_error->text().toStdString(), notice.toStdString());
+}
+
+// Every parameter load ends in the language file: while its box says the
+// file is missing, a further load (the link goes on beneath the box) opens
+// no second one on top.
+TEST(TickQuestions, AMissingLanguageFileIsToldOnceWhileItsBoxIsOpen)
+{
+    Program p("V2.14.05", "Nowhere");
+    const QString text = "Language file not found!";
+    struct BoxCount : QObject {
+        QString text;
+        int shown = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *box = qobject_cast<QMessageBox *>(o);
+            if (e->type() == QEvent::Show && box && box->text() == text && ++shown > 1) {
+                // A second box would hold this test: answered at once.
+                QMetaObject::invokeMethod(
+                    box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    } boxes;
+    boxes.text = text;
+    qApp->installEventFilter(&boxes);
+    ASSERT_TRUE(whenOpen(text, [&](QWidget *question) {
+        ParamState &params = p.f().params();
+        request_param_load(params, false);
+        EXPECT_TRUE(waitFor([&] { return params.loader.get_params_status == 255; }, 20000));
+        const qsizetype polls = p.polls();
+        EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 10; }, 10000));
+        EXPECT_EQ(QApplication::activeModalWidget(), question);
+        okOf(question)->click();
+    }));
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&boxes);
+    EXPECT_EQ(boxes.shown, 1);
 }

@@ -5,6 +5,7 @@
 #include "app/ui/menus.h"
 #include "app/ui/unit_about.h"
 #include "app/ui/unit_main.h"
+#include "common/scope_guard.h"
 #include "platform/debugger.h"
 #include "platform/host_ip.h"
 #include "platform/paths.h"
@@ -54,12 +55,15 @@ void TForm1::loadlanguage(const QString &language)
     QString failedLine;
     // A line may name a control of a step tab whose boxes are not made yet.
     const auto makeLater = [this](QWidget *window) { return window == this && pages_.build_step_boxes(); };
-    if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine, makeLater)) {
+    if (!applyLanguageFile(path, language_unit_type(), Messages_, gb_headers_, &failedLine, makeLater) &&
+        !language_box_asked_) {
         const QString text = underDebugger() ? QStringLiteral("Language file: ") + failedLine
                                              : QStringLiteral("Language file not found!");
         // The end of every parameter load asks inside the tick: shown once
         // the tick has returned.
+        language_box_asked_ = true;
         ticks_.questions.ask(text, [this, text] {
+            const ScopeGuard answered([this] { language_box_asked_ = false; });
             QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, this);
             box.exec();
         });

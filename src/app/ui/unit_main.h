@@ -468,6 +468,9 @@ private:
     Settings settings_;
     MessageTable Messages_;
     GbHeaders gb_headers_;
+    // The box saying the language file failed is asked or open: the loads
+    // that end meanwhile (the link runs on beneath it) ask no second one.
+    bool language_box_asked_ = false;
     LinkState link_;
     LinkTransport link_transport_{link_};
     Transmitter link_tx{link_};
