@@ -50,7 +50,10 @@ void parse_ack(LinkState &s)
         s.calib_param_save_request = false;
         s.calib_param_save_request_processed = false;
     }
-    s.error_clear_request = false;
+    if (s.error_clear_sent) {
+        s.error_clear_sent = false;
+        s.error_clear_request = false;
+    }
     if (s.set_io_request) {
         s.set_io_request = false;
         s.digital_in = s.digital_in_changed;

@@ -143,8 +143,10 @@ bool write_back_step(LinkState &link, ParamState &p)
 
 void one_shot_requests(LinkState &link, ParamState &p)
 {
-    if (link.transmit_queue_empty && link.error_clear_request)
+    if (link.transmit_queue_empty && link.error_clear_request) {
         add_cmd(link, "EC");
+        link.error_clear_sent = true;
+    }
     if (link.transmit_queue_empty && link.param_save_request) {
         add_cmd(link, "PW");
         add_cmd(link, "BW");

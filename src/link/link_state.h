@@ -81,7 +81,10 @@ struct LinkState {
     bool counter_clear_request = false, counter_clear_sent = false;
     bool param_save_request = false, param_save_request_processed = false;
     bool calib_param_save_request = false, calib_param_save_request_processed = false;
-    bool error_clear_request = false;
+    // The clear waits for the acknowledgment of its own "EC": the link runs
+    // on beneath the error window, and the operator's answer may come while
+    // another command's acknowledgment is on its way.
+    bool error_clear_request = false, error_clear_sent = false;
     bool set_io_request = false;
     int digital_in = 0, digital_in_changed = 0;
 

@@ -242,7 +242,7 @@ TEST(AnswerParser, AcknowledgmentClearsQueuedRequests)
     s.counter_clear_request = s.counter_clear_sent = true;
     s.param_save_request = true; // not yet processed: stays
     s.calib_param_save_request = s.calib_param_save_request_processed = true;
-    s.error_clear_request = true;
+    s.error_clear_request = s.error_clear_sent = true;
     s.set_io_request = true;
     s.digital_in_changed = 0x15;
     parse_stx_dataset(s, "\x02"
@@ -253,8 +253,20 @@ TEST(AnswerParser, AcknowledgmentClearsQueuedRequests)
     EXPECT_FALSE(s.calib_param_save_request);
     EXPECT_FALSE(s.calib_param_save_request_processed);
     EXPECT_FALSE(s.error_clear_request);
+    EXPECT_FALSE(s.error_clear_sent);
     EXPECT_FALSE(s.set_io_request);
     EXPECT_EQ(s.digital_in, 0x15);
+}
+
+// The operator answers the error window while another command's
+// acknowledgment is on its way: that one leaves the clear to be sent.
+TEST(AnswerParser, AcknowledgmentBeforeTheClearIsSentKeepsIt)
+{
+    LinkState s;
+    s.error_clear_request = true;
+    parse_stx_dataset(s, "\x02"
+                         "AIS\x03");
+    EXPECT_TRUE(s.error_clear_request);
 }
 
 TEST(AnswerParser, SerialCountersAndProgramCount)

@@ -208,6 +208,7 @@ void TForm1::BtnConnectClick()
         clear_result_label(label);
     results_.status_shown.valid = false;
     link_.counter_clear_sent = false;
+    link_.error_clear_sent = false;
     curves_.live.resetOnConnect(curves_.rec);
     params_.reset_tables();
     params_.refresh_running = false;
