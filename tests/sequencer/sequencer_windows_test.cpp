@@ -145,6 +145,15 @@ TEST_F(SeqWindows, StepErrorAndRemovePartAreModal)
     EXPECT_EQ(dialogs.step_error_choice(), 0);
     EXPECT_FALSE(form_seq_error->bt_retry->isEnabled());
 
+    // Closed without a button (the shut-down does that): nobody chose, so
+    // the earlier RETRY is not taken again.
+    pressWhenModal(form_seq_error->bt_retry);
+    dialogs.ask_step_error(true);
+    ASSERT_EQ(dialogs.step_error_choice(), 1);
+    QTimer::singleShot(0, [] { form_seq_error->done(QDialog::Rejected); });
+    dialogs.ask_step_error(true);
+    EXPECT_EQ(dialogs.step_error_choice(), 0);
+
     pressWhenModal(form_seq_confirm->bt_ok);
     dialogs.ask_remove_part();
     EXPECT_FALSE(form_seq_confirm->isVisible());

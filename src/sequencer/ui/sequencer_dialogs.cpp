@@ -90,8 +90,11 @@ void SequencerDialogWindows::ask_step_error(bool retry_enabled)
 {
     ask(QString(), [this, retry_enabled] {
         form_seq_error->bt_retry->setEnabled(retry_enabled);
-        form_seq_error->exec();
-        step_error_choice_ = form_seq_error->result;
+        // The dialog has no close box: only the shut-down closes it without
+        // a button, and then nobody chose. The run ends with the step's
+        // failure rather than acting on the button chosen the time before.
+        const bool chosen = form_seq_error->exec() == QDialog::Accepted;
+        step_error_choice_ = chosen ? form_seq_error->result : 0;
     });
 }
 
