@@ -81,6 +81,17 @@ void block(const QString &folder)
     put(folder, QByteArray());
 }
 
+// A line for a log that cannot be written, after the kept file was read:
+// it waits, and the kept file holds it.
+void expectNewLineKeptIn(const QString &kept, const daily_result_log::kept_read &read, const QString &logs)
+{
+    block(logs);
+    backlog log;
+    log.keep_in(kept, read);
+    EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
+    EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+}
+
 // The lines of a log, without their CR LF.
 QList<QByteArray> lines_of(const QString &path)
 {
@@ -140,11 +151,7 @@ TEST(KeptLogLines, EmptyFileLeftByAFullDiskHoldsNothing)
     EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(kept + ".unreadable"));
 
-    block(logs);
-    backlog log;
-    log.keep_in(kept, read);
-    EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
-    EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+    expectNewLineKeptIn(kept, read, logs);
 }
 
 // Whatever stands at the kept file's name that is not a kept file of ours
@@ -173,12 +180,7 @@ TEST(KeptLogLines, OddFileAtItsNameIsMovedAsideAtOnce)
         }
 
         // Lines that wait later are kept in a new file of that name.
-        const QString logs = dir.filePath("logs");
-        block(logs);
-        backlog log;
-        log.keep_in(kept, read);
-        EXPECT_FALSE(log.append(logs + "/log.txt", line("1")).written);
-        EXPECT_EQ(waiting_in(kept), QStringList{logs + "/log.txt|1"});
+        expectNewLineKeptIn(kept, read, dir.filePath("logs"));
     }
 }
 
