@@ -119,24 +119,22 @@ void SequencerDialogWindows::close_bit_message()
 
 void SequencerDialogWindows::question_box(const QString &text)
 {
-    if (told_in_) {
-        told_in_->tell(text);
-        return;
-    }
-    ask(text, [this, text] {
-        QMessageBox box(QMessageBox::Question, messageBoxCaption(), text, QMessageBox::Ok, parent_);
-        box.exec();
-    });
+    message_box(QMessageBox::Question, text);
 }
 
 void SequencerDialogWindows::plain_box(const QString &text)
+{
+    message_box(QMessageBox::NoIcon, text);
+}
+
+void SequencerDialogWindows::message_box(QMessageBox::Icon icon, const QString &text)
 {
     if (told_in_) {
         told_in_->tell(text);
         return;
     }
-    ask(text, [this, text] {
-        QMessageBox box(QMessageBox::NoIcon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
+    ask(text, [this, icon, text] {
+        QMessageBox box(icon, messageBoxCaption(), text, QMessageBox::Ok, parent_);
         box.exec();
     });
 }

@@ -5,6 +5,8 @@
 // once the tick has returned.
 #include "sequencer/sequencer_ports.h"
 
+#include <QMessageBox>
+
 #include <functional>
 
 class QWidget;
@@ -52,6 +54,8 @@ public:
 private:
     // A question open from its asking until the operator has answered it.
     void ask(const QString &said, std::function<void()> show);
+    // A box with OK only, or the text told where a scan asked for it.
+    void message_box(QMessageBox::Icon icon, const QString &text);
 
     QWidget *parent_;
     TickQuestions &questions_;
