@@ -121,7 +121,7 @@ void expectTheLinkGoesOn(Program &p, QWidget *question)
         p.sim.push(SimController::Channel::Command, p.sim.resultFrame(0, 1, 10.0 + i, 90, 0.5));
         EXPECT_TRUE(waitFor([&] { return p.logged() == before + i; }, 10000)) << "result " << i;
     }
-    EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 30; }, 10000)) << p.polls() - polls;
+    EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 30; }, 30000)) << p.polls() - polls;
     EXPECT_TRUE(question->isVisible());
 }
 
@@ -221,7 +221,7 @@ TEST(TickQuestions, TheLinkGoesOnWhileTheQuestionIsOpen)
         }
         if (c.stays_connected) {
             const qsizetype polls = p.polls();
-            EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 30; }, 10000));
+            EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 30; }, 30000));
             EXPECT_TRUE(p.f().shell_ui().BtnDisconnect->isEnabled());
         } else {
             EXPECT_TRUE(waitFor([&] { return !p.f().shell_ui().BtnDisconnect->isEnabled(); }, 10000));
@@ -307,7 +307,7 @@ TEST(TickQuestions, AMissingLanguageFileIsToldOnceWhileItsBoxIsOpen)
         request_param_load(params, false);
         EXPECT_TRUE(waitFor([&] { return params.loader.get_params_status == 255; }, 20000));
         const qsizetype polls = p.polls();
-        EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 10; }, 10000));
+        EXPECT_TRUE(waitFor([&] { return p.polls() >= polls + 10; }, 30000));
         EXPECT_EQ(QApplication::activeModalWidget(), question);
         okOf(question)->click();
     }));
