@@ -18,7 +18,8 @@ Sections and keys are matched without regard to case, as the program reads
 them. A key that is there gets the new value in its place; a missing key is
 added at the end of its section, a missing section at the end of the file.
 The file's bytes (Windows-1252), its order and its line ends stay as they
-were. It is written whole into a temporary file beside it and renamed over
+were: each line keeps its own end, CR LF or LF, and a new line takes the
+end of the line above it (CR LF in an empty file). It is written whole into a temporary file beside it and renamed over
 it, so the program never reads half a file.
 """
 import fcntl
@@ -28,6 +29,9 @@ import struct
 import sys
 import tempfile
 import time
+
+# The line end of a new line with no line above it: the program writes CR LF.
+DEFAULT_LINE_END = "\r\n"
 
 
 def demo_keys(tcp_port, graph_port, results_port, first_start):
@@ -58,10 +62,10 @@ def key_of(line):
 
 
 def set_key(lines, section, key, value):
-    """Sets section.key in lines, a list of lines without their ends."""
+    """Sets section.key in lines, a list of [text, line end] pairs."""
     start, end = None, len(lines)
-    for i, line in enumerate(lines):
-        name = section_of(line)
+    for i, (text, _) in enumerate(lines):
+        name = section_of(text)
         if name is None:
             continue
         if start is not None:
@@ -70,17 +74,38 @@ def set_key(lines, section, key, value):
         if name.lower() == section.lower():
             start = i + 1
     if start is None:
-        lines += [f"[{section}]", f"{key}={value}"]
+        insert_line(lines, len(lines), f"[{section}]")
+        insert_line(lines, len(lines), f"{key}={value}")
         return
     last = start  # behind the section's last line that is not blank
     for i in range(start, end):
-        name = key_of(lines[i])
+        text = lines[i][0]
+        name = key_of(text)
         if name is not None and name.lower() == key.lower():
-            lines[i] = lines[i][: lines[i].find("=") + 1] + value
+            lines[i][0] = text[: text.find("=") + 1] + value
             return
-        if lines[i].strip(" \t"):
+        if text.strip(" \t"):
             last = i + 1
-    lines.insert(last, f"{key}={value}")
+    insert_line(lines, last, f"{key}={value}")
+
+
+def insert_line(lines, at, text):
+    """Inserts a new line before lines[at] with the line end of the line
+    above it; a last line without a line end gets one first."""
+    above = lines[at - 1] if at > 0 else None
+    if above is not None and not above[1]:
+        above[1] = DEFAULT_LINE_END
+    lines.insert(at, [text, above[1] if above is not None else DEFAULT_LINE_END])
+
+
+def split_lines(text):
+    """[text, line end] pairs, each line with its own end, CR LF or LF; a
+    last line that has none keeps none."""
+    pieces = text.split("\n")
+    lines = [[p[:-1], "\r\n"] if p.endswith("\r") else [p, "\n"] for p in pieces[:-1]]
+    if pieces[-1]:
+        lines.append([pieces[-1], ""])
+    return lines
 
 
 def running(path):
@@ -134,12 +159,7 @@ def main(argv):
     except FileNotFoundError:
         text = None
     assignments = demo_keys(*argv[2:], first_start=text is None)
-    text = text or ""
-    newline = "\n" if text and "\r\n" not in text else "\r\n"
-    lines = text.split("\n")
-    if lines[-1] == "":
-        lines.pop()
-    lines = [line[:-1] if line.endswith("\r") else line for line in lines]
+    lines = split_lines(text or "")
     for section, key, value in assignments:
         set_key(lines, section, key, value)
 
@@ -147,7 +167,7 @@ def main(argv):
     fd, tmp = tempfile.mkstemp(prefix=".settings.", dir=folder)
     try:
         with os.fdopen(fd, "wb") as f:
-            f.write("".join(line + newline for line in lines).encode("latin-1"))
+            f.write("".join(text + end for text, end in lines).encode("latin-1"))
             f.flush()
             os.fsync(f.fileno())
         mode = os.stat(path).st_mode & 0o7777 if os.path.exists(path) else 0o644

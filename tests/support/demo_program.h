@@ -8,13 +8,15 @@
 #include <QString>
 
 // The rundowns of the demo, looping: an OK one and a not OK one, a few
-// seconds apart. Each tells one story (see the script command "rundown").
+// seconds apart, each after a status poll. Each tells one story (see the
+// script command "rundown") and keeps or breaks the limits of program 1.
 extern const char *const DEMO_SCRIPT;
 
 // Makes sim the controller that spindora_sim plays: firmware recent enough
 // that the program asks for no update, every parameter of the parameter
-// pages (answered from params, which must live as long as sim), and a
-// calibration that names the sensor of its serial answer.
+// pages (answered from params, which must live as long as sim), program 1
+// with one step whose torque limits the result frames give as targets, and
+// a calibration that names the sensor of its serial answer.
 void setUpDemoController(SimController &sim, SimParams &params);
 
 // The demo's controller, listening on a free TCP port; rundowns() starts the

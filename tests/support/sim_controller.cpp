@@ -220,8 +220,11 @@ QByteArray SimController::answerFor(const QByteArray &cmd)
     }
     if (cmd == "ZC11111")
         std::fill(std::begin(counters), std::end(counters), 0);
-    if (kind == "RR")
+    if (kind == "RR") {
+        if (std::exchange(awaiting_poll, false)) // after this answer has gone out
+            QTimer::singleShot(0, this, &SimController::scriptStep);
         return statusAnswer().mid(1, statusAnswer().size() - 4);
+    }
     return "A" + kind;
 }
 
@@ -378,8 +381,10 @@ QByteArray SimController::resultFrame(int program, int code, double torque, doub
         put(f, 65 + 28 * k, num(k == 0 ? angle : 0, 11, 1));
         put(f, 76 + 28 * k, num(k == 0 ? time : 0, 7, 3));
     }
-    put(f, 279, num(torque * 0.9, 10));
-    put(f, 289, num(torque * 1.1, 10));
+    const auto [min_target, max_target] =
+        target_torques ? target_torques(torque) : std::pair{torque * 0.9, torque * 1.1};
+    put(f, 279, num(min_target, 10));
+    put(f, 289, num(max_target, 10));
     put(f, 299, "I");
     put(f, 300, num(0, 10));
     f.append(frames::SI);
@@ -390,6 +395,9 @@ QByteArray SimController::resultFrame(int program, int code, double torque, doub
 //
 // One command per line, '#' starts a comment:
 //   wait <ms>                          pause
+//   poll                               wait for the next status poll "RR": a
+//                                      program polls only when connected and
+//                                      not loading parameters
 //   status <code> [torque]             what the next "RR" answers report
 //   error <code>                       the controller error they report
 //   live <count> <peak torque> <ms> [graph|command]
@@ -426,6 +434,8 @@ void SimController::runScript(const QString &script, bool loop)
         const QString op = w[0];
         if (op == QLatin1String("wait")) {
             steps_.append(ScriptStep{w.value(1).toInt(), {}});
+        } else if (op == QLatin1String("poll")) {
+            steps_.append(ScriptStep{0, {}, true});
         } else if (op == QLatin1String("status")) {
             const int code = w.value(1).toInt();
             const double torque = w.value(2).toDouble();
@@ -471,6 +481,7 @@ void SimController::runScript(const QString &script, bool loop)
     script_pos = 0;
     script_loop = loop;
     script_running = true;
+    awaiting_poll = false;
     QTimer::singleShot(0, this, &SimController::scriptStep);
 }
 
@@ -527,6 +538,7 @@ void SimController::addRundownSteps(int code, double torque, double angle, doubl
 void SimController::stopScript()
 {
     script_running = false;
+    awaiting_poll = false;
 }
 
 void SimController::scriptStep()
@@ -543,6 +555,10 @@ void SimController::scriptStep()
         const ScriptStep &step = steps_[script_pos++];
         if (step.action)
             step.action();
+        if (step.until_poll) {
+            awaiting_poll = true;
+            return;
+        }
         if (step.wait_ms > 0) {
             QTimer::singleShot(step.wait_ms, this, &SimController::scriptStep);
             return;

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class SimController : public QObject {
     Q_OBJECT
@@ -91,6 +92,9 @@ public:
     // first and may return an answer text.
     QMap<QByteArray, QByteArray> answers;
     std::function<std::optional<QByteArray>(const QByteArray &command)> answer_hook;
+    // The minimum and maximum target torque that a result frame carries for
+    // a result of this torque; without it, 90 % and 110 % of the torque.
+    std::function<std::pair<double, double>(double torque)> target_torques;
 
     // The answer text the controller gives to a command text, without any
     // transport: for tests that drive the link tick by tick.
@@ -157,10 +161,12 @@ private:
     struct ScriptStep {
         int wait_ms;
         std::function<void()> action;
+        bool until_poll = false; // then waits for the next "RR"
     };
     QList<ScriptStep> steps_;
     int script_pos = 0;
     bool script_loop = false;
     int script_counter = 0;
     bool script_running = false;
+    bool awaiting_poll = false; // the script goes on at the next status poll
 };

@@ -10,7 +10,8 @@
 //            finds it as the first sensor: SN000001)
 // --script   pushes status changes, live samples and result frames from FILE
 //            (commands in sim_controller.cpp), looping; --demo uses a built-in
-//            rundown every few seconds
+//            rundown every few seconds, each once the program polls the
+//            status (so never while it loads the parameters)
 #include "support/demo_program.h"
 
 #include <QCommandLineParser>

@@ -113,6 +113,44 @@ TEST(DemoSettings, FirstStartSwitchesTheSavesOnLaterStartsKeepTheUsersOwn)
     EXPECT_EQ(bytes_of(ini).count("40011"), 1);
 }
 
+// A file edited by hand may mix line ends: each line keeps its own, and a
+// new line takes the end of the line above it.
+TEST(DemoSettings, EachLineKeepsItsOwnLineEnd)
+{
+    struct Case {
+        const char *name;
+        QByteArray before, after;
+    };
+    const Case cases[] = {
+        {"mixed, the last line without an end",
+         "[connection]\r\nport=1\nip1=192\r\n[options]\r\nbatch=St\xfc"
+         "ck\n[window]\nleft=0",
+         "[connection]\r\nport=40021\nip1=127\r\nconnect_type=1\r\nip2=0\r\nip3=0\r\nip4=1\r\n"
+         "lan_graph=1\r\nlan_graph_port=40022\r\nlan_results=1\r\nlan_results_port=40023\r\n"
+         "[options]\r\nbatch=St\xfc"
+         "ck\nauto_connect=1\n[window]\nleft=0"},
+        {"LF only, a new section at the end",
+         "[connection]\nport=1\nconnect_type=0\nip1=127\nip2=0\nip3=0\nip4=1\n",
+         "[connection]\nport=40021\nconnect_type=1\nip1=127\nip2=0\nip3=0\nip4=1\nlan_graph=1\n"
+         "lan_graph_port=40022\nlan_results=1\nlan_results_port=40023\n[options]\nauto_connect=1\n"},
+        {"a last line without an end before a new section", "[window]\r\nleft=0",
+         "[window]\r\nleft=0\r\n[connection]\r\nconnect_type=1\r\nip1=127\r\nip2=0\r\nip3=0\r\n"
+         "ip4=1\r\nport=40021\r\nlan_graph=1\r\nlan_graph_port=40022\r\nlan_results=1\r\n"
+         "lan_results_port=40023\r\n[options]\r\nauto_connect=1\r\n"},
+    };
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("spindora_QXdemo.ini"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.before);
+        file.close();
+        ASSERT_EQ(demo_settings({ini, "40021", "40022", "40023"}), 0);
+        EXPECT_EQ(bytes_of(ini), c.after);
+    }
+}
+
 TEST(DemoSettings, ARunningDemoIsSeenThroughItsInstanceLock)
 {
     QString demo_ini;
