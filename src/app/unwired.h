@@ -70,6 +70,7 @@ public:
     void parse_result_dataset(const QByteArray &) override {}
     void converter_failed(const QString &) override {}
     void converter_recovered() override {}
+    void converter_short(const QString &, const log_damage &) override {}
     void graph_sample(const QByteArray &) override {}
     void show_live_sample_error() override {}
     void exchange_drop_files() override {}

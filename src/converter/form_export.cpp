@@ -4,8 +4,8 @@
 
 namespace logconv {
 
-const QString kResultLine =
-    QStringLiteral("a result line has 39 fields, each closed by ';', with a readable date, time and numbers");
+const QString kResultLine = QStringLiteral(
+    "a result line has fields closed by ';', the first of them empty or starting with a date YYYY-MM-DD");
 
 namespace {
 
@@ -41,15 +41,15 @@ bool Tform_export::CreateList(const QString &fileName)
     }
     if (list->rowCount() > 0)
         return true;
-    if (list->leftOut() == 0)
+    const qint64 lines = list->damage().left_out.count;
+    if (lines == 0)
         errorString = QStringLiteral("The file \"%1\" holds no line.").arg(fileName);
     else
         errorString =
             QStringLiteral("The file \"%1\" is not a daily result log: %2 (%3).")
                 .arg(fileName,
-                     list->leftOut() == 1
-                         ? QStringLiteral("its one line is no result line")
-                         : QStringLiteral("none of its %1 lines is a result line").arg(list->leftOut()),
+                     lines == 1 ? QStringLiteral("its one line is no result line")
+                                : QStringLiteral("none of its %1 lines is a result line").arg(lines),
                      kResultLine);
     return false;
 }
@@ -81,18 +81,8 @@ Conversion convert(Tform_export &form_export, const QString &input_filename, con
         c.error = form_export.errorString;
         return c;
     }
-    c.leftOut = form_export.list->leftOut();
-    c.firstLeftOut = form_export.list->firstLeftOut();
+    c.damage = form_export.list->damage();
     return c;
-}
-
-QString leftOutText(const Conversion &c)
-{
-    if (c.leftOut == 0)
-        return {};
-    return (c.leftOut == 1 ? QStringLiteral("1 line left out")
-                           : QStringLiteral("%1 lines left out").arg(c.leftOut)) +
-           QStringLiteral(", first at line %1").arg(c.firstLeftOut);
 }
 
 } // namespace logconv

@@ -15,7 +15,7 @@ class Tform_export {
 public:
     // Opens the log as a new row list and creates a new report1; the rows
     // are read from the file while the workbook is written.
-    // False when the file cannot be read or holds no result line.
+    // False when the file cannot be read or no line of it gives a row.
     bool CreateList(const QString &fileName);
     // Registers the list as "ExportValues" and allows overwriting.
     bool PrepareValues();
@@ -28,9 +28,8 @@ public:
 // What a conversion came to.
 struct Conversion {
     bool converted = false;
-    QString error;   // why no workbook was written
-    int leftOut = 0; // lines of the log that are no result lines
-    int firstLeftOut = 0;
+    QString error;     // why no workbook was written
+    log_damage damage; // lines left out and rows with unreadable values
 };
 
 // What a result line is, for the texts that tell of lines left out.
@@ -40,8 +39,5 @@ extern const QString kResultLine;
 // or the template, then CreateList, PrepareValues, Run.
 Conversion convert(Tform_export &form_export, const QString &input_filename, const QString &output_filename,
                    const QString &templateFile);
-
-// "1 line left out, first at line 4"; empty when none was.
-QString leftOutText(const Conversion &c);
 
 } // namespace logconv

@@ -127,52 +127,89 @@ bool readDateTime(Field f, QDate &date, QTime &time)
 
 constexpr int kLogFields = 39;
 static_assert(kLogFields + 2 == kValueCount, "the date-time field fills two slots, the count one");
+using Fields = std::array<Field, kLogFields>;
 
-// Cuts text at each ';' into fields[n] on: true when they fill the rest of
-// the fields exactly and nothing but blanks follows the last.
-bool splitAtSemicolons(Field text, std::array<Field, kLogFields> &fields, size_t n)
+// Cuts text at each ';' into fields[n] on, keeping the first kLogFields
+// fields of the line; text after the last ';' is no field. Returns how many
+// fields the line has in all.
+size_t splitAtSemicolons(Field text, Fields &fields, size_t n)
 {
     size_t start = 0;
     for (size_t semi = text.find(';'); semi != Field::npos; start = semi + 1, semi = text.find(';', start)) {
-        if (n == fields.size())
-            return false;
-        fields[n++] = text.substr(start, semi - start);
+        if (n < fields.size())
+            fields[n] = text.substr(start, semi - start);
+        ++n;
     }
-    return n == fields.size() && trimmed(text.substr(start)).empty();
+    return n;
 }
 
-// Part number, part name, batch and comment (fields 3 to 6) are cut and
-// filled out to 40 characters, and nothing in a field is quoted: a writer
-// that let a typed ';' through split such a field in two. At their fixed
-// widths the four are whole again, and the rest must then split as usual.
+// The serial (field 2) is the 12 characters of the result frame; part
+// number, part name, batch and comment (fields 3 to 6) are cut and filled
+// out to 40 characters. Nothing in a field is quoted, so a ';' that an
+// earlier writer let into one of them split it in two; at their fixed widths
+// they are whole again, and the rest then splits as usual. Returns how many
+// fields the line has so, 0 when the widths do not fit.
+constexpr size_t kSerialWidth = 12;
 constexpr size_t kFirstText = 2;
 constexpr size_t kTexts = 4;
 constexpr size_t kTextWidth = 40;
 
-bool splitByTextWidths(Field line, std::array<Field, kLogFields> &fields)
+size_t splitByWidths(Field line, Fields &fields, bool serialByWidth)
 {
     size_t start = 0;
-    for (size_t n = 0; n < kFirstText; ++n) {
+    const auto fixed = [&](size_t n, size_t width) {
+        if (line.size() <= start + width || line[start + width] != ';')
+            return false;
+        fields[n] = line.substr(start, width);
+        start += width + 1;
+        return true;
+    };
+    const auto toSemicolon = [&](size_t n) {
         const size_t semi = line.find(';', start);
         if (semi == Field::npos)
             return false;
         fields[n] = line.substr(start, semi - start);
         start = semi + 1;
-    }
-    for (size_t n = kFirstText; n < kFirstText + kTexts; ++n) {
-        if (line.size() <= start + kTextWidth || line[start + kTextWidth] != ';')
-            return false;
-        fields[n] = line.substr(start, kTextWidth);
-        start += kTextWidth + 1;
-    }
+        return true;
+    };
+    if (!toSemicolon(0) || !(serialByWidth ? fixed(1, kSerialWidth) : toSemicolon(1)))
+        return 0;
+    for (size_t n = kFirstText; n < kFirstText + kTexts; ++n)
+        if (!fixed(n, kTextWidth))
+            return 0;
     return splitAtSemicolons(line.substr(start), fields, kFirstText + kTexts);
 }
 
-// The fields of a result line: 39, each closed by ';', and nothing but
-// blanks after the last.
-bool splitFields(Field line, std::array<Field, kLogFields> &fields)
+// The fields of a line and how many it has. A line of 39 fields is taken as
+// it splits; any other count may be a ';' typed into a text of fixed width,
+// which the widths mend when they fit. Otherwise the first 39 are read and
+// the rest ignored, and a shorter line has only the fields it has.
+size_t splitFields(Field line, Fields &fields)
 {
-    return splitAtSemicolons(line, fields, 0) || splitByTextWidths(line, fields);
+    const size_t plain = splitAtSemicolons(line, fields, 0);
+    if (plain == size_t(kLogFields) || plain == 0)
+        return plain;
+    Fields byWidth;
+    for (bool serialByWidth : {true, false}) {
+        const size_t n = splitByWidths(line, byWidth, serialByWidth);
+        if (n > 0) {
+            fields = byWidth;
+            return n;
+        }
+    }
+    return plain;
+}
+
+// Whether a first field may start a result line: empty (its date and time
+// then stay empty), or starting with a date "YYYY-MM-DD" that exists.
+bool startsResultLine(Field f)
+{
+    if (trimmed(f).empty())
+        return true;
+    int y, m, d;
+    if (!readNumber(f, 4, 4, '-', y) || !readNumber(f, 1, 2, '-', m) || !readNumber(f, 1, 2, 0, d))
+        return false;
+    return (f.empty() || !isDigit(f.front())) && QDate(y, m, d).isValid();
 }
 
 // Whether a field reads as its slot's kind, and its cell when asked for.
@@ -204,27 +241,47 @@ bool readField(int slot, Field f, QVariant *cell)
     }
 }
 
-// Whether the line is a result line; its values go to row when one is
-// given (a line that is none may leave row half filled).
-bool readLogLine(Field line, int number, TMyValues *row)
+enum class LineKind {
+    NoResult,   // no row: no ';', or a first field that is no date
+    Row,        // every field read
+    DamagedRow, // a row with cells left empty: fields that did not read or that the line lacks
+};
+
+// What the line is; its values go to row when one is given. Only this line
+// fills the row: a cell it does not fill stays empty.
+LineKind readLogLine(Field line, int number, TMyValues *row)
 {
-    std::array<Field, kLogFields> fields;
+    // A crash can leave NULs where a line was to be written; the line
+    // written after them is whole.
+    while (!line.empty() && line.front() == '\0')
+        line.remove_prefix(1);
+    Fields fields;
+    const size_t count = splitFields(line, fields);
+    if (count == 0 || !startsResultLine(fields[0]))
+        return LineKind::NoResult;
+    const size_t have = std::min(count, fields.size());
+    bool damaged = have < fields.size();
+    if (row) {
+        *row = TMyValues();
+        row->values[0] = number;
+    }
     QDate date;
     QTime time;
-    if (!splitFields(line, fields) || !readDateTime(fields[0], date, time))
-        return false;
-    if (row) {
-        row->values[0] = number;
-        row->values[1] = date;
-        row->values[2] = time;
+    if (readDateTime(fields[0], date, time)) {
+        if (row) {
+            row->values[1] = date;
+            row->values[2] = time;
+        }
+    } else {
+        damaged = true;
     }
     // The date-time field fills slots 1 and 2; field n from 2 on fills slot n + 1.
-    for (size_t i = 1; i < fields.size(); ++i) {
+    for (size_t i = 1; i < have; ++i) {
         const int slot = int(i) + 2;
         if (!readField(slot, fields[i], row ? &row->values[size_t(slot)] : nullptr))
-            return false;
+            damaged = true;
     }
-    return true;
+    return damaged ? LineKind::DamagedRow : LineKind::Row;
 }
 
 bool isBlank(Field line)
@@ -241,8 +298,7 @@ bool LogRows::open(const QString &fileName)
     fileName_ = fileName;
     size_ = 0;
     count_ = 0;
-    left_out_ = 0;
-    first_left_out_ = 0;
+    damage_ = {};
     cursor_.file.close();
     cursor_.error.clear();
     cursor_.file.setFileName(fileName);
@@ -255,10 +311,16 @@ bool LogRows::open(const QString &fileName)
     while (nextLine(line)) {
         if (isBlank(line))
             continue;
-        if (readLogLine(line, cursor_.line, nullptr)) {
+        switch (readLogLine(line, cursor_.line, nullptr)) {
+        case LineKind::NoResult:
+            damage_.left_out.add(cursor_.line);
+            break;
+        case LineKind::DamagedRow:
+            damage_.unreadable.add(cursor_.line);
+            [[fallthrough]];
+        case LineKind::Row:
             ++count_;
-        } else if (left_out_++ == 0) {
-            first_left_out_ = cursor_.line;
+            break;
         }
     }
     return cursor_.error.isEmpty() && rewind();
@@ -326,7 +388,7 @@ bool LogRows::nextRow() const
     Cursor &c = cursor_;
     Line line;
     while (nextLine(line)) {
-        if (!isBlank(line) && readLogLine(line, c.line, &c.values)) {
+        if (!isBlank(line) && readLogLine(line, c.line, &c.values) != LineKind::NoResult) {
             ++c.row;
             return true;
         }

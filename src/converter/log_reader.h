@@ -1,6 +1,7 @@
 #pragma once
 // Reading the daily result log into report rows: one row per result line,
 // the fields of a line filling the slots of TMyValues in order.
+#include "common/log_damage.h"
 #include "converter/my_values.h"
 
 #include <QFile>
@@ -12,13 +13,20 @@
 namespace logconv {
 
 // The result lines of a log (Windows-1252, CR LF or LF line ends) as the
-// report table "ExportValues". A result line is what the main program
-// writes: 39 fields, each closed by ';', whose date, time and numbers read
-// (a ';' inside one of the four texts of 40 characters is taken as text).
-// Any other line (cut short, joined to another, not from a log at all) is
-// left out and counted, so that a workbook never holds made-up rows and the
-// user hears where the log is damaged; blank lines hold nothing and are
-// passed over.
+// report table "ExportValues", one row per line, in the way the main
+// program writes them: fields each closed by ';', the first a date and time,
+// the rest in the order of the slots. Each row holds only what its own line
+// says:
+// - a field that cannot be read leaves its cell empty (a date and time
+//   that cannot be read, both), and a line cut short leaves the cells it
+//   does not reach empty; such rows are counted as unreadable;
+// - fields past the 39th are ignored;
+// - a ';' typed into the serial or one of the four texts of fixed width is
+//   taken as text when the widths fit.
+// A line with no ';' or whose first field is neither empty nor starts with
+// a date "YYYY-MM-DD" is no result line: it gives no row and is counted as
+// left out. Blank lines hold nothing and are passed over; they still count
+// in the line numbers.
 //
 // A day's log is long, so it is never held whole: open() goes through the
 // lines once to count them, and the rows are read from the file as the
@@ -35,10 +43,9 @@ public:
     QVariant value(int row, int column) const override;
     QString errorString() const override { return cursor_.error; }
 
-    // Lines left out as no result lines: how many, and the number (from 1)
-    // of the first (0 when none).
-    int leftOut() const { return left_out_; }
-    int firstLeftOut() const { return first_left_out_; }
+    // Lines left out and rows with unreadable values, each with the number
+    // (from 1) of its first line.
+    const log_damage &damage() const { return damage_; }
 
 private:
     using Line = std::string_view;
@@ -64,8 +71,7 @@ private:
     QString fileName_;
     qint64 size_ = 0;
     int count_ = 0;
-    int left_out_ = 0;
-    int first_left_out_ = 0;
+    log_damage damage_;
     mutable Cursor cursor_;
 };
 

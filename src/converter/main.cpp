@@ -47,11 +47,10 @@ int main(int argc, char **argv)
         printLine(stderr, done.error);
         return 1;
     }
-    // The workbook holds the rest; whoever runs us hears where the log is
-    // damaged, and the main program, which reads only a failure's line,
-    // is not held up by it.
-    if (done.leftOut > 0)
-        printLine(stderr, QStringLiteral("\"%1\": %2 (%3).")
-                              .arg(args[0], logconv::leftOutText(done), logconv::kResultLine));
+    // The workbook holds what the log holds; whoever runs us hears where
+    // the log is damaged: a user at a console, and the main program, which
+    // tells its user that the workbook is short.
+    for (const QString &line : damage_lines(args[0], done.damage))
+        printLine(stderr, line);
     return 0;
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-// The converter writes one line on failure; more than this is not its line.
+// The converter writes one line on failure, and a line for each kind of
+// damage it found; more than this is not its lines.
 constexpr qint64 max_cause_bytes = 4096;
 
 QString failure_cause(QProcess &p, int exit_code, QProcess::ExitStatus status)
@@ -41,22 +42,28 @@ bool ConverterRuns::start(const QString &program_folder, const QStringList &args
     // Its caption line is for a console; only the error output is read.
     p->setStandardOutputFile(QProcess::nullDevice());
     p->setReadChannel(QProcess::StandardError);
-    connect(p, &QProcess::finished, this, [this, p](int exit_code, QProcess::ExitStatus status) {
+    const QString log = args.value(0);
+    connect(p, &QProcess::finished, this, [this, p, log](int exit_code, QProcess::ExitStatus status) {
         const bool converted = status == QProcess::NormalExit && exit_code == 0;
-        ended(p, converted, converted ? QString() : failure_cause(*p, exit_code, status));
+        if (!converted) {
+            ended(p, false, failure_cause(*p, exit_code, status), log, {});
+            return;
+        }
+        ended(p, true, {}, log, read_damage_lines(QString::fromLocal8Bit(p->read(max_cause_bytes))));
     });
-    connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError error) {
+    connect(p, &QProcess::errorOccurred, this, [this, p, log](QProcess::ProcessError error) {
         // A crash or a lost pipe still ends in finished(); only a program
         // that never ran ends here.
         if (error == QProcess::FailedToStart)
-            ended(p, false, p->program() + QStringLiteral(": ") + p->errorString());
+            ended(p, false, p->program() + QStringLiteral(": ") + p->errorString(), log, {});
     });
     ++running_;
     p->start();
     return true;
 }
 
-void ConverterRuns::ended(QProcess *process, bool converted, const QString &cause)
+void ConverterRuns::ended(QProcess *process, bool converted, const QString &cause, const QString &log,
+                          const log_damage &damage)
 {
     --running_;
     process->disconnect(this);
@@ -67,6 +74,8 @@ void ConverterRuns::ended(QProcess *process, bool converted, const QString &caus
         reports->converter_failed(tell);
     else if (converted && failure_told)
         reports->converter_recovered();
+    if (converted && short_to_tell(log, damage, QDate::currentDate()))
+        reports->converter_short(log, damage);
 }
 
 QString ConverterRuns::cause_to_tell(bool converted, const QString &cause)
@@ -79,4 +88,17 @@ QString ConverterRuns::cause_to_tell(bool converted, const QString &cause)
         return {};
     told_ = cause;
     return cause;
+}
+
+bool ConverterRuns::short_to_tell(const QString &log, const log_damage &damage, QDate day)
+{
+    if (!damage.any())
+        return false;
+    // A log is converted after every result: what is wrong with it stays
+    // wrong, and is heard of once that day.
+    const QString key = log + u'\n' + day.toString(Qt::ISODate);
+    if (short_told_.contains(key))
+        return false;
+    short_told_.insert(key);
+    return true;
 }

@@ -5,11 +5,16 @@
 // the daily result log. The converter says why on its error output; the
 // window is told once per cause, and again only after a conversion went
 // through in between; that conversion is told too, so that the window's
-// notice does not outlast the fault. Nobody waits for a run: its end
-// arrives as an event.
+// notice does not outlast the fault. A conversion that went through but
+// left lines of the log out, or cells empty that it could not read, makes a
+// workbook that looks whole and is not: the converter says so on its error
+// output too, and that is told once per log and day, not after every
+// result. Nobody waits for a run: its end arrives as an event.
 #include "app/unwired.h"
 
+#include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,9 +47,15 @@ public:
     // last one that did.
     QString cause_to_tell(bool converted, const QString &cause);
 
+    // Whether the damage the converter found in log is to be told on day:
+    // once per log and day.
+    bool short_to_tell(const QString &log, const log_damage &damage, QDate day);
+
 private:
-    void ended(QProcess *process, bool converted, const QString &cause);
+    void ended(QProcess *process, bool converted, const QString &cause, const QString &log,
+               const log_damage &damage);
 
     int running_ = 0;
     QString told_;
+    QSet<QString> short_told_; // log and day, for each told
 };

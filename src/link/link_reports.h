@@ -2,6 +2,8 @@
 // What the link core reports, one interface per receiver. The splitter and
 // the answer parser hand each frame to its receiver; the transmitter runs
 // the side duties. The wiring (src/app/ui/form1_wiring.cpp) connects them.
+#include "common/log_damage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -52,15 +54,19 @@ public:
     virtual void parse_result_dataset(const QByteArray &frame) = 0;
 };
 
-// The end of a log converter run that failed, and of the first that went
-// through after a failure was told (src/link/converter_runs.cpp tells them,
-// src/link/ui/form1_daily_log.cpp shows them).
+// The end of a log converter run that failed, of the first that went
+// through after a failure was told, and of one that went through but left
+// lines of the log out or cells of the workbook empty
+// (src/link/converter_runs.cpp tells them, src/link/ui/form1_daily_log.cpp
+// shows them).
 class ConverterReports {
 public:
     virtual ~ConverterReports() = default;
     // cause: the converter's own error line, or why it could not run.
     virtual void converter_failed(const QString &cause) = 0;
     virtual void converter_recovered() = 0;
+    // log: the daily result log converted; damage: what the converter said of it.
+    virtual void converter_short(const QString &log, const log_damage &damage) = 0;
 };
 
 // Live samples and the curves' duties of the transmitter

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using logconv::LogRows;
 
@@ -74,7 +76,7 @@ TEST_F(LogReader, ResultLinesFillTheSlotsWithTypedValues)
     };
     const LogRows &rows = read(lines.join("\r\n") + "\r\n");
     ASSERT_EQ(rows.rowCount(), 5);
-    EXPECT_EQ(rows.leftOut(), 0);
+    EXPECT_EQ(rows.damage(), log_damage());
 
     struct Case {
         int row, slot;
@@ -127,46 +129,106 @@ TEST_F(LogReader, ResultLinesFillTheSlotsWithTypedValues)
                                                        << at(rows, c.row, c.slot).toString().toStdString();
 }
 
-// A line that is not what the main program writes is left out and counted,
-// whatever is wrong with it; the lines around it are kept.
-TEST_F(LogReader, LinesThatAreNoResultLinesAreLeftOut)
+// Odd lines, each between result lines: a line gives a row of its own
+// fields, cells it cannot read or does not reach stay empty and are
+// counted; a line with no ';' or whose first field is no date gives no row
+// and is counted as left out; blank lines give nothing.
+TEST_F(LogReader, OddLinesGiveRowsOfTheirOwnFieldsOrAreLeftOut)
 {
-    const QByteArray full = log_line().text();
+    const QByteArray full = log_line(3).text();
+    const QVariant none;
     struct Case {
         const char *what;
         QByteArray line;
+        int rows; // 4 when the odd line gives a row, 3 when not (blank or left out)
+        qint64 leftOut, unreadable;
+        std::vector<std::pair<int, QVariant>> cells; // slot and value of the odd line's row
     } cases[] = {
-        {"cut in a field", full.left(300)},
-        {"cut after a ';'", full.left(full.indexOf(';', 300) + 1)},
-        {"last ';' missing", full.chopped(1)},
-        {"a 40th field", full + "41;"},
-        {"text after the last ';'", full + "x"},
-        {"two lines joined", full + full},
-        {"no separator at all", "this is not a log"},
-        {"date without a blank", log_line().field(1, "2024-05-17").text()},
-        {"no such date", log_line().field(1, "2024-02-30  09:30:12").text()},
-        {"no such time", log_line().field(1, "2024-05-17  25:00:00").text()},
-        {"date in another form", log_line().field(1, "17.05.2024  09:30:12").text()},
-        {"result no number", log_line().field(8, "    x").text()},
-        {"step empty", log_line().field(9, "").text()},
-        {"step past int", log_line().field(9, "2147483648").text()},
-        {"decimal comma", log_line().torque("12,5").text()},
-        {"letters in a real", log_line().field(39, "2.5 Nm").text()},
+        {"45 fields", full + "40;41;42;43;44;45;", 4, 0, 0, {{2, QTime(9, 30, 3)}, {40, 2.5}}},
+        {"text after the last ';'", full + "x", 4, 0, 0, {{40, 2.5}}},
+        {"a date without a time",
+         log_line(3).field(1, "2024-05-17").text(),
+         4,
+         0,
+         1,
+         {{0, 3}, {1, none}, {2, none}, {3, QStringLiteral("SN0000000042")}, {9, 1}, {40, 2.5}}},
+        {"'.' as time separator",
+         log_line(3).field(1, "2024-05-17  09.30.03").text(),
+         4,
+         0,
+         1,
+         {{1, none}, {2, none}, {3, QStringLiteral("SN0000000042")}, {13, 90.0}}},
+        {"no such time",
+         log_line(3).field(1, "2024-05-17  25:00:00").text(),
+         4,
+         0,
+         1,
+         {{1, none}, {2, none}}},
+        {"an empty date-time", log_line(3).field(1, "").text(), 4, 0, 1, {{1, none}, {9, 1}, {40, 2.5}}},
+        {"an unreadable number",
+         log_line(3).field(12, "        9o.0").text(),
+         4,
+         0,
+         1,
+         {{12, 0.0}, {13, none}, {14, 0.8}, {40, 2.5}}},
+        {"a decimal comma", log_line(3).torque("12,500").text(), 4, 0, 1, {{12, none}, {13, 90.0}}},
+        {"an empty step",
+         log_line(3).field(9, "").text(),
+         4,
+         0,
+         1,
+         {{9, 1}, {10, none}, {11, QStringLiteral("        Nm")}}},
+        {"a step past int", log_line(3).field(9, "2147483648").text(), 4, 0, 1, {{10, none}}},
+        {"a ';' in the serial",
+         log_line(3).field(2, "SN;000000042").text(),
+         4,
+         0,
+         0,
+         {{3, QStringLiteral("SN;000000042")}, {9, 1}, {40, 2.5}}},
+        {"NULs before the line",
+         QByteArray(7, '\0') + full,
+         4,
+         0,
+         0,
+         {{0, 3}, {2, QTime(9, 30, 3)}, {40, 2.5}}},
+        // Cut inside field 15: fields 1 to 14 are read, the cells after
+        // them stay empty instead of taking the line before's values.
+        {"a line cut short",
+         full.left(300),
+         4,
+         0,
+         1,
+         {{2, QTime(9, 30, 3)}, {12, 0.0}, {15, 0.0}, {16, none}, {38, none}, {40, none}}},
+        {"a blank line", "   \t", 3, 0, 0, {}},
+        {"a text line", "this is not a log", 3, 1, 0, {}},
+        {"only NULs", QByteArray(40, '\0'), 3, 1, 0, {}},
+        {"text with ';'", "some; garbage;", 3, 1, 0, {}},
+        {"a number first", "1;2;3;", 3, 1, 0, {}},
+        {"no such date", log_line(3).field(1, "2024-02-30  09:30:03").text(), 3, 1, 0, {}},
+        {"a date in another form", log_line(3).field(1, "17.05.2024  09:30:03").text(), 3, 1, 0, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         read(log_line(1).bytes() + log_line(2).bytes() + c.line + "\r\n" + log_line(4).bytes());
-        EXPECT_EQ(rows.rowCount(), 3);
-        EXPECT_EQ(rows.leftOut(), 1);
-        EXPECT_EQ(rows.firstLeftOut(), 3);
-        EXPECT_EQ(at(rows, 2, 0), QVariant(4));
-        EXPECT_EQ(at(rows, 2, 2), QVariant(QTime(9, 30, 4)));
+        ASSERT_EQ(rows.rowCount(), c.rows);
+        EXPECT_EQ(rows.damage().left_out.count, c.leftOut);
+        EXPECT_EQ(rows.damage().left_out.first, c.leftOut ? 3 : 0);
+        EXPECT_EQ(rows.damage().unreadable.count, c.unreadable);
+        EXPECT_EQ(rows.damage().unreadable.first, c.unreadable ? 3 : 0);
+        for (const auto &[slot, value] : c.cells)
+            EXPECT_EQ(at(rows, 2, slot), value)
+                << "slot " << slot << " got " << at(rows, 2, slot).toString().toStdString();
+        // The line after keeps its number and its own values.
+        EXPECT_EQ(at(rows, c.rows - 1, 0), QVariant(4));
+        EXPECT_EQ(at(rows, c.rows - 1, 2), QVariant(QTime(9, 30, 4)));
     }
-    // Blank lines hold nothing: neither rows nor lines left out.
-    read("\r\n  \r\n" + log_line(3).bytes() + "x\r\n\r\ny\n");
-    EXPECT_EQ(rows.rowCount(), 1);
-    EXPECT_EQ(rows.leftOut(), 2);
-    EXPECT_EQ(rows.firstLeftOut(), 4);
+
+    // Several of each kind: counted, with the first of each.
+    read("\r\n  \r\n" + log_line(3).bytes() + "x\r\n" + log_line(5).text().left(100) + "\r\n\r\ny\n" +
+         log_line(8).torque("a").bytes());
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.damage().left_out, (log_damage::kind{2, 4}));
+    EXPECT_EQ(rows.damage().unreadable, (log_damage::kind{2, 5}));
 }
 
 // Part number, part name, batch and comment are 40 characters wide with
@@ -177,7 +239,7 @@ TEST_F(LogReader, ASemicolonInATextOfFixedWidthKeepsItsResult)
     const log_line split = stepped(7).partno("A;B").field(4, QByteArray("x;y;z").leftJustified(40, ' '));
     read(log_line(1).bytes() + split.bytes() + log_line(3).field(6, QByteArray(40, ';')).bytes());
     ASSERT_EQ(rows.rowCount(), 3);
-    EXPECT_EQ(rows.leftOut(), 0);
+    EXPECT_EQ(rows.damage(), log_damage());
     EXPECT_EQ(at(rows, 1, 0), QVariant(2));
     EXPECT_EQ(at(rows, 1, 2), QVariant(QTime(9, 30, 7)));
     EXPECT_EQ(at(rows, 1, 4), QVariant(QStringLiteral("A;B").leftJustified(40, u' ')));
@@ -188,29 +250,31 @@ TEST_F(LogReader, ASemicolonInATextOfFixedWidthKeepsItsResult)
     EXPECT_EQ(at(rows, 1, 40), QVariant(2.5));
     EXPECT_EQ(at(rows, 2, 7), QVariant(QString(40, u';')));
 
-    // Only the four texts at their widths: anything else with a ';' too
-    // many stays left out.
+    // Only the serial and the four texts at their widths: any other ';' too
+    // many moves the fields after it, and the row says so.
     const struct {
         const char *what;
         QByteArray line;
+        qint64 unreadable;
     } cases[] = {
-        {"a text not 40 wide", log_line().field(5, "B;tch").text()},
-        {"a ';' in the serial", log_line().field(2, "SN;42").text()},
-        {"a ';' in the unit", log_line().field(10, "    N;m").text()},
-        {"a 40th field", log_line().partno("A;B").text() + "41;"},
+        {"a text not 40 wide", log_line().field(5, "B;tch").text(), 1},
+        {"a ';' in the unit", log_line().field(10, "    N;m").text(), 1},
+        {"a 40th field after a ';' in a text", log_line().partno("A;B").text() + "41;", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         read(log_line(1).bytes() + c.line + "\r\n");
-        EXPECT_EQ(rows.rowCount(), 1);
-        EXPECT_EQ(rows.leftOut(), 1);
+        EXPECT_EQ(rows.rowCount(), 2);
+        EXPECT_EQ(rows.damage().left_out.count, 0);
+        EXPECT_EQ(rows.damage().unreadable.count, c.unreadable);
+        EXPECT_EQ(at(rows, 1, 4).toString().trimmed(), c.unreadable ? QString() : QStringLiteral("A;B"));
     }
 }
 
 TEST_F(LogReader, LineEndsAndEmptyFiles)
 {
     EXPECT_EQ(read("").rowCount(), 0);
-    EXPECT_EQ(rows.leftOut(), 0);
+    EXPECT_EQ(rows.damage(), log_damage());
     // LF only and no line end after the last line: still two rows.
     read(log_line(1).text() + "\n" + log_line(2).field(2, "B").text());
     ASSERT_EQ(rows.rowCount(), 2);
@@ -233,8 +297,7 @@ TEST_F(LogReader, RowsReadFromTheFileAsTheyAreAskedFor)
     content += "no date;";
     read(content);
     ASSERT_EQ(rows.rowCount(), 5000);
-    EXPECT_EQ(rows.leftOut(), 1);
-    EXPECT_EQ(rows.firstLeftOut(), 5001);
+    EXPECT_EQ(rows.damage().left_out, (log_damage::kind{1, 5001}));
     EXPECT_EQ(rows.value(4999, 3), QVariant(QStringLiteral("S5000")));
     EXPECT_EQ(rows.value(4999, 0), QVariant(5000));
     EXPECT_EQ(rows.value(0, 3), QVariant(QStringLiteral("S1")));

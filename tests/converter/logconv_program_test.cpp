@@ -1,5 +1,6 @@
 // spindora_logconv as it really runs: the built program on real files,
 // its workbooks read back with openpyxl.
+#include "common/log_damage.h"
 #include "link/result_dispatch.h"
 #include "platform/paths.h"
 #include "support/file_bytes.h"
@@ -269,12 +270,11 @@ TEST_F(LogconvProgram, AnOutputThatIsTheInputOrTheTemplateIsRefused)
     }
 }
 
-// Lines that are no result lines are left out and told; a file with none
-// but such lines writes no workbook.
-TEST_F(LogconvProgram, LinesThatAreNoResultLinesAreLeftOutAndTold)
+// Lines left out and rows with unreadable values are told on stderr, each
+// kind with its first line; a file with no line that gives a row writes no
+// workbook.
+TEST_F(LogconvProgram, LinesLeftOutAndUnreadableRowsAreTold)
 {
-    if (testing_support::openpyxlPython().isEmpty())
-        GTEST_SKIP() << "python3-openpyxl is not installed";
     const QString out = dir.filePath(QStringLiteral("out.xlsx"));
     const QString garbage =
         write(QStringLiteral("garbage.txt"), "this is not a log\r\n\r\nsome; garbage;\r\n1;2;3\r\n");
@@ -285,22 +285,31 @@ TEST_F(LogconvProgram, LinesThatAreNoResultLinesAreLeftOutAndTold)
         << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 
+    // A line cut short in field 15 gives a row of its first 14 fields; a
+    // line of text gives none. Both are told, with their first lines.
     const QByteArray cut = logLine(3, "3", 1, "3.0").left(300) + "\r\n";
-    const QString damaged =
-        write(QStringLiteral("damaged.txt"),
-              logLine(1, "1", 1, "1.0") + logLine(2, "2", 1, "2.0") + cut + logLine(4, "4", 1, "4.0"));
+    const QString damaged = write(QStringLiteral("damaged: day.txt"),
+                                  logLine(1, "1", 1, "1.0") + "text\r\n" + cut + logLine(4, "4", 1, "4.0"));
     r = runConverter({damaged, out, templ});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("\"%1\": 1 line left out, first at line 3 (").arg(damaged)))
-        << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("%1: 1 line left out, first at line 2\n"
+                                    "%1: 1 row with unreadable values, first at line 3\n")
+                         .arg(damaged));
+    EXPECT_EQ(read_damage_lines(r.err), (log_damage{{1, 2}, {1, 3}}));
+    if (testing_support::openpyxlPython().isEmpty())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
     QString error;
     const QJsonObject cells = logSheetCells(out, &error);
     ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
     // Count is the line's number in the log.
     EXPECT_EQ(cells["A2"].toArray()[1].toInt(), 1);
-    EXPECT_EQ(cells["A3"].toArray()[1].toInt(), 2);
+    EXPECT_EQ(cells["A3"].toArray()[1].toInt(), 3);
     EXPECT_EQ(cells["A4"].toArray()[1].toInt(), 4);
-    EXPECT_EQ(cells["E4"].toArray()[1].toString().trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(cells["E3"].toArray()[1].toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(cells["P3"].toArray().size(), 3) << "field 14 was read";
+    for (const char *cell : {"Q3", "AO3"})
+        EXPECT_NE(cells[cell].toArray().size(), 3) << cell << " holds a value the line does not have";
+    EXPECT_EQ(cells["AO4"].toArray()[1].toDouble(), 2.5);
     EXPECT_FALSE(cells.contains("A5"));
 }
 
@@ -397,7 +406,8 @@ TEST_F(LogconvProgram, KnownLogsGiveTheSameWorkbookToTheByte)
 {
     // Result lines with texts the workbook must escape, single-digit times,
     // LF alone, signs, an exponent, an empty real and no last line end,
-    // among a blank line and lines that are no result lines.
+    // among a blank line, a short line with a date and no time, a line of 45
+    // fields and a line that is no result line.
     QByteArray edgeCases = logLine(1, "4711", 1, "12.34") + "\r\n" +
                            "2024-05-17;SERIAL;;;;;;  007;x;Nm;\r\n" +
                            log_line()
@@ -433,13 +443,13 @@ TEST_F(LogconvProgram, KnownLogsGiveTheSameWorkbookToTheByte)
          {{"docProps/app.xml", "1999306580c67f7a"},
           {"docProps/core.xml", "cbca2db184463e15"},
           {"xl/theme/theme1.xml", "d15e8ebf78ef7b97"},
-          {"xl/worksheets/sheet1.xml", "6ac6146fc0a44008"},
+          {"xl/worksheets/sheet1.xml", "afeb3ac41d486439"},
           {"xl/styles.xml", "30f72efab2364a28"},
           {"_rels/.rels", "c545941ba36c15fc"},
-          {"xl/workbook.xml", "5e2ed7cb7c42f6f5"},
+          {"xl/workbook.xml", "48cd6be116c4a813"},
           {"xl/_rels/workbook.xml.rels", "56f76c2f4ad75e84"},
           {"[Content_Types].xml", "5894d3f48c017109"},
-          {"xl/sharedStrings.xml", "55961d44dbaee76d"}}},
+          {"xl/sharedStrings.xml", "b8771ddc387286d4"}}},
         {"a day",
          day,
          templ,

@@ -178,7 +178,11 @@ TEST_F(LogconvWindow, ConvertSaysWhatItDid)
         {"a good log", good, out, "The log is converted into the workbook\n" + out, true},
         {"a cut line", logFile("cut.txt", log_line(1).bytes() + log_line(2).text().left(200) + "\r\n"), out,
          "The log is converted into the workbook\n" + out +
-             "\n\n1 line of the log was left out, the first at line 2 (a result line has 39 fields",
+             "\n\nIn the log: 1 row with unreadable values, first at line 2.",
+         true},
+        {"a text line and a cut line",
+         logFile("text.txt", log_line(1).bytes() + "text\r\n" + log_line(3).text().left(200) + "\r\n"), out,
+         "\n\nIn the log: 1 line left out, first at line 2; 1 row with unreadable values, first at line 3.",
          true},
     };
     for (const Case &c : cases) {

@@ -508,6 +508,49 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
     EXPECT_FALSE(notice && notice->isVisible()) << "the notice outlasted the fault";
 }
 
+// A conversion that goes through but leaves a damaged line of the day's log
+// out is told in the converter's notice, with the log and the line, once
+// for that log and day: the results after it say nothing more.
+TEST(ResultWindow, ShortWorkbookIsToldOnce)
+{
+    Windows w;
+    TForm1 &f = *w.form;
+    QTemporaryDir dir;
+    f.results().converter_folder = QStringLiteral(SPINDORA_BIN_DIR);
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = dir.filePath("logs");
+    QDir().mkpath(dir.filePath("logs"));
+    f.settings().auto_save_2nd = 1;
+    f.settings().auto_save_2nd_path = dir.path();
+    f.settings().auto_save_2nd_template = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
+    f.link().xlb_serial = "SN1";
+    f.btnresultsplayClick();
+    const QString log =
+        dir.filePath("logs/SN1_" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt");
+    QFile damaged(log);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("a line that is no result\r\n");
+    damaged.close();
+    const auto logResult = [&] {
+        f.parse_result_dataset(result_frame(279).bytes());
+        return waitFor([&] { return f.results().converters.running() == 0; }, 20000);
+    };
+
+    ASSERT_TRUE(logResult());
+    auto *notice = f.findChild<QMessageBox *>("converter_notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->text().contains(log)) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().endsWith("\n1 line left out, first at line 1"))
+        << notice->text().toStdString();
+    notice->hide();
+    ASSERT_TRUE(logResult());
+    ASSERT_TRUE(logResult());
+    EXPECT_FALSE(notice->isVisible()) << "told once";
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.xlsx"}).size(), 1) << "the workbook was written";
+}
+
 // An answer that repeats the last one byte for byte shows something else
 // when what its texts are made from has changed in between: the unit, the
 // nominal (and so the decimals), without a nominal the chart axis (its

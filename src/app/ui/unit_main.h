@@ -283,6 +283,7 @@ public:
     // ConverterReports.
     void converter_failed(const QString &cause) override;
     void converter_recovered() override;
+    void converter_short(const QString &log, const log_damage &damage) override;
 
 protected:
     bool event(QEvent *e) override;

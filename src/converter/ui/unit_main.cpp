@@ -142,13 +142,16 @@ void TForm1::Button3Click()
     // looks like one that did nothing.
     QString text = QStringLiteral("The log is converted into the workbook\n%1")
                        .arg(QDir::toNativeSeparators(QFileInfo(output_filename).absoluteFilePath()));
-    if (done.leftOut == 0) {
+    if (!done.damage.any()) {
         QMessageBox::information(this, kCaption, text);
         return;
     }
-    text += done.leftOut == 1 ? QStringLiteral("\n\n1 line of the log was left out")
-                              : QStringLiteral("\n\n%1 lines of the log were left out").arg(done.leftOut);
-    text += QStringLiteral(", the first at line %1 (%2).").arg(done.firstLeftOut).arg(kResultLine);
+    text += QStringLiteral("\n\nIn the log: ") + damage_texts(done.damage).join(QStringLiteral("; ")) + u'.';
+    if (done.damage.left_out.count > 0)
+        text += QStringLiteral("\nA line left out gives no row (%1).").arg(kResultLine);
+    if (done.damage.unreadable.count > 0)
+        text += QStringLiteral("\nA value that could not be read, or that a line cut short lacks, leaves its "
+                               "cell empty.");
     QMessageBox::warning(this, kCaption, text);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/ui/notice_window.h"
 #include "app/ui/status_bar.h"
+#include "common/log_damage.h"
 #include "common/win1252.h"
 #include "link/kept_log_lines.h"
 #include "link/log_backlog.h"
@@ -92,6 +93,15 @@ void TForm1::converter_recovered()
     // otherwise.
     if (result_ui_.converter_notice)
         result_ui_.converter_notice->close();
+}
+
+void TForm1::converter_short(const QString &log, const log_damage &damage)
+{
+    // The workbook went out without what the converter could not read: the
+    // user learns which log and where to look.
+    show_notice(result_ui_.converter_notice, "converter_notice",
+                tr("The workbook of the daily result log is not complete:") + u'\n' +
+                    QDir::toNativeSeparators(log) + u'\n' + damage_texts(damage).join(u'\n'));
 }
 
 void TForm1::show_notice(QPointer<QMessageBox> &notice, const char *name, const QString &text)
