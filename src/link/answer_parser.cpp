@@ -69,6 +69,7 @@ void parse_serial(LinkState &s, const QByteArray &frame)
         s.xlb_serial = text_at(frame, 16, 27);
         s.xlb_ctr_serial = text_at(frame, 4, 15);
     }
+    s.serial_answered = true;
     s.reports->serial_changed();
 }
 

@@ -5,6 +5,10 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
+struct result_formats;
+
 namespace daily_result_log {
 
 // The sensor serial number as a file-name part: characters a file name
@@ -47,6 +51,10 @@ struct waiting_line {
     QString folder{};
     QDate day{};
     QString frame_serial{};
+    // The line made anew in these formats (the program's memory only, never
+    // kept): before the serial answer the sensor's number format may not be
+    // known yet.
+    std::function<QByteArray(const result_formats &)> remake{};
 };
 
 } // namespace daily_result_log

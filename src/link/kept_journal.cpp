@@ -5,7 +5,9 @@
 #include "common/whole_file.h"
 #include "link/kept_log_lines.h"
 
+#include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -58,16 +60,73 @@ bool kept_journal::written(const std::vector<qsizetype> &entries, QString *error
     return append(QByteArray(), error);
 }
 
+bool kept_journal::as_written(QString *reason)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+        const int err = errno;
+        *reason = system_error(err);
+        // Removed from its folder: what it held is nowhere. A folder that is
+        // away (a file in its place, a share gone) may come back with the
+        // file, so its lines still count as kept. A file never written is
+        // made by the next record.
+        struct stat folder {};
+        if (err == ENOENT && size_ > 0 &&
+            ::stat(QFile::encodeName(QFileInfo(path_).path()).constData(), &folder) == 0 &&
+            S_ISDIR(folder.st_mode))
+            gone_ = true;
+        return err == ENOENT && size_ == 0;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        gone_ = true;
+        *reason = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (qint64(st.st_size) != size_) {
+        // Someone else took it away or wrote into it: entry numbers appended
+        // now would name other lines.
+        lost_ = true;
+        *reason = QStringLiteral("changed by another program");
+        return false;
+    }
+    return true;
+}
+
+void kept_journal::check()
+{
+    QString reason;
+    if (on() && !lost_ && !gone_)
+        as_written(&reason);
+}
+
+void kept_journal::forget()
+{
+    entries_ = 0;
+    size_ = 0;
+    records_ = 0;
+    lost_ = false;
+    gone_ = false;
+    unsaid_.clear();
+    last_record_.clear();
+}
+
 bool kept_journal::append(const QByteArray &record, QString *error)
 {
     if (!on())
         return false;
-    if (lost_) {
-        *error = QStringLiteral("%1 was changed by another program").arg(path_);
+    if (lost_ || gone_) {
+        *error = gone_ ? QStringLiteral("%1 is gone").arg(path_)
+                       : QStringLiteral("%1 was changed by another program").arg(path_);
         return false;
     }
     QString reason;
     if (!makeFolderFor(path_, &reason)) {
+        *error = path_ + QStringLiteral(": ") + reason;
+        return false;
+    }
+    // Looked at before it is opened: a file removed meanwhile must not be
+    // made anew as if it still held the earlier lines.
+    if (!as_written(&reason) && (lost_ || gone_)) {
         *error = path_ + QStringLiteral(": ") + reason;
         return false;
     }
@@ -84,10 +143,9 @@ bool kept_journal::append(const QByteArray &record, QString *error)
         reason = system_error(errno);
     } else if (!S_ISREG(st.st_mode)) {
         ok = false;
+        gone_ = true;
         reason = QStringLiteral("not a regular file");
     } else if (qint64(st.st_size) != size_) {
-        // Someone else took it away or wrote into it: entry numbers appended
-        // now would name other lines.
         ok = false;
         lost_ = true;
         reason = QStringLiteral("changed by another program");
@@ -115,6 +173,18 @@ bool kept_journal::rewrite(const std::vector<kept_line> &lines, QString *error)
     if (!on())
         return false;
     QString reason;
+    // A folder, a pipe or the like at its name is moved aside, not written
+    // over nor left in the way.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        QString aside;
+        if (!put_aside(path_, &aside)) {
+            *error = QStringLiteral("%1 is not a file and could not be moved aside: %2")
+                         .arg(path_, system_error(errno));
+            return false;
+        }
+        qWarning().noquote() << path_ << "was not a file of waiting results; it was moved to" << aside;
+    }
     if (lines.empty()) {
         if (!QFile::remove(path_) && QFile::exists(path_)) {
             *error = QStringLiteral("Unable to remove %1").arg(path_);
@@ -132,6 +202,7 @@ bool kept_journal::rewrite(const std::vector<kept_line> &lines, QString *error)
     entries_ = qsizetype(lines.size());
     records_ = 0;
     lost_ = false;
+    gone_ = false;
     unsaid_.clear();
     last_record_.clear();
     return true;

@@ -43,18 +43,29 @@ public:
     bool empty() const { return entries_ == 0 && size_ == 0; }
     // Records appended since the file was last written whole.
     qsizetype records() const { return records_; }
-    // The file is not what this program wrote (removed, cut or changed by
-    // someone else meanwhile): it must be written whole before anything is
+    // The file is not what this program wrote (cut or changed by someone
+    // else meanwhile): it must be written whole before anything is
     // appended, or entry numbers would name the wrong lines.
     bool lost() const { return lost_; }
+    // Nothing that was written to it is there any more: the file was
+    // removed from its folder, or a folder, a pipe or the like stands at its
+    // name. No line counts as kept until it is written anew.
+    bool gone() const { return gone_; }
+    // Looks whether the file is still what this program wrote (lost, gone).
+    void check();
+    // After it was gone: nothing is in it; the next record starts it anew.
+    void forget();
 
 private:
     bool append(const QByteArray &record, QString *error);
+    // What stands at its name: fine, lost or gone (with the reason).
+    bool as_written(QString *reason);
     QString path_;
     qsizetype entries_ = 0;
     qint64 size_ = 0;
     qsizetype records_ = 0;
     bool lost_ = false;
+    bool gone_ = false;
     QByteArray unsaid_;      // written records the file could not take yet
     QByteArray last_record_; // a run tried again at the same place is said once
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sys/stat.h>
@@ -225,8 +226,8 @@ QString aside_name(const QString &path)
 
 QString moved_aside(const QString &path, const QString &why)
 {
-    const QString aside = aside_name(path);
-    if (!QFile::rename(path, aside))
+    QString aside;
+    if (!put_aside(path, &aside))
         return QStringLiteral("%1 %2; it could not be moved aside").arg(path, why);
     return QStringLiteral("%1 %2; it was moved to %3").arg(path, why, aside);
 }
@@ -254,6 +255,13 @@ QString in_documents_when_in_root(const QString &path)
 }
 
 } // namespace
+
+bool put_aside(const QString &path, QString *aside)
+{
+    *aside = aside_name(path);
+    // QFile::rename would copy what it cannot rename; only the name moves.
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(*aside).constData()) == 0;
+}
 
 QString kept_file_path(const QString &settings_file)
 {

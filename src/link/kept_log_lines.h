@@ -79,4 +79,9 @@ struct kept_read {
 // version) is taken as the documents folder's log of that name.
 kept_read read_kept_lines(const QString &path);
 
+// Moves what is at path (anything: a file, a folder, a pipe) to a free name
+// path + ".unreadable" (".unreadable.1", ...), so that nothing later writes
+// over it; false when it could not be moved. *aside: the name it got.
+bool put_aside(const QString &path, QString *aside);
+
 } // namespace daily_result_log

@@ -58,6 +58,9 @@ struct LinkState {
 
     // Answers of the link itself.
     QString xlb_serial;
+    // This connection's serial answer has come; its serial number, blank
+    // or not, names the daily result log from then on.
+    bool serial_answered = false;
     QString xlb_ctr_serial;
     int counter_total = 0, counter_ok = 0, counter_bad = 0, counter_unscrew = 0, counter_system_error = 0;
     QString firmware_version;

@@ -36,21 +36,19 @@ backlog::outcome backlog::keep_in(const QString &kept_path, kept_read kept)
     // In front of anything that waits already: they are older.
     qint64 seq = -qint64(kept.lines.size()) - qint64(size_);
     std::map<QString, queue> front;
-    queue unnamed_front;
     for (kept_line &k : kept.lines) {
         entry e{std::move(k.line), seq++, k.entry, k.run, k.at, true};
-        // The link this line's result came over has ended.
-        if (e.w.path.isEmpty() && !e.w.frame_serial.trimmed().isEmpty())
+        // The link this line's result came over has ended: the serial of
+        // its own frame names its log, a blank one the blank name of its day.
+        if (e.w.path.isEmpty())
             e.w.path = file_path(e.w.folder, e.w.frame_serial, e.w.day);
-        (e.w.path.isEmpty() ? unnamed_front : front[e.w.path]).push_back(std::move(e));
+        front[e.w.path].push_back(std::move(e));
         ++size_;
         ++kept_;
     }
     for (auto &[path, q] : front)
         logs_[path].insert(logs_[path].begin(), std::make_move_iterator(q.begin()),
                            std::make_move_iterator(q.end()));
-    unnamed_.insert(unnamed_.begin(), std::make_move_iterator(unnamed_front.begin()),
-                    std::make_move_iterator(unnamed_front.end()));
     // Written anew: what was read and nothing else, in the form this version
     // writes; the file goes when nothing waits.
     if (size_ > 0 || !journal_.empty())
@@ -102,11 +100,11 @@ void backlog::wait(entry e, outcome &out)
     q.push_back(std::move(e));
     // Mostly it is the only line the file does not hold yet: no search.
     QString why;
-    if (unkept_ > 1 || !journal_.on() || journal_.lost())
+    if (unkept_ > 1 || !journal_.on() || journal_.lost() || journal_.gone())
         keep_waiting_lines(out);
     else if (journal_.add(q.back().w, &q.back().index, &why))
         --unkept_;
-    else if (journal_.lost())
+    else if (journal_.lost() || journal_.gone())
         rewrite_kept_file(out);
     else
         out.kept_error = why;
@@ -114,10 +112,16 @@ void backlog::wait(entry e, outcome &out)
 
 bool backlog::keep_waiting_lines(outcome &out)
 {
-    if (!journal_.on() || (unkept_ == 0 && !journal_.lost()))
+    if (!journal_.on())
         return true;
-    if (journal_.lost()) // someone else changed it: written whole again
+    // Someone else changed it, removed it or put a folder in its place while
+    // lines wait: noticed now, not at the next line that cannot be added,
+    // and written whole again.
+    journal_.check();
+    if (journal_.lost() || journal_.gone())
         return rewrite_kept_file(out);
+    if (unkept_ == 0)
+        return true;
     // In the order the results came, so that a restart keeps it.
     for (entry *e : in_order(*this)) {
         if (e->index >= 0)
@@ -157,42 +161,51 @@ backlog::outcome backlog::retry()
     return out;
 }
 
-backlog::outcome backlog::name(const QString &serial)
+backlog::outcome backlog::name(const QString &serial, const result_formats *fmt)
 {
-    if (serial.trimmed().isEmpty())
-        return {};
-    return name_lines(false, serial);
+    return name_lines(false, serial, fmt);
 }
 
 backlog::outcome backlog::name_by_frame_serial()
 {
-    return name_lines(true, QString());
+    return name_lines(true, QString(), nullptr);
 }
 
-backlog::outcome backlog::name_lines(bool by_frame_serial, const QString &serial)
+backlog::outcome backlog::name_lines(bool by_frame_serial, const QString &serial, const result_formats *fmt)
 {
     outcome out;
     if (unnamed_.empty())
         return out;
     keep_waiting_lines(out);
-    QStringList named;
-    queue still;
+    // Lines made before the sensor's number format was known are made anew
+    // in it; the kept file then takes them whole, since its entries hold the
+    // earlier text.
+    bool rewrite = false;
     for (entry &e : unnamed_) {
-        const QString s = by_frame_serial ? e.w.frame_serial : serial;
-        if (s.trimmed().isEmpty()) {
-            still.push_back(std::move(e));
+        if (!fmt || !e.w.remake)
             continue;
+        QByteArray line = e.w.remake(*fmt);
+        if (line != e.w.line) {
+            e.w.line = std::move(line);
+            rewrite = rewrite || e.index >= 0;
         }
-        e.w.path = file_path(e.w.folder, s, e.w.day);
+    }
+    QStringList named;
+    for (entry &e : unnamed_) {
+        // A blank serial is a serial too: the log's name begins with "_".
+        e.w.path = file_path(e.w.folder, by_frame_serial ? e.w.frame_serial : serial, e.w.day);
+        e.w.remake = nullptr;
         QString why;
-        if (e.index >= 0 && !journal_.filed(e.index, e.w.path, &why))
+        if (!rewrite && e.index >= 0 && !journal_.filed(e.index, e.w.path, &why))
             out.kept_error = why;
         add_once(named, e.w.path);
         // Every line already waiting for that log came before the serial
         // was asked for, so behind them is the order the results came in.
         logs_[e.w.path].push_back(std::move(e));
     }
-    unnamed_ = std::move(still);
+    unnamed_.clear();
+    if (rewrite)
+        rewrite_kept_file(out);
     QElapsedTimer clock;
     clock.start();
     for (const QString &path : named)
@@ -327,8 +340,20 @@ void backlog::tidy_kept_file(outcome &out)
         rewrite_kept_file(out);
 }
 
+void backlog::forget_kept()
+{
+    // What the file held is nowhere: every line lives in memory only until
+    // the file is written anew, and is told at the close should it never be.
+    for (entry *e : in_order(*this))
+        e->index = -1;
+    unkept_ = size_;
+    journal_.forget();
+}
+
 bool backlog::rewrite_kept_file(outcome &out)
 {
+    if (journal_.gone())
+        forget_kept();
     const std::vector<entry *> all = in_order(*this);
     std::vector<kept_line> lines;
     lines.reserve(all.size());

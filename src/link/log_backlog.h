@@ -35,8 +35,8 @@ public:
 
     // From now on lines that wait are kept in this file. What it held (read
     // at the start) waits in front of everything; lines still without a log
-    // take the serial characters of their own result frame, since the link
-    // they came from has ended; and the file is written anew.
+    // take the serial characters of their own result frame (blank ones too),
+    // since the link they came from has ended; and the file is written anew.
     outcome keep_in(const QString &kept_path, kept_read kept);
 
     // The line is written at once when nothing waits for its log; otherwise
@@ -44,12 +44,12 @@ public:
     outcome append(const QString &path, const QByteArray &line);
     // A line whose log is named once the sensor's serial number is known.
     outcome append_unnamed(const waiting_line &w);
-    // The serial is known: the lines that waited for it go to their logs,
-    // ahead of any later result.
-    outcome name(const QString &serial);
-    // The link ended before it was known: those lines take the serial of
-    // their result frame; a frame with none leaves its line waiting for the
-    // next serial number.
+    // The serial answer came (its serial may be blank): the lines that
+    // waited for it go to their logs, ahead of any later result; with fmt,
+    // made anew in the sensor's number format, known by now.
+    outcome name(const QString &serial, const result_formats *fmt = nullptr);
+    // The link ended before the answer: those lines take the serial of their
+    // result frame, a blank one too. No line waits for a later connection.
     outcome name_by_frame_serial();
     // Writes what waits, log by log, oldest first, for at most a short time.
     outcome retry();
@@ -86,8 +86,9 @@ private:
     qsizetype run_length(const queue &q) const;
     void write_unkept(const QString &path, queue &q, outcome &out);
     void took(const QString &path, queue &q, qsizetype n, outcome &out);
-    outcome name_lines(bool by_frame_serial, const QString &serial);
+    outcome name_lines(bool by_frame_serial, const QString &serial, const result_formats *fmt);
     void tidy_kept_file(outcome &out);
+    void forget_kept();
     bool rewrite_kept_file(outcome &out);
     // Every waiting line, in the order their results came.
     template <typename Self> static auto in_order(Self &self)

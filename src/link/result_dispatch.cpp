@@ -77,18 +77,26 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
 
     if (settings.auto_save_results > 0) {
         // Lines that wait for this log go out first; when this one cannot be
-        // written either, it waits behind them. Before the sensor's serial
-        // number is known, the line waits for it: the log is named after it.
+        // written either, it waits behind them. Before the serial answer the
+        // line waits for it: the log is named after it. The answer may be
+        // blank; that names a log too.
         daily_result_log::backlog no_backlog;
         daily_result_log::backlog &log = sinks.log_backlog ? *sinks.log_backlog : no_backlog;
         const QByteArray line = make_daily_log_line(rec, now, settings.header, fmt);
-        if (settings.sensor_serial.trimmed().isEmpty()) {
-            take_round(
-                log.append_unnamed({{}, line, settings.auto_save_results_path, now.date(), rec.serial}),
-                settings, sinks, out);
+        if (!settings.sensor_serial) {
+            const result_header header = settings.header;
+            take_round(log.append_unnamed({{},
+                                           line,
+                                           settings.auto_save_results_path,
+                                           now.date(),
+                                           rec.serial,
+                                           [rec, now, header](const result_formats &f) {
+                                               return make_daily_log_line(rec, now, header, f);
+                                           }}),
+                       settings, sinks, out);
         } else {
             out.log_path = daily_result_log::file_path(settings.auto_save_results_path,
-                                                       settings.sensor_serial, now.date());
+                                                       *settings.sensor_serial, now.date());
             take_round(log.append(out.log_path, line), settings, sinks, out);
         }
     }
@@ -104,11 +112,11 @@ result_outcome retry_daily_log(const result_settings &settings, result_sinks &si
 }
 
 result_outcome name_daily_log_lines(const result_settings &settings, result_sinks &sinks,
-                                    const QString &serial)
+                                    const QString &serial, const result_formats &fmt)
 {
     result_outcome out;
     if (sinks.log_backlog)
-        take_round(sinks.log_backlog->name(serial), settings, sinks, out);
+        take_round(sinks.log_backlog->name(serial, &fmt), settings, sinks, out);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class result_table_model;
 
@@ -24,7 +25,9 @@ struct result_settings {
     QString auto_save_results_path;
     QString auto_save_2nd_path;
     QString auto_save_2nd_template;
-    QString sensor_serial; // names the daily result log; empty: not known yet
+    // Names the daily result log once this connection's serial answer came,
+    // also when it is blank; unset before it.
+    std::optional<QString> sensor_serial;
     result_header header;
 };
 
@@ -74,10 +77,11 @@ result_outcome dispatch_result(const QByteArray &frame, const result_settings &s
 // after a result.
 result_outcome retry_daily_log(const result_settings &settings, result_sinks &sinks);
 
-// The sensor's serial number is known: the lines whose results came before
-// it go to its logs now, ahead of any later result.
+// The serial answer came (a blank serial is a serial): the lines whose
+// results came before it go to its logs now, ahead of any later result, made
+// anew in fmt, the sensor's number format.
 result_outcome name_daily_log_lines(const result_settings &settings, result_sinks &sinks,
-                                    const QString &serial);
-// The link ended before the serial number was known: those lines take the
-// serial characters of their own result frame.
+                                    const QString &serial, const result_formats &fmt);
+// The link ended before the serial answer: those lines take the serial
+// characters of their own result frame, blank ones too.
 result_outcome name_daily_log_lines_by_frame(const result_settings &settings, result_sinks &sinks);

@@ -5,7 +5,9 @@
 // then closed, hung up on or killed, and a later start that can write there
 // writes them once each, in order; a log that cannot be written holds back
 // no other log. In-process: a result that comes during the connect-time
-// load, before the sensor's serial number, goes to that sensor's log.
+// load, before the serial answer, goes to that sensor's log in its number
+// format; a blank serial answer names a log too; results whose answer never
+// came go under their frame's serial when the link ends.
 #include "link/daily_result_log.h"
 #include "link/kept_log_lines.h"
 
@@ -74,6 +76,25 @@ void make_file(const QString &path, const QByteArray &bytes = {})
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// How many decimals each field of each line of a daily log carries, from the
+// program field on: the sensor's number format.
+QList<QList<qsizetype>> decimals(const QByteArray &log)
+{
+    QList<QList<qsizetype>> out;
+    for (const QByteArray &line : log.split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        QList<qsizetype> per_field;
+        const QList<QByteArray> fields = line.split(';');
+        for (qsizetype i = 6; i < fields.size(); ++i) {
+            const QByteArray f = fields[i].trimmed();
+            per_field << (f.contains('.') ? f.size() - f.indexOf('.') - 1 : 0);
+        }
+        out << per_field;
+    }
+    return out;
 }
 
 // A daily-log line as the program writes it, its total torque n.
@@ -315,6 +336,73 @@ TEST(NoResultLost, ResultBeforeTheSerialAnswerGoesToTheSensorsLog)
     const QString log = daily_result_log::file_path(logs, "SENSOR000002", QDate::currentDate());
     EXPECT_TRUE(waitFor([&] { return totals(readFileBytes(log)).size() == 2; }, 15000));
     EXPECT_EQ(totals(readFileBytes(log)), QList<double>({31, 32}));
+    // In the sensor's number format, as every later line, though the load
+    // had not read it yet when the result came.
+    const QList<QList<qsizetype>> places = decimals(readFileBytes(log));
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(places[1][4], 3) << readFileBytes(log).toStdString(); // 20 Nm nominal: 31.000
     EXPECT_EQ(QDir(logs).entryList(QDir::Files), QStringList{QFileInfo(log).fileName()});
     EXPECT_TRUE(w.form->results().log_backlog.empty());
+}
+
+// A controller whose serial answer is blank: the answer names the log all
+// the same ("_<date>.txt"), and every result goes to it at once.
+TEST(NoResultLost, BlankSerialAnswerNamesTheLogAtOnce)
+{
+    ConnectedWindow w(2, 2);
+    w.sim.sensor_serial = ""; // asked for late in the load, long after this
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("logs");
+    w.form->settings().auto_save_results = 1;
+    w.form->settings().auto_save_results_path = logs;
+    ASSERT_TRUE(w.loaded());
+    EXPECT_TRUE(w.form->link().serial_answered);
+    EXPECT_EQ(w.form->link().xlb_serial.trimmed(), "");
+
+    const QString log = daily_result_log::file_path(logs, "", QDate::currentDate());
+    EXPECT_TRUE(QFileInfo(log).fileName().startsWith("_"));
+    w.sim.push(SimController::Channel::Command, w.sim.resultFrame(0, 1, 41, 90, 0.5));
+    EXPECT_TRUE(waitFor([&] { return totals(readFileBytes(log)).size() == 1; }, 15000));
+    EXPECT_TRUE(w.form->results().log_backlog.empty());
+    w.sim.push(SimController::Channel::Command, w.sim.resultFrame(0, 1, 42, 90, 0.5));
+    EXPECT_TRUE(waitFor([&] { return totals(readFileBytes(log)).size() == 2; }, 15000));
+    EXPECT_EQ(totals(readFileBytes(log)), QList<double>({41, 42}));
+    EXPECT_TRUE(w.form->results().log_backlog.empty());
+}
+
+// The link ends before the serial answer came: the results that waited for
+// it go to the log of the serial in their own frame, a blank one to the
+// blank name of their day. None is left for the next connection, which may
+// be another controller.
+TEST(NoResultLost, ResultsStillUnnamedWhenTheLinkEndsGoUnderTheirFramesSerial)
+{
+    for (const QByteArray &serial : {QByteArray("SENSOR000007"), QByteArray()}) {
+        SCOPED_TRACE(serial.toStdString());
+        ConnectedWindow w(2, 2);
+        w.sim.sensor_serial = serial;
+        QTemporaryDir dir;
+        const QString logs = dir.filePath("logs");
+        w.form->settings().auto_save_results = 1;
+        w.form->settings().auto_save_results_path = logs;
+        // The result comes; the serial answer never does.
+        const auto answer = w.sim.answer_hook;
+        bool pushed = false;
+        w.sim.answer_hook = [&](const QByteArray &cmd) {
+            if (cmd == "SG" && !pushed) {
+                pushed = true;
+                w.sim.push(SimController::Channel::Command, w.sim.resultFrame(0, 1, 51, 90, 0.5));
+                w.sim.holdAnswers(true);
+            }
+            return answer(cmd);
+        };
+        ASSERT_TRUE(waitFor([&] { return w.form->results().log_backlog.unnamed() == 1; }, 15000));
+        EXPECT_FALSE(w.form->link().serial_answered);
+        w.form->BtnDisconnectClick();
+
+        const QString log =
+            daily_result_log::file_path(logs, QString::fromLatin1(serial), QDate::currentDate());
+        EXPECT_EQ(totals(readFileBytes(log)), QList<double>({51}));
+        EXPECT_TRUE(w.form->results().log_backlog.empty());
+    }
 }

@@ -2,17 +2,23 @@
 // their order per log (a blocked log holds back only its own lines), the
 // file's form and what a start makes of an odd one, the end of the program
 // between writing a run and the file saying so (no line twice, none lost),
-// and lines whose result came before the sensor's serial number.
+// lines whose result came before the serial answer, and a kept file taken
+// away while lines wait.
 #include "link/kept_log_lines.h"
 #include "link/log_backlog.h"
+#include "link/result_formats.h"
 #include "platform/paths.h"
 
 #include "support/file_bytes.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -425,17 +431,18 @@ TEST(KeptLogLines, LogInTheRootFolderIsTheDocumentsFoldersLog)
     EXPECT_EQ(read.lines[0].line.path, paths::documentsFolder() + "/SENSOR000001_2026-12-13.txt");
 }
 
-// Results before the sensor's serial number: their lines wait for it, kept
-// as any waiting line, and go to its log when it comes, ahead of the next
-// result. Should the link end first, the serial of their own result frame
-// names the log, also after a restart; a frame without one leaves its line
-// waiting for the next serial number.
-TEST(KeptLogLines, LinesBeforeTheSerialNumberGoToTheSensorsLog)
+// Results before the serial answer: their lines wait for it, kept as any
+// waiting line, and go to the log of its serial when it comes, ahead of the
+// next result; a blank serial is a serial too ("_<date>.txt"). Should the
+// link end first, the serial of their own result frame names the log, also
+// after a restart, and a frame with a blank one the blank name of its day:
+// no line waits for a later connection, which may be another controller.
+TEST(KeptLogLines, LinesBeforeTheSerialAnswerGoToTheLogItNames)
 {
     QTemporaryDir dir;
     const QString logs = dir.filePath("logs"), kept = dir.filePath("kept.txt");
     const QString real = logs + "/REAL_2026-12-13.txt", frame1 = logs + "/FRAME1_2026-12-13.txt",
-                  frame2 = logs + "/FRAME2_2026-12-13.txt";
+                  frame2 = logs + "/FRAME2_2026-12-13.txt", blank = logs + "/_2026-12-13.txt";
     {
         backlog log;
         log.keep_in(kept, read_kept_lines(kept));
@@ -446,7 +453,6 @@ TEST(KeptLogLines, LinesBeforeTheSerialNumberGoToTheSensorsLog)
         }
         EXPECT_EQ(log.unnamed(), 2);
         EXPECT_EQ(waiting_in(kept), QStringList({"?" + logs + "|1", "?" + logs + "|2"}));
-        EXPECT_TRUE(log.name("   ").written_to.isEmpty()); // no serial yet
 
         const auto named = log.name("REAL");
         EXPECT_EQ(named.written_to, QStringList{real});
@@ -455,25 +461,124 @@ TEST(KeptLogLines, LinesBeforeTheSerialNumberGoToTheSensorsLog)
         EXPECT_EQ(lines_of(real), QList<QByteArray>({"1", "2", "3"}));
         EXPECT_FALSE(QFile::exists(kept));
 
-        // The link ends before the next serial number.
-        log.append_unnamed(unnamed(logs, "FRAME1", "4"));
-        log.append_unnamed(unnamed(logs, " ", "5"));
-        EXPECT_EQ(log.name_by_frame_serial().written_to, QStringList{frame1});
-        EXPECT_EQ(lines_of(frame1), QList<QByteArray>({"4"}));
-        EXPECT_EQ(log.unnamed(), 1);
-        log.append_unnamed(unnamed(logs, "FRAME2", "6"));
+        // A controller whose answer is blank.
+        log.append_unnamed(unnamed(logs, "   ", "4"));
+        EXPECT_EQ(log.name("   ").written_to, QStringList{blank});
+        EXPECT_EQ(lines_of(blank), QList<QByteArray>({"4"}));
+
+        // The link ends before the next answer.
+        log.append_unnamed(unnamed(logs, "FRAME1", "5"));
+        log.append_unnamed(unnamed(logs, " ", "6"));
+        EXPECT_EQ(log.name_by_frame_serial().written_to, QStringList({frame1, blank}));
+        EXPECT_EQ(lines_of(frame1), QList<QByteArray>({"5"}));
+        EXPECT_EQ(lines_of(blank), QList<QByteArray>({"4", "6"}));
+        EXPECT_TRUE(log.empty());
+        log.append_unnamed(unnamed(logs, "FRAME2", "7"));
+        log.append_unnamed(unnamed(logs, "", "8"));
     } // ended without a close
 
     backlog next;
     next.keep_in(kept, read_kept_lines(kept));
-    EXPECT_EQ(next.retry().written_to, QStringList{frame2});
-    EXPECT_EQ(lines_of(frame2), QList<QByteArray>({"6"}));
-    EXPECT_EQ(next.unnamed(), 1);
-    next.name("REAL");
-    EXPECT_EQ(lines_of(real), QList<QByteArray>({"1", "2", "3", "5"}));
+    EXPECT_EQ(next.unnamed(), 0);
+    EXPECT_EQ(next.retry().written_to, QStringList({frame2, blank}));
+    EXPECT_EQ(lines_of(frame2), QList<QByteArray>({"7"}));
+    EXPECT_EQ(lines_of(blank), QList<QByteArray>({"4", "6", "8"}));
     EXPECT_TRUE(next.empty());
-    const QStringList names = QDir(logs).entryList(QDir::Files);
-    EXPECT_FALSE(names.join(' ').contains(" _")) << names.join(' ').toStdString();
-    for (const QString &n : names)
-        EXPECT_FALSE(n.startsWith('_')) << n.toStdString();
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
+// A line made before the sensor's number format was known is made anew in
+// it when the serial answer names its log; while that log cannot be
+// written, the kept file holds the line as it is now made.
+TEST(KeptLogLines, LineBeforeTheSerialAnswerIsMadeAnewInTheSensorsFormat)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("logs"), kept = dir.filePath("kept.txt");
+    result_formats fmt;
+    fmt.unit_string = "Nm";
+    waiting_line w = unnamed(logs, "S1", "8.00000000");
+    w.remake = [](const result_formats &f) { return "8.000 " + f.unit_string.toLatin1() + "\r\n"; };
+
+    block(logs);
+    backlog log;
+    log.keep_in(kept, read_kept_lines(kept));
+    log.append_unnamed(w);
+    EXPECT_EQ(log.name("S1", &fmt).written_to, QStringList());
+    EXPECT_EQ(waiting_in(kept), QStringList{logs + "/S1_2026-12-13.txt|8.000 Nm"});
+
+    QFile::remove(logs);
+    EXPECT_TRUE(log.retry().written);
+    EXPECT_EQ(lines_of(logs + "/S1_2026-12-13.txt"), QList<QByteArray>({"8.000 Nm"}));
+}
+
+// The kept file removed, or a folder or a pipe put in its place, while
+// lines wait for a log that cannot be written: the next try notices it,
+// whether a new line comes or not, moves what stands there aside and keeps
+// every waiting line again. When nothing can be kept there (its folder is
+// now a file), no line counts as kept: all are told at the close.
+TEST(KeptLogLines, KeptFileGoneWhileLinesWaitIsWrittenAnew)
+{
+    struct swap {
+        const char *name;
+        std::function<void(const QString &)> make;
+        bool aside; // something stood there and was moved aside
+        bool new_line;
+    };
+    const std::vector<swap> swaps = {
+        {"removed", [](const QString &) {}, false, false},
+        {"folder", [](const QString &p) { QDir().mkdir(p); }, true, false},
+        {"folder, then a new line", [](const QString &p) { QDir().mkdir(p); }, true, true},
+        {"pipe", [](const QString &p) { ::mkfifo(QFile::encodeName(p).constData(), 0644); }, true, true},
+    };
+    for (const swap &sw : swaps) {
+        SCOPED_TRACE(sw.name);
+        QTemporaryDir dir;
+        const QString logs = dir.filePath("logs"), log_path = logs + "/log.txt";
+        const QString kept = dir.filePath("kept.txt");
+        block(logs);
+        backlog log;
+        log.keep_in(kept, read_kept_lines(kept));
+        log.append(log_path, line("1"));
+        log.append(log_path, line("2"));
+        ASSERT_EQ(waiting_in(kept).size(), 2);
+
+        ASSERT_TRUE(QFile::remove(kept));
+        sw.make(kept);
+        if (sw.new_line)
+            log.append(log_path, line("3"));
+        else
+            log.retry();
+        QStringList expected = {log_path + "|1", log_path + "|2"};
+        if (sw.new_line)
+            expected << log_path + "|3";
+        EXPECT_EQ(waiting_in(kept), expected);
+        EXPECT_TRUE(log.unkept_lines().empty());
+        EXPECT_EQ(QFileInfo(kept + ".unreadable").exists() || QFileInfo(kept + ".unreadable").isSymLink(),
+                  sw.aside);
+    }
+
+    // Nowhere to keep them: the folder stays in the way on a disk turned
+    // read-only. No line counts as kept, and the next line neither: all are
+    // told at the close.
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("logs"), log_path = logs + "/log.txt";
+    const QString settings = dir.filePath("settings"), kept = settings + "/kept.txt";
+    ASSERT_TRUE(QDir().mkpath(settings));
+    SmallDisk disk(settings);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.why_not().toStdString();
+    block(logs);
+    backlog log;
+    log.keep_in(kept, read_kept_lines(kept));
+    log.append(log_path, line("1"));
+    log.append(log_path, line("2"));
+    ASSERT_EQ(waiting_in(kept).size(), 2);
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QDir().mkdir(kept));
+    ASSERT_TRUE(disk.make_read_only());
+    EXPECT_FALSE(log.retry().kept_error.isEmpty());
+    EXPECT_EQ(log.unkept_lines().size(), 2u);
+    log.append(log_path, line("3"));
+    EXPECT_EQ(log.unkept_lines().size(), 3u);
+    EXPECT_EQ(log.size(), 3);
 }

@@ -392,6 +392,7 @@ static bool recordIntoBlockedLogFolder(TForm1 &f, const QString &logs)
     f.settings().auto_save_results = 1;
     f.settings().auto_save_results_path = logs;
     f.link().xlb_serial = "SN1"; // as a connected sensor's serial answer leaves it
+    f.link().serial_answered = true;
     f.btnresultsplayClick();
     return true;
 }
@@ -477,6 +478,7 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
     f.settings().auto_save_2nd = 1;
     f.settings().auto_save_2nd_path = dir.path();
     f.link().xlb_serial = "SN1";
+    f.link().serial_answered = true;
     const QString shipped = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
     const QString renamed = dir.filePath("Export.xlsx");
     f.btnresultsplayClick();

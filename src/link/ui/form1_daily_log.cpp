@@ -171,16 +171,18 @@ void TForm1::retry_daily_log()
 
 void TForm1::name_waiting_log_lines(bool link_ended)
 {
-    // The lines of results that came before the sensor's serial number go
-    // to its logs now, ahead of any later result; should the link end
-    // without it, to the logs of the serial in their own result frames.
-    const QString serial = link_.xlb_serial.trimmed();
-    if (results_.log_backlog.unnamed() == 0 || (!link_ended && serial.isEmpty()))
+    // The lines of results that came before the serial answer go to the
+    // logs of its serial number (blank or not) now, ahead of any later
+    // result, in the sensor's number format, which the load read before the
+    // answer; should the link end without it, to the logs of the serial in
+    // their own result frames. None waits for a later connection.
+    if (results_.log_backlog.unnamed() == 0 || (!link_ended && !link_.serial_answered))
         return;
     result_sinks sinks;
     const result_settings rs = daily_log_settings(sinks);
-    report_daily_log(link_ended ? ::name_daily_log_lines_by_frame(rs, sinks)
-                                : ::name_daily_log_lines(rs, sinks, serial));
+    report_daily_log(
+        link_ended ? ::name_daily_log_lines_by_frame(rs, sinks)
+                   : ::name_daily_log_lines(rs, sinks, link_.xlb_serial.trimmed(), current_result_formats()));
 }
 
 void TForm1::write_kept_log_lines()

@@ -191,6 +191,7 @@ void TForm1::BtnConnectClick()
     // comes before it waits for it, never goes to the last sensor's log.
     link_.xlb_serial.clear();
     link_.xlb_ctr_serial.clear();
+    link_.serial_answered = false;
     serial_changed();
     curves_.drop_folder.clear(); // found anew for this connection
 

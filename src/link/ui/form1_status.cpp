@@ -243,7 +243,8 @@ void TForm1::parse_result_dataset(const QByteArray &s)
     rs.auto_save_results_path = settings_.auto_save_results_path;
     rs.auto_save_2nd_path = settings_.auto_save_2nd_path;
     rs.auto_save_2nd_template = settings_.auto_save_2nd_template;
-    rs.sensor_serial = link_.xlb_serial.trimmed();
+    if (link_.serial_answered)
+        rs.sensor_serial = link_.xlb_serial.trimmed();
     rs.header = {text_of(result_ui_.ed_result_partno), text_of(result_ui_.ed_result_partname),
                  text_of(result_ui_.ed_result_batch), text_of(result_ui_.ed_result_comment)};
 
