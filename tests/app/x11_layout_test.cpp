@@ -12,7 +12,9 @@
 #include "app/ui/windows.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/ui/window_frame.h"
 #include "results/ui/result_controls.h"
+#include "results/ui/unit_values.h"
 #include "sequencer/ui/sequencer_page.h"
 #include "support/sim_controller.h"
 #include "support/wait.h"
@@ -28,6 +30,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -141,6 +145,36 @@ protected:
             .arg(r.width())
             .arg(r.height())
             .toStdString();
+    }
+
+    // Until window is shown and framed, and the window manager has done
+    // with it.
+    void showFramed(QWidget *window)
+    {
+        window->show();
+        ASSERT_TRUE(
+            waitFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }, 20000));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const std::optional<WindowFrame> f = current_window_frame(window->windowHandle());
+                return f && !f->margins.isNull();
+            },
+            20000));
+        settle(window);
+    }
+    // Where the window system has the window's frame.
+    static QRect frameOnScreen(const QWidget *window)
+    {
+        const std::optional<WindowFrame> f = current_window_frame(window->windowHandle());
+        return f ? f->frame() : QRect();
+    }
+    // A window's place among the managed windows, from the lowest; -1 when
+    // the window manager does not list it.
+    static int stackedAt(const QWidget *window)
+    {
+        const std::vector<quint32> order = x11Desktop().stacking();
+        const auto at = std::find(order.begin(), order.end(), quint32(window->winId()));
+        return at == order.end() ? -1 : int(at - order.begin());
     }
 
     // The window at its least size on this screen.
@@ -375,6 +409,106 @@ TEST_F(Program, SettingsDialogShowsEveryTabAndLinesUpItsPaths)
     for (const QLabel *p : paths)
         EXPECT_EQ(onScreen(p).left(), onScreen(paths[0]).left()) << p->objectName().toStdString();
     dialog->hide();
+}
+
+// The values window opens the first time beside the main window where the
+// work area has room, else over the main window's right edge; either way
+// inside the work area and clear of the menu and the connect buttons. It
+// stands above the main window, and the program's message boxes above it.
+TEST_F(Program, ValuesWindowFirstOpensBesideTheMainWindowBelowTheMessageBoxes)
+{
+    Tform_values *values = form_values;
+    ASSERT_TRUE(values);
+    showFramed(values);
+    screenshot("values");
+    const QRect work = workArea();
+    const QRect main = frameOnScreen(form);
+    const QRect frame = frameOnScreen(values);
+    EXPECT_TRUE(work.contains(frame)) << rectText(frame) << " in " << rectText(work);
+    if (main.right() + frame.width() <= work.right())
+        EXPECT_EQ(frame.left(), main.right() + 1) << rectText(frame);
+    else if (main.left() - frame.width() >= work.left())
+        EXPECT_EQ(frame.right(), main.left() - 1) << rectText(frame);
+    else
+        EXPECT_EQ(frame.right(), work.right()) << rectText(frame);
+    const ShellControls &ui = form->shell_ui();
+    for (const QWidget *w :
+         {static_cast<const QWidget *>(form->menuBar()), static_cast<const QWidget *>(ui.BtnConnect),
+          static_cast<const QWidget *>(ui.BtnDisconnect), static_cast<const QWidget *>(ui.btn_set)})
+        EXPECT_FALSE(frame.intersects(onScreen(w)))
+            << w->objectName().toStdString() << " under " << rectText(frame);
+    // Its captions and boxes keep off its edges.
+    const QRect inside = values->rect();
+    for (const QGroupBox *box : values->gb)
+        if (box->isVisible()) {
+            const QRect at = rectIn(box, values);
+            EXPECT_GE(at.left() - inside.left(), 4) << box->objectName().toStdString();
+            EXPECT_GE(inside.right() - at.right(), 4) << box->objectName().toStdString();
+            EXPECT_GE(at.top() - inside.top(), 4) << box->objectName().toStdString();
+        }
+
+    EXPECT_TRUE(waitFor([&] { return stackedAt(values) > stackedAt(form) && stackedAt(form) >= 0; }, 20000))
+        << "above the main window";
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Manual"),
+                    QStringLiteral("over the values window"), QMessageBox::Ok, form);
+    showFramed(&box);
+    EXPECT_TRUE(waitFor([&] { return stackedAt(&box) > stackedAt(values); }, 20000))
+        << "below the message box";
+    box.hide();
+
+    // Closed and opened again, it stands where it stood.
+    values->close();
+    ASSERT_TRUE(waitFor([&] { return !values->isVisible(); }, 20000));
+    showFramed(values);
+    EXPECT_EQ(frameOnScreen(values), frame);
+    values->close();
+}
+
+// The settings dialog opens where it was last time: centred over the main
+// window the first time, and wherever the user moved it after that.
+TEST_F(Program, SettingsDialogOpensWhereItWasLastTime)
+{
+    Tform_settings *dialog = form_settings;
+    ASSERT_TRUE(dialog);
+    const auto open = [&] {
+        showFramed(dialog);
+        return frameOnScreen(dialog);
+    };
+    const auto close = [&] {
+        dialog->hide();
+        ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); }, 20000));
+    };
+    const QRect first = open();
+    EXPECT_LE((first.center() - frameOnScreen(form).center()).manhattanLength(), 2) << rectText(first);
+    close();
+    EXPECT_EQ(open(), first) << "the second time";
+    close();
+    EXPECT_EQ(open(), first) << "the third time";
+    const QPoint to = first.topLeft() + QPoint(-30, 20);
+    ASSERT_TRUE(x11Desktop().moveFrame(quint32(dialog->winId()), to));
+    ASSERT_TRUE(waitFor([&] { return frameOnScreen(dialog).topLeft() == to; }, 20000));
+    close();
+    EXPECT_EQ(open().topLeft(), to) << "where the user moved it";
+    close();
+}
+
+// A window of a fixed size offers no maximise; the main window does.
+TEST_F(Program, FixedSizeWindowsOfferNoMaximise)
+{
+    const auto allowed = [](const QWidget *w) {
+        std::optional<bool> a;
+        waitFor([&] { return (a = x11Desktop().maximiseAllowed(quint32(w->winId()))).has_value(); }, 20000);
+        return a;
+    };
+    EXPECT_EQ(allowed(form), std::optional<bool>(true));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Message"), QStringLiteral("A message box"),
+                    QMessageBox::Ok, form);
+    for (QWidget *w : std::initializer_list<QWidget *>{form_settings, form_values, &box}) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->windowTitle().toStdString());
+        showFramed(w);
+        EXPECT_EQ(allowed(w), std::optional<bool>(false));
+        w->hide();
+    }
 }
 
 } // namespace

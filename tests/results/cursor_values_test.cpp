@@ -1,7 +1,9 @@
-// The cursor's reading of the curves and the value panels' layout.
+// The cursor's reading of the curves, the value panels' layout and where the
+// values window first opens.
 #include "link/units.h"
 #include "results/cursor_logic.h"
 #include "results/value_panels.h"
+#include "results/values_window_place.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,39 @@ TEST(ValuePanels, StackedByTheMask)
     EXPECT_TRUE(l.visible[5]);
     EXPECT_EQ(l.top[5], 1);
     EXPECT_EQ(l.top[13], 401);
+}
+
+// Beside the main window where the work area has room (right first), else
+// over its right edge below the menu and the connect buttons; always in the
+// work area where it fits.
+TEST(ValuesWindowPlace, BesideTheMainWindowElseAtTheWorkAreasRightEdge)
+{
+    const QRect work(0, 0, 1600, 960);
+    const QSize frame(284, 481);
+    const struct {
+        const char *name;
+        QRect main;
+        int keep_clear_bottom;
+        QPoint at;
+    } cases[] = {
+        {"room right", QRect(100, 50, 1000, 700), 120, QPoint(1100, 50)},
+        {"room left only", QRect(400, 50, 1200, 700), 120, QPoint(116, 50)},
+        {"no room: over the right edge, below the header", QRect(117, 116, 1366, 728), 200,
+         QPoint(1316, 201)},
+        {"no room, header low: foot kept in the work area", QRect(0, 0, 1600, 960), 700, QPoint(1316, 479)},
+        {"beside, main window low: foot kept in the work area", QRect(0, 600, 1000, 300), 650,
+         QPoint(1000, 479)},
+        {"main window above the screen: top in the work area", QRect(0, -300, 1000, 300), -200,
+         QPoint(1000, 0)},
+    };
+    for (const auto &c : cases) {
+        const QRect r = valuesWindowFirstFrame(c.main, c.keep_clear_bottom, work, frame);
+        EXPECT_EQ(r.topLeft(), c.at) << c.name;
+        EXPECT_EQ(r.size(), frame) << c.name;
+        EXPECT_TRUE(work.contains(r)) << c.name;
+    }
+    // A work area lower than the window: its top stays in sight.
+    EXPECT_EQ(valuesWindowFirstFrame(QRect(0, 0, 1366, 400), 80, QRect(0, 0, 1366, 400), frame).top(), 0);
 }
 
 } // namespace

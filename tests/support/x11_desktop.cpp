@@ -227,3 +227,40 @@ bool X11Desktop::moveFrame(quint32 window, QPoint at)
     return askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
                             {1 | (1 << 8) | (1 << 9) | (2 << 12), quint32(at.x()), quint32(at.y())});
 }
+
+namespace {
+
+// The 32-bit values of a property of window (atoms, windows, cardinals);
+// empty when it has none.
+std::optional<std::vector<quint32>> values32(xcb_connection_t *c, xcb_window_t w, const char *property)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, atom(c, property), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+    if (!reply || reply->format != 32 || reply->type == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<quint32>(v, v + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+} // namespace
+
+std::vector<quint32> X11Desktop::stacking() const
+{
+    if (!conn_)
+        return {};
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+    return values32(conn_, screen->root, "_NET_CLIENT_LIST_STACKING").value_or(std::vector<quint32>());
+}
+
+std::optional<bool> X11Desktop::maximiseAllowed(quint32 window) const
+{
+    if (!conn_)
+        return std::nullopt;
+    const std::optional<std::vector<quint32>> actions = values32(conn_, window, "_NET_WM_ALLOWED_ACTIONS");
+    if (!actions)
+        return std::nullopt;
+    const quint32 horizontal = atom(conn_, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    const quint32 vertical = atom(conn_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    return std::any_of(actions->begin(), actions->end(),
+                       [&](quint32 a) { return a == horizontal || a == vertical; });
+}

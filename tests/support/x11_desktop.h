@@ -13,6 +13,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -50,6 +51,12 @@ public:
     // Moves the frame of the (top-level) window to at, as dragging its title
     // bar does: the window manager is asked, not the window.
     bool moveFrame(quint32 window, QPoint at);
+    // The managed windows from the lowest to the highest (the window
+    // manager's _NET_CLIENT_LIST_STACKING).
+    std::vector<quint32> stacking() const;
+    // Whether the window manager lets the user maximise the window, in
+    // either direction (_NET_WM_ALLOWED_ACTIONS); empty before it said.
+    std::optional<bool> maximiseAllowed(quint32 window) const;
     // What went wrong, for the test's message.
     QString error() const { return error_; }
     // Whether the window manager still runs (it frames new windows).

@@ -40,12 +40,22 @@ int TForm1::least_client_height() const
 void TForm1::set_frame(const QRect &frame)
 {
     const QMargins m = frame_margins();
-    resize(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom());
+    if (!m.isNull()) {
+        // Framed: the client area goes inside the margins the window
+        // manager announced. Not move(), which takes the position as the
+        // frame's only once Qt has heard of the margins itself; it hears
+        // of them later than the window system announces them, and a move
+        // in between put the client area where the frame belongs, with the
+        // title bar above the screen.
+        setGeometry(frame.marginsRemoved(m));
+        return;
+    }
+    resize(frame.size());
     move(frame.topLeft());
     // Before the window is framed, move() places the client area; the
     // window system is told that the position is the frame's (see
-    // restore_ini_values). Once framed, move() places the frame itself.
-    if (QWindow *w = windowHandle(); w && m.isNull())
+    // restore_ini_values).
+    if (QWindow *w = windowHandle())
         w->setFramePosition(frame.topLeft());
 }
 
@@ -123,7 +133,7 @@ void TForm1::settle_placement()
         const QRect stored(QPoint(s.window_left, s.window_top),
                            QSize(s.window_width, s.window_height).grownBy(m));
         const QRect kept = keptInWorkAreaHeight(stored, work);
-        if (kept != frameGeometry())
+        if (kept != normal_frame())
             set_frame(kept);
     }
     // Maximised once it stands framed where it returns to: a window shown

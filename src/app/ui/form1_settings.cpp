@@ -75,8 +75,11 @@ void TForm1::restore_ini_values()
         // Safe start: a recovery path when a setting keeps the program from
         // working; the file is not read at all.
         applySafeStart(settings_);
-        move(settings_.window_left, settings_.window_top);
         resize(settings_.window_width, settings_.window_height);
+        move(settings_.window_left, settings_.window_top);
+        // The position is the frame's, as below.
+        if (QWindow *w = windowHandle())
+            w->setFramePosition(QPoint(settings_.window_left, settings_.window_top));
     } else {
         IniFile ini;
         if (!files.readPath.isEmpty())
@@ -110,8 +113,10 @@ void TForm1::restore_ini_values()
         s.values_top = clampWindowPosition(s.values_top, desktop.height(), s.window_height);
         if (form_cursor)
             form_cursor->move(s.cursor_left, s.cursor_top);
-        if (form_values)
-            form_values->move(s.values_left, s.values_top);
+        // The values window opens beside the main window until it was
+        // somewhere.
+        if (form_values && ini.valueExists(QStringLiteral("window"), QStringLiteral("values_left")))
+            form_values->set_frame_place(QPoint(s.values_left, s.values_top));
     }
 
     settings_.program_language = resolveProgramLanguage(
@@ -140,8 +145,9 @@ void TForm1::store_ini_values()
         settings_.cursor_top = form_cursor->y();
     }
     if (form_values) {
-        settings_.values_left = form_values->x();
-        settings_.values_top = form_values->y();
+        const QPoint values = form_values->frame_place();
+        settings_.values_left = values.x();
+        settings_.values_top = values.y();
     }
 
     // Updated in place: keys the program does not write stay as they are.

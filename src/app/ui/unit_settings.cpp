@@ -5,6 +5,7 @@
 #include "app/settings_dialog_rules.h"
 #include "app/ui/dialog_buttons.h"
 #include "app/ui/radio_group.h"
+#include "app/ui/window_placement.h"
 #include "platform/midi_input.h"
 #include "platform/paths.h"
 #include "results/qs_config.h"
@@ -152,8 +153,14 @@ QString Tform_settings::message(int index) const
 void Tform_settings::setVisible(bool visible)
 {
     // Before the window system maps it, so that it opens at its size.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         line_up_path_boxes();
+        // Where it was last time, its frame as much as its client area.
+        place_frame(this,
+                    place_ ? *place_ : centred_frame_over(this, parentWidget() ? parentWidget() : this));
+    }
+    if (!visible && isVisible())
+        place_ = frame_top_left(this);
     QDialog::setVisible(visible);
 }
 

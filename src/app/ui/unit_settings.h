@@ -8,9 +8,11 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -138,6 +140,9 @@ private:
     // The path boxes of "Program settings" share one left edge, whatever
     // the captions' language makes of the columns before them.
     void line_up_path_boxes();
+    // Where its frame stood when it was last closed; empty before its
+    // first showing, which centres it over the main window.
+    std::optional<QPoint> place_;
     QList<QGridLayout *> path_grids_;
 
     // OK's steps; each false stops the copy where it failed.

@@ -1,7 +1,13 @@
 #include "app/ui/window_placement.h"
 
+#include "platform/ui/window_frame.h"
+
 #include <QLayout>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 void centre_over(QWidget *window, const QWidget *over)
 {
@@ -17,4 +23,59 @@ void centre_over(QWidget *window, const QWidget *over)
     // was shown (and 0 before, when the window system adds it).
     const QPoint frame = window->geometry().topLeft() - window->frameGeometry().topLeft();
     window->move(client.topLeft() - frame);
+}
+
+QPoint centred_frame_over(QWidget *window, const QWidget *over)
+{
+    window->ensurePolished();
+    if (window->layout())
+        window->layout()->activate();
+    else
+        window->adjustSize();
+    const QWidget *main = over->window();
+    QRect main_frame = main->frameGeometry();
+    QMargins margins(0, 30, 0, 0); // a usual title bar, before the window manager says
+    if (main->isVisible())
+        if (const std::optional<WindowFrame> now = current_window_frame(main->windowHandle())) {
+            main_frame = now->frame();
+            margins = now->margins;
+        }
+    QRect frame(QPoint(), window->size().grownBy(margins));
+    frame.moveCenter(main_frame.center());
+    if (const QScreen *s = main->screen()) {
+        const QRect work = s->availableGeometry();
+        frame.moveLeft(std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
+        frame.moveTop(std::max(work.top(), std::min(frame.top(), work.bottom() + 1 - frame.height())));
+    }
+    return frame.topLeft();
+}
+
+void place_frame(QWidget *window, QPoint at)
+{
+    // A move() alone would take the position as the client area's until Qt
+    // has heard of the frame's margins, and as the frame's after that, with
+    // margins that may be stale. So Qt's client area and the window
+    // system's window are both put at the point, and the window system is
+    // told that the point is the frame's: the window manager puts the frame
+    // there when it maps the window.
+    if (window->isVisible()) {
+        // Framed already: the client area inside the margins the window
+        // manager announced.
+        if (const std::optional<WindowFrame> now = current_window_frame(window->windowHandle())) {
+            window->setGeometry(QRect(at + QPoint(now->margins.left(), now->margins.top()), window->size()));
+            return;
+        }
+    }
+    window->winId(); // the native window, to be told
+    window->setGeometry(QRect(at, window->size()));
+    if (QWindow *w = window->windowHandle())
+        w->setFramePosition(at);
+}
+
+QPoint frame_top_left(const QWidget *window)
+{
+    if (window->isVisible())
+        if (const std::optional<WindowFrame> now = current_window_frame(window->windowHandle()))
+            return now->frame().topLeft();
+    return window->frameGeometry().topLeft();
 }

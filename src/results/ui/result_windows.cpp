@@ -108,7 +108,7 @@ void ResultWindows::attach_windows()
     if (form_cursor)
         form_cursor->attach(&form.curves().sets, form.curves().units, form.curve_ui().chart_view);
     if (form_values)
-        form_values->attach(&form, &form.settings().visible_values_values);
+        form_values->attach(&form, &form.settings().visible_values_values, form.shell_ui().Panel7);
     if (form_export)
         form_export->attach(this);
     if (form_graph_export)

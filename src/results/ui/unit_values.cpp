@@ -1,7 +1,11 @@
 #include "results/ui/unit_values.h"
 
+#include "app/main_layout.h"
+#include "app/ui/window_placement.h"
+#include "platform/ui/window_frame.h"
 #include "results/ui/result_panel.h"
 #include "results/value_panels.h"
+#include "results/values_window_place.h"
 
 #include <QGroupBox>
 #include <QHideEvent>
@@ -10,17 +14,27 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 Tform_values *form_values = nullptr;
 
+namespace {
+
+constexpr int kSide = 6; // margin left and right of the panels
+constexpr int kTop = 5;  // above the panels' column
+
+} // namespace
+
 Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form_values"));
     setWindowTitle(tr("Values"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::CustomizeWindowHint);
+    // A tool window of the main window: the window manager keeps it above
+    // that window, but not above the program's message boxes or other
+    // programs' windows.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(false);
     // The panels stand in a column that scrolls once it is higher than the
     // screen has room for (42 panels are 2106 pixels high).
@@ -34,7 +48,9 @@ Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
     }
     scroll->setWidget(column);
     auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
+    // Room between the panels' captions and frames and the window's edges
+    // (the panels' own column leaves 1 pixel above them and 5 below).
+    lay->setContentsMargins(kSide, kTop, kSide, 0);
     lay->addWidget(scroll);
     fit_to_screen(value_panel_layout(0x3FE0).client_height());
 }
@@ -49,22 +65,51 @@ void Tform_values::fit_to_screen(int panels_height)
     const int known_frame = frameGeometry().height() - height();
     const int frame = std::max(known_frame, 30);
     const int room = work.height() - frame;
-    if (panels_height <= room) {
-        setFixedSize(270, panels_height);
+    if (kTop + panels_height <= room) {
+        setFixedSize(270 + 2 * kSide, kTop + panels_height);
         return;
     }
-    setFixedSize(270 + scroll->verticalScrollBar()->sizeHint().width(), std::max(room, 50));
-    // Moved up where its lower part would lie below the work area; only with
-    // a known frame, since before that a move places the client area there
-    // and the title bar would lie above the screen.
-    if (known_frame > 0 && y() + height() + known_frame > work.bottom() + 1)
-        move(x(), std::max(work.top(), work.bottom() + 1 - height() - known_frame));
+    setFixedSize(270 + 2 * kSide + scroll->verticalScrollBar()->sizeHint().width(), std::max(room, 50));
 }
 
-void Tform_values::attach(QWidget *main, const int64_t *visible_values_values)
+void Tform_values::attach(QWidget *main, const int64_t *visible_values_values, const QWidget *keep_clear_)
 {
     main_window = main;
     mask = visible_values_values;
+    keep_clear = keep_clear_;
+}
+
+QPoint Tform_values::first_place()
+{
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+    if (!main_window)
+        return work.topLeft();
+    QRect main = main_window->frameGeometry();
+    QMargins margins(0, 30, 0, 0); // a usual title bar, before the window manager says
+    const std::optional<WindowFrame> now =
+        main_window->isVisible() ? current_window_frame(main_window->windowHandle()) : std::nullopt;
+    if (now) {
+        main = now->frame();
+        // Tool windows get the same frame here as the main window.
+        margins = now->margins;
+    }
+    const int clear_bottom =
+        keep_clear ? keep_clear->mapToGlobal(QPoint(0, keep_clear->height() - 1)).y() : main.top();
+    FormShow(); // its size by the mask
+    return valuesWindowFirstFrame(main, clear_bottom, work, size().grownBy(margins)).topLeft();
+}
+
+QPoint Tform_values::frame_place()
+{
+    if (isVisible())
+        return frame_top_left(this);
+    return place ? *place : first_place();
+}
+
+void Tform_values::set_frame_place(QPoint at)
+{
+    place = at;
+    place_frame(this, at);
 }
 
 int layout_value_panels(const std::array<QGroupBox *, 42> &gb, uint64_t mask)
@@ -112,8 +157,17 @@ void Tform_values::setVisible(bool visible)
     // Laid out and sized before the window system maps it: a window that
     // changes its size while being mapped may be placed with its title bar
     // above the screen.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
         FormShow();
+        // Where it was last, or beside the main window the first time; its
+        // foot moved up into the work area where more panels made it higher.
+        const QPoint at = place ? *place : first_place();
+        const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+        const int title = std::max(frameGeometry().height() - height(), 30);
+        place_frame(this, keptInWorkAreaHeight(QRect(at, size() + QSize(0, title)), work).topLeft());
+    }
+    if (!visible && isVisible())
+        place = frame_top_left(this);
     QDialog::setVisible(visible);
 }
 

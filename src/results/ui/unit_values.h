@@ -5,8 +5,11 @@
 // kept until the program ends; closing only hides it.
 #include <QDialog>
 
+#include <QPoint>
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -17,8 +20,17 @@ class Tform_values : public QDialog {
 public:
     explicit Tform_values(QWidget *parent = nullptr);
 
-    // The main window it stands in for and the mask of the panels it shows.
-    void attach(QWidget *main_window, const int64_t *visible_values_values);
+    // The main window it stands in for and the mask of the panels it shows;
+    // keep_clear: the part at the top of the main window (its menu and the
+    // connect buttons) that the window does not first open over.
+    void attach(QWidget *main_window, const int64_t *visible_values_values,
+                const QWidget *keep_clear = nullptr);
+
+    // Where its frame stands (the settings keep it): where the user left it,
+    // or where it first opens while it never was anywhere.
+    QPoint frame_place();
+    // Its frame's place as the settings kept it.
+    void set_frame_place(QPoint at);
 
     std::array<QGroupBox *, 42> gb{};
     std::array<QLabel *, 42> rlabel{};
@@ -38,6 +50,13 @@ private:
     // The window as high as the shown panels (client height 50 x n + 6), or
     // as high as the screen has room for, the panels scrolling then.
     void fit_to_screen(int panels_height);
+    // Its frame where it opens the first time: beside the main window.
+    QPoint first_place();
+
+    // Where its frame stood when it was last hidden or placed; empty while
+    // it never was anywhere.
+    std::optional<QPoint> place;
+    const QWidget *keep_clear = nullptr;
 
     QScrollArea *scroll = nullptr;
     QWidget *column = nullptr; // holds the panels
