@@ -17,6 +17,14 @@
 // crash, SIGKILL), so a lock left by a crashed program never blocks the
 // next start and nothing has to judge whether a lock is stale.
 //
+// A folder can be moved away and made anew under a running copy (a backup
+// restored, a settings reset); the new folder has no lock, yet a second
+// copy would share the first one's files by name. So the first copy also
+// holds a name among the system's abstract sockets, made from the settings
+// file's path, which no folder can take away; a start finds it taken and is
+// refused. Only a holder of the same user counts, but for "/global", whose
+// settings all users share.
+//
 // Where the settings folder cannot be made or locked (an all-users folder
 // without rights, a network file system without locks), the same is done in
 // the user's runtime folder, keyed by the settings file's whole path.
@@ -25,6 +33,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QSocketNotifier;
 
 class InstanceLock {
 public:
@@ -47,11 +59,15 @@ private:
     // ours, or another program holds it. False when the folder cannot be
     // used.
     bool lock_in(const QString &folder, const QByteArray &key);
+    // Holds the instance's socket name; true when another program holds it.
+    bool name_taken(bool global);
 
     QString instance_;
     QString settings_file_;
     QString lock_folder_;
     int fd = -1;
+    int name_fd_ = -1;
+    std::unique_ptr<QSocketNotifier> knocks_;
     bool refused_ = false;
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-bool appendAll(int fd, qint64 start, const QByteArray &bytes, QString *error)
+bool appendAll(int fd, qint64 start, const QByteArray &bytes, QString *error, int *err_out)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -14,6 +14,8 @@ bool appendAll(int fd, qint64 start, const QByteArray &bytes, QString *error)
             if (errno == EINTR)
                 continue;
             const int err = errno;
+            if (err_out)
+                *err_out = err;
             // Best effort; the error below is what the caller sees either way.
             [[maybe_unused]] const int cut = start >= 0 && left < bytes.size() ? ::ftruncate(fd, start) : 0;
             if (error)

@@ -1,5 +1,6 @@
 #include "common/new_file.h"
 
+#include "common/temp_names.h"
 #include "common/whole_file.h"
 
 #include <QFile>
@@ -57,9 +58,7 @@ QString writeNewFile(const QString &path, const QByteArray &data, QString *error
     // The whole file first goes under a hidden name of this process beside
     // its place (a half-written file never carries the real name), then
     // takes the first free name.
-    const QFileInfo target(path);
-    const QString written = target.path() + QStringLiteral("/.") + target.fileName() + u'.' +
-                            QString::number(::getpid()) + QStringLiteral(".part");
+    const QString written = tempNameFor(path, QStringLiteral("new"));
     if (!writeWholeFile(written, data, error))
         return {};
     const QByteArray from = QFile::encodeName(written);

@@ -1,10 +1,10 @@
 #include "common/whole_file.h"
 
 #include "common/make_folder.h"
+#include "common/temp_names.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -51,7 +51,7 @@ int createTemp(const QString &final, QString *temp, int *err)
     struct stat old {};
     const bool replacing = ::stat(native(final).constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temp = final + u'.' + QString::number(QRandomGenerator::global()->generate() % 0x1000000u, 36);
+        *temp = tempNameFor(final, QStringLiteral("whole"));
         const int fd = ::open(native(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             if (replacing)

@@ -70,9 +70,10 @@ append_result append_line(const QString &path, const QByteArray &line)
         return {false, QStringLiteral("not a regular file")};
     }
     const qint64 start = qint64(before.st_size);
-    if (!appendAll(fd, start, line, &reason)) {
+    int err = 0;
+    if (!appendAll(fd, start, line, &reason, &err)) {
         ::close(fd);
-        return {false, reason};
+        return {false, reason, err == ENOSPC || err == EDQUOT};
     }
     // Handed to the system, not forced to the disk: the line outlives the
     // program however it ends, but not a power cut in the next seconds.
@@ -80,7 +81,7 @@ append_result append_line(const QString &path, const QByteArray &line)
     // rule and tens to hundreds of milliseconds when the disk is busy, which
     // would stall the 5 ms tick that carries the controller link.
     if (::close(fd) != 0)
-        return {false, system_error(errno)};
+        return {false, system_error(errno), errno == ENOSPC || errno == EDQUOT};
     return {true, {}};
 }
 
@@ -98,37 +99,6 @@ bool end_of_log(const QString &path, qint64 *at, QString *error)
     }
     *error = system_error(errno);
     return false;
-}
-
-holds log_holds(const QString &path, qint64 at, const QByteArray &bytes, QString *error)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return holds::no; // no log, so nothing in it
-        *error = system_error(errno);
-        return holds::unknown;
-    }
-    struct stat st {};
-    holds out = holds::no;
-    if (::fstat(fd, &st) != 0) {
-        *error = system_error(errno);
-        out = holds::unknown;
-    } else {
-        const qint64 from = at < 0 ? qint64(st.st_size) - bytes.size() : at;
-        QByteArray there(bytes.size(), Qt::Uninitialized);
-        if (from >= 0 && from + bytes.size() <= qint64(st.st_size)) {
-            const ssize_t n = ::pread(fd, there.data(), size_t(there.size()), off_t(from));
-            if (n < 0) {
-                *error = system_error(errno);
-                out = holds::unknown;
-            } else if (n == there.size() && there == bytes) {
-                out = holds::yes;
-            }
-        }
-    }
-    ::close(fd);
-    return out;
 }
 
 } // namespace daily_result_log

@@ -22,7 +22,8 @@ QString file_path(const QString &folder, const QString &serial, const QDate &day
 
 struct append_result {
     bool ok = false;
-    QString error; // why not, for the user
+    QString error;        // why not, for the user
+    bool no_room = false; // the disk (or the user's quota) was full
 };
 
 // Appends whole lines, one or several, in one write (creating the file, and
@@ -35,10 +36,6 @@ append_result append_line(const QString &path, const QByteArray &line);
 // not exist. False, with the reason, when the log cannot be reached (its
 // folder is a file, no permission): then nothing can be appended either.
 bool end_of_log(const QString &path, qint64 *at, QString *error);
-
-// Whether the log holds these bytes at this offset (at < 0: at its end).
-enum class holds { yes, no, unknown };
-holds log_holds(const QString &path, qint64 at, const QByteArray &bytes, QString *error);
 
 // A line that waits for its log, and the log it belongs to.
 struct waiting_line {

@@ -1,12 +1,15 @@
 #include "link/log_backlog.h"
 
+#include "link/log_run.h"
+
 #include <algorithm>
 
 namespace daily_result_log {
 
 namespace {
 
-// Lines for one log go out in one write, whole or not at all, up to this many.
+// Lines for one log go out in one write, whole or not at all, up to this many
+// (fewer when the disk has room for fewer).
 constexpr qsizetype kMaxRun = 256;
 // A round stops starting runs after this long, so that the ticks go on while
 // a large backlog is written (the rest follows in the next round).
@@ -237,55 +240,154 @@ bool backlog::write_log(const QString &path, queue &q, const QElapsedTimer &cloc
         }
         first_run = false;
         const qsizetype n = run_length(q);
-        QByteArray bytes;
-        std::vector<qsizetype> entries;
-        for (qsizetype i = 0; i < n; ++i) {
-            bytes += q[size_t(i)].w.line;
-            if (q[size_t(i)].index >= 0)
-                entries.push_back(q[size_t(i)].index);
-        }
-        QString why;
-        if (q.front().run >= 0) {
-            // Was it written just before the program ended last time? Only
-            // this run can be in its log already, at the place it was to go.
-            const holds h = log_holds(path, q.front().at, bytes, &why);
-            if (h == holds::unknown) {
-                note_error(out, path, why);
-                return false;
-            }
-            for (qsizetype i = 0; i < n; ++i)
-                q[size_t(i)].run = -1;
-            if (h == holds::no)
-                continue; // written as any waiting line
-        } else {
-            // The kept file says first where the run goes, so that after a
-            // restart it is looked for there and not written twice. While the
-            // file cannot say so, those lines are not written.
-            qint64 at = 0;
-            if (!entries.empty() && !end_of_log(path, &at, &why)) {
-                note_error(out, path, why);
-                return false;
-            }
-            if (!entries.empty() && !journal_.being_written(entries, at, &why)) {
-                out.kept_error = why;
-                note_error(out, path, why);
-                write_unkept(path, q, out);
-                return false;
-            }
-            const append_result r = append_line(path, bytes);
-            if (!r.ok) {
-                note_error(out, path, r.error);
-                return false;
-            }
-        }
-        // Should the file not take this now, it takes it in front of its
-        // next record; until then it still says where the run went.
-        if (!entries.empty() && !journal_.written(entries, &why))
-            out.kept_error = why;
-        took(path, q, n, out);
+        // A run restored as being written when the program ended is
+        // finished where it was going; any other goes to the log's end.
+        const went w = q.front().run >= 0 ? finish_run(path, q, n, out) : write_run(path, q, n, out);
+        if (w == went::none)
+            return false;
     }
     logs_.erase(path);
     return true;
+}
+
+backlog::went backlog::write_run(const QString &path, queue &q, qsizetype n, outcome &out)
+{
+    // As many lines as the disk has room for: a disk that is nearly full
+    // still takes some of a backlog, down to one line at a time.
+    std::vector<qsizetype> sizes;
+    for (qsizetype i = 0; i < n; ++i)
+        sizes.push_back(q[size_t(i)].w.line.size());
+    const qsizetype fit = lines_with_room(path, sizes);
+    const auto entries_of = [&q](qsizetype from, qsizetype to) {
+        std::vector<qsizetype> entries;
+        for (qsizetype i = from; i < to; ++i)
+            if (q[size_t(i)].index >= 0)
+                entries.push_back(q[size_t(i)].index);
+        return entries;
+    };
+    const auto bytes_of = [&q](qsizetype from, qsizetype to) {
+        QByteArray bytes;
+        for (qsizetype i = from; i < to; ++i)
+            bytes += q[size_t(i)].w.line;
+        return bytes;
+    };
+    // Lines that are in the kept file go apart from lines that are not.
+    const bool kept_run = q.front().index >= 0;
+    QString why;
+    qint64 at = 0;
+    if (kept_run && !end_for_new_line(path, &at, &why)) {
+        note_error(out, path, why);
+        return went::none;
+    }
+    // The kept file says first where the run goes, so that after a restart
+    // it is looked for there and not written twice. While the file cannot
+    // say so, those lines are not written.
+    if (kept_run && !journal_.being_written(entries_of(0, fit), at, &why)) {
+        out.kept_error = why;
+        note_error(out, path, why);
+        write_unkept(path, q, out);
+        return went::none;
+    }
+    for (qsizetype m = fit;;) {
+        const QByteArray bytes = bytes_of(0, m);
+        const append_result r = append_line(path, bytes);
+        if (r.ok) {
+            done(path, q, m, out);
+            return m == n ? went::all : went::some;
+        }
+        if (!r.no_room || m == 1) {
+            note_error(out, path, r.error);
+            return went::none;
+        }
+        // Half of it, then: the rest is said to follow right behind, so
+        // that no record names a place where other lines went.
+        const qsizetype half = m / 2;
+        if (kept_run && (!journal_.being_written(entries_of(half, m), at + bytes_of(0, half).size(), &why) ||
+                         !journal_.being_written(entries_of(0, half), at, &why))) {
+            out.kept_error = why;
+            note_error(out, path, why);
+            return went::none;
+        }
+        m = half;
+    }
+}
+
+backlog::went backlog::finish_run(const QString &path, queue &q, qsizetype n, outcome &out)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < n; ++i)
+        bytes += q[size_t(i)].w.line;
+    // Was it written, or part of it, just before the program ended last
+    // time? Only this run can be in its log already, at the place it was to
+    // go; the log is never cut back, so what is there stays.
+    const found_run f = find_run(path, q.front().at, bytes);
+    switch (f.kind) {
+    case run_found::unknown:
+        note_error(out, path, f.error);
+        return went::none;
+    case run_found::whole:
+        done(path, q, n, out);
+        return went::all;
+    case run_found::start: {
+        // The rest goes right behind the part that is there, where the kept
+        // file still says the run is: first the end of a line that was cut,
+        // then as many whole lines as the disk has room for.
+        const QByteArray rest = bytes.mid(f.present);
+        std::vector<qsizetype> pieces;
+        for (qsizetype from = 0; from < rest.size();) {
+            const qsizetype end = rest.indexOf('\n', from);
+            const qsizetype to = end < 0 ? rest.size() : end + 1;
+            pieces.push_back(to - from);
+            from = to;
+        }
+        qsizetype m = lines_with_room(path, pieces);
+        for (;;) {
+            qsizetype size = 0;
+            for (qsizetype i = 0; i < m; ++i)
+                size += pieces[size_t(i)];
+            const append_result r = append_line(path, rest.left(size));
+            if (r.ok)
+                break;
+            if (!r.no_room || m == 1) {
+                note_error(out, path, r.error);
+                return went::none;
+            }
+            m /= 2;
+        }
+        if (m < qsizetype(pieces.size()))
+            return went::some; // looked at again for the rest
+        done(path, q, n, out);
+        return went::all;
+    }
+    case run_found::other:
+        break;
+    }
+    // Something else stands at its place: the run's lines found there before
+    // it are in the log, the others go out anew at the log's end.
+    qsizetype present = 0, m = 0;
+    while (m < n && present + q[size_t(m)].w.line.size() <= f.present)
+        present += q[size_t(m++)].w.line.size();
+    for (qsizetype i = m; i < n; ++i) {
+        q[size_t(i)].run = -1;
+        q[size_t(i)].at = -1;
+    }
+    if (m > 0)
+        done(path, q, m, out);
+    return went::some;
+}
+
+void backlog::done(const QString &path, queue &q, qsizetype n, outcome &out)
+{
+    std::vector<qsizetype> entries;
+    for (qsizetype i = 0; i < n; ++i)
+        if (q[size_t(i)].index >= 0)
+            entries.push_back(q[size_t(i)].index);
+    // Should the file not take this now, it takes it in front of its next
+    // record; until then it still says where the run went.
+    QString why;
+    if (!entries.empty() && !journal_.written(entries, &why))
+        out.kept_error = why;
+    took(path, q, n, out);
 }
 
 void backlog::write_unkept(const QString &path, queue &q, outcome &out)

@@ -84,6 +84,10 @@ private:
     bool keep_waiting_lines(outcome &out);
     bool write_log(const QString &path, queue &q, const QElapsedTimer &clock, outcome &out);
     qsizetype run_length(const queue &q) const;
+    enum class went { all, some, none };
+    went write_run(const QString &path, queue &q, qsizetype n, outcome &out);
+    went finish_run(const QString &path, queue &q, qsizetype n, outcome &out);
+    void done(const QString &path, queue &q, qsizetype n, outcome &out);
     void write_unkept(const QString &path, queue &q, outcome &out);
     void took(const QString &path, queue &q, qsizetype n, outcome &out);
     outcome name_lines(bool by_frame_serial, const QString &serial, const result_formats *fmt);

@@ -1,6 +1,7 @@
 #include "platform/report_engine.h"
 
 #include "common/make_folder.h"
+#include "common/temp_names.h"
 #include "common/whole_file.h"
 
 #include "platform/report_part_text.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <pugixml.hpp>
 #include <zip.h>
@@ -169,11 +169,9 @@ struct SheetInfo {
     std::vector<QString> bandTables;
 };
 
-QString tempNameFor(const QString &output)
+QString workbookTempName(const QString &output)
 {
-    QFileInfo info(output);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    return tempNameFor(QFileInfo(output).absoluteFilePath(), QStringLiteral("workbook"));
 }
 
 // Refuses an output that cannot be written before any work is done.
@@ -787,7 +785,7 @@ bool ReportEngine::Run(const QString &templateFile, const QString &outputFile)
         fill.moveSheetObjects();
         const std::vector<OutputPart> parts = fill.outputParts();
         makeOutputFolder(outputFile);
-        temp = tempNameFor(outputFile);
+        temp = workbookTempName(outputFile);
         writeArchive(temp, outputFile, parts);
         putInPlace(temp, outputFile);
         return true;

@@ -106,7 +106,7 @@ TEST(OneInstance, LockOfAKilledProgramDoesNotBlockTheNextStart)
 
 TEST(OneInstance, NothingDoneToTheSettingsFolderFreesARunningInstance)
 {
-    enum class Meanwhile { nothing, files_removed, turned_read_only };
+    enum class Meanwhile { nothing, files_removed, turned_read_only, made_anew };
     struct Case {
         const char *name;
         bool readOnlyFromTheStart; // the folder is a file system of its own
@@ -114,6 +114,7 @@ TEST(OneInstance, NothingDoneToTheSettingsFolderFreesARunningInstance)
     };
     const Case cases[] = {
         {"every file of the settings folder removed", false, Meanwhile::files_removed},
+        {"folder moved away and made anew", false, Meanwhile::made_anew},
         {"read-only folder", true, Meanwhile::nothing},
         {"folder turned read-only", false, Meanwhile::turned_read_only},
     };
@@ -123,7 +124,7 @@ TEST(OneInstance, NothingDoneToTheSettingsFolderFreesARunningInstance)
         const QString folder = home.path() + "/.config/spindora_QX";
         ASSERT_TRUE(QDir().mkpath(folder));
         std::optional<SmallDisk> disk;
-        if (c.meanwhile != Meanwhile::files_removed) {
+        if (c.meanwhile != Meanwhile::files_removed && c.meanwhile != Meanwhile::made_anew) {
             disk.emplace(folder);
             if (!disk->ready())
                 GTEST_SKIP() << disk->why_not().toStdString();
@@ -152,6 +153,10 @@ TEST(OneInstance, NothingDoneToTheSettingsFolderFreesARunningInstance)
         }
         if (c.meanwhile == Meanwhile::turned_read_only) {
             ASSERT_TRUE(disk->make_read_only());
+        }
+        if (c.meanwhile == Meanwhile::made_anew) {
+            ASSERT_TRUE(QDir().rename(folder, folder + ".moved"));
+            ASSERT_TRUE(QDir().mkpath(folder));
         }
 
         QProcess second;

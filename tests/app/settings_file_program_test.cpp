@@ -1,6 +1,7 @@
 // The settings file as the real program meets it on the disk: something at
 // its name that is not a file neither holds the start nor the close, and a
-// close on a full disk keeps the file that was there.
+// close on a full disk keeps the file that was there; what a killed write
+// left beside the settings and in the documents folder goes at the start.
 #include "support/file_bytes.h"
 #include "support/program_process.h"
 #include "support/small_disk.h"
@@ -15,6 +16,8 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -86,4 +89,37 @@ TEST(SettingsFileOnDisk, CloseOnAFullDiskKeepsTheFileAndSaysSo)
     const QByteArray said = closeWithSigterm(proc);
     EXPECT_TRUE(said.contains("Unable to write to")) << said.toStdString();
     EXPECT_EQ(readFileBytes(settings).toStdString(), old.toStdString());
+}
+
+// A copy killed while it wrote a file whole left its temporary file: the
+// next start removes it, but not one that a running writer still writes,
+// nor any file of another name.
+TEST(SettingsFileOnDisk, LeftoverTemporaryFilesGoAtStart)
+{
+    QTemporaryDir home;
+    const QString folder = home.path() + "/.config/spindora_QX", documents = home.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString ended = QString::number(child), living = QString::number(::getpid());
+    const QString left = folder + "/.spindora_QX_waiting_results.txt.whole-" + ended + "-q1.spindora-tmp",
+                  curve = documents + "/.SN1_2026-12-13_12-00-00.spg.new-" + ended + "-x.spindora-tmp",
+                  writing = folder + "/.spindora_QX.ini.whole-" + living + "-q2.spindora-tmp",
+                  other = folder + "/spindora_QX.ini.bak";
+    for (const QString &path : {left, curve, writing, other}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QProcess proc;
+    startProgramIn(proc, home.path(), {});
+    ASSERT_TRUE(waitForProgramTimers(proc));
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(curve));
+    EXPECT_TRUE(QFile::exists(writing));
+    EXPECT_TRUE(QFile::exists(other));
+    closeWithSigterm(proc);
 }

@@ -220,8 +220,10 @@ TEST_F(LogconvProgram, ConvertersRacingForOneWorkbookLeaveItWhole)
     ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
     EXPECT_EQ(cells["A3001"].toArray()[1].toInt(), 3000);
     EXPECT_FALSE(cells.contains("A3002"));
-    EXPECT_TRUE(
-        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")).isEmpty());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .filter(QStringLiteral(".spindora-tmp"))
+                    .isEmpty());
 }
 
 // An output that is the input log or the template, by any name that leads

@@ -319,7 +319,7 @@ TEST(KeptLogLines, OnlyARunBeingWrittenCanBeInItsLogAlready)
         {"written before the end", Form::Written, l0 + l1 + l2, l0 + l1 + l2},
         {"written, and the log went on", Form::Written, l0 + l1 + l2 + l9, l0 + l1 + l2 + l9},
         {"not written before the end", Form::Written, l0, l0 + l1 + l2},
-        {"only its first line there", Form::Written, l0 + l1, l0 + l1 + l1 + l2},
+        {"only its first line there", Form::Written, l0 + l1, l0 + l1 + l2},
         {"the same bytes, not being written", Form::None, l0 + l1 + l2, l0 + l1 + l2 + l1 + l2},
         {"earlier version, at the end", Form::Legacy, l0 + l1 + l2, l0 + l1 + l2},
         {"earlier version, not there", Form::Legacy, l0, l0 + l1 + l2},
@@ -349,6 +349,97 @@ TEST(KeptLogLines, OnlyARunBeingWrittenCanBeInItsLogAlready)
         EXPECT_TRUE(log.append(path, line("2")).written);
         EXPECT_EQ(readFileBytes(path), c.log_after + l2);
     }
+}
+
+// The program was killed inside the write of a run, which a kill ends at a
+// page boundary, inside a line as often as not. The next start finishes the
+// run where it stopped: every line is in the log once and whole, whatever
+// stood at the run's place, and the log is never cut back.
+TEST(KeptLogLines, RunCutByAKillIsFinishedNeverRepeated)
+{
+    const QByteArray before = line("2026-12-13  11:59:59;1.5;");
+    std::vector<QByteArray> texts;
+    QByteArray run;
+    for (int i = 0; i < 12; ++i) {
+        texts.push_back(QByteArray("2026-12-13  12:00:") + QByteArray::number(10 + i) + ";" +
+                        QByteArray(5 + 7 * i, char('a' + i)) + ";");
+        run += line(texts.back().constData());
+    }
+    const qsizetype three = run.indexOf(line(texts[3].constData())); // the first three lines
+    const QByteArray foreign = line("foreign");
+    struct Case {
+        const char *name;
+        QByteArray log;      // as the kill left it
+        QByteArray expected; // after the start
+    } cases[] = {
+        {"cut at its start", before, before + run},
+        {"cut inside a line", before + run.left(three + 9), before + run},
+        {"cut at a line end", before + run.left(three), before + run},
+        {"whole run there", before + run, before + run},
+        {"a line of someone else there", before + foreign, before + foreign + run},
+        {"part of someone else's line there", before + "forei", before + "forei\r\n" + run},
+        {"its first lines, then another", before + run.left(three) + foreign,
+         before + run.left(three) + foreign + run.mid(three)},
+        {"the log cut back below it", before.left(5), before.left(5) + "\r\n" + run},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.txt"), kept = dir.filePath("kept.txt");
+        put(path, c.log);
+        std::vector<waiting_line> lines;
+        for (const QByteArray &t : texts)
+            lines.push_back(for_log(path, t.constData()));
+        keep(kept, lines, before.size());
+
+        backlog log;
+        log.keep_in(kept, read_kept_lines(kept));
+        const auto out = log.retry();
+        EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+        EXPECT_EQ(out.caught_up, 12);
+        EXPECT_EQ(readFileBytes(path), c.expected);
+        EXPECT_TRUE(log.empty());
+        EXPECT_FALSE(QFile::exists(kept));
+    }
+}
+
+// A disk with room for part of a backlog takes that part at once, as many
+// lines as fit; the rest follows, each line once, when there is room again.
+TEST(KeptLogLines, NearlyFullDiskTakesTheLinesItHasRoomFor)
+{
+    QTemporaryDir dir;
+    const QString logs = dir.filePath("logs"), path = logs + "/log.txt", kept = dir.filePath("kept.txt");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    SmallDisk disk(logs, 1 << 20);
+    if (!disk.ready())
+        GTEST_SKIP() << disk.why_not().toStdString();
+    // 300 lines of 1 KiB each, room for 100.
+    std::vector<waiting_line> lines;
+    QList<QByteArray> texts;
+    for (int i = 0; i < 300; ++i) {
+        texts << QByteArray::number(i).leftJustified(1022, ';');
+        lines.push_back(for_log(path, texts.back().constData()));
+    }
+    keep(kept, lines);
+    ASSERT_TRUE(disk.fill(100 * 1024));
+
+    backlog log;
+    log.keep_in(kept, read_kept_lines(kept));
+    backlog::outcome out;
+    do
+        out = log.retry();
+    while (out.more);
+    EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_EQ(lines_of(path), texts.mid(0, 100));
+    EXPECT_EQ(log.size(), 200);
+    EXPECT_EQ(waiting_in(kept).size(), 200);
+
+    ASSERT_TRUE(QFile::remove(logs + "/filler"));
+    for (int round = 0; round < 50 && !log.empty(); ++round)
+        out = log.retry();
+    EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_EQ(lines_of(path), texts);
+    EXPECT_FALSE(QFile::exists(kept));
 }
 
 // Before a run goes out the kept file says where it goes; while the file

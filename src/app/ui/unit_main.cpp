@@ -8,6 +8,7 @@
 #include "app/unwired.h"
 #include "app/window_messages.h"
 #include "common/scope_guard.h"
+#include "common/temp_names.h"
 #include "link/pump_wait.h"
 #include "platform/paths.h"
 #include "results/ui/chart_plot.h"
@@ -226,6 +227,21 @@ void TForm1::showEvent(QShowEvent *e)
     resume_requested_close();
 }
 
+void TForm1::clear_leftover_temp_files()
+{
+    // A program killed while it wrote a file whole (settings, the kept
+    // lines, a curve, a workbook) left its temporary copy beside the file:
+    // gone before anything is written anew, so that the disk has its room
+    // again. A copy that another running program is still writing stays.
+    QStringList folders = {paths::documentsFolder(), paths::folderInUse(settings_.auto_save_results_path),
+                           paths::folderInUse(settings_.auto_save_graph_path),
+                           paths::folderInUse(settings_.auto_save_2nd_path),
+                           paths::folderInUse(settings_.sequencer_log_path)};
+    if (!shell_.settings_file.isEmpty())
+        folders.prepend(QFileInfo(shell_.settings_file).absolutePath());
+    removeLeftoverTempFiles(folders);
+}
+
 void TForm1::FormShow()
 {
     // 1. Command line.
@@ -286,6 +302,7 @@ void TForm1::FormShow()
     // 18. Settings file; then the result lines that waited at the last
     // close go to their daily logs, before any new result can come.
     restore_ini_values();
+    clear_leftover_temp_files();
     write_kept_log_lines();
     // 19. SET button.
     if (settings_.disable_set_button >= 1)

@@ -374,6 +374,7 @@ public:
     void name_waiting_log_lines(bool link_ended);
     void keep_waiting_log_lines(bool last);
     void write_kept_log_lines();
+    void clear_leftover_temp_files();
 
 private:
     // LinkReports (src/link/ui/form1_link.cpp).
