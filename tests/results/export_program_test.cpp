@@ -301,7 +301,7 @@ TEST(ExportProgram, ValuesButtonAndTheMainPanels)
     };
     btn->click();
     EXPECT_TRUE(form_values->isVisible());
-    EXPECT_EQ(form_values->height(), 461);
+    EXPECT_EQ(form_values->height(), 456);
     rightPress(); // already open: nothing
     EXPECT_TRUE(f.isVisible());
     btn->click();

@@ -363,7 +363,7 @@ TEST(ValuesWindow, HeightByTheMaskAndTheMainWindowComesBack)
     const struct {
         int64_t mask;
         int height;
-    } cases[] = {{0, 11}, {0x3FE0, 461}}; // the panels' 50 x n + 6 and a 5-pixel margin above
+    } cases[] = {{0, 6}, {0x3FE0, 456}}; // the panels' 50 x n + 6
     for (const auto &c : cases) {
         mask = c.mask;
         values.show();

@@ -23,7 +23,9 @@ Tform_values *form_values = nullptr;
 namespace {
 
 constexpr int kSide = 6; // margin left and right of the panels
-constexpr int kTop = 5;  // above the panels' column
+// The panels' own column leaves 1 pixel above them and 5 below, so the
+// client height stays 50 x n + 6; only the sides get room of their own.
+constexpr int kTop = 0;
 
 } // namespace
 
@@ -48,8 +50,7 @@ Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
     }
     scroll->setWidget(column);
     auto *lay = new QVBoxLayout(this);
-    // Room between the panels' captions and frames and the window's edges
-    // (the panels' own column leaves 1 pixel above them and 5 below).
+    // Room between the panels' captions and frames and the window's sides.
     lay->setContentsMargins(kSide, kTop, kSide, 0);
     lay->addWidget(scroll);
     fit_to_screen(value_panel_layout(0x3FE0).client_height());
