@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Answers the modal dialogs as the test says, and records their texts.
@@ -309,6 +312,21 @@ TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
     ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("CW"); }, 15000));
     EXPECT_EQ(w.store.calib[0x00].value, 32768);
     EXPECT_FALSE(w.sim.commands().contains("PW"));
+
+    // Every open and save dialog of a parameter file starts in the
+    // parameter folder, whatever folder the program was started in.
+    answers.files.push_back(QString()); // the programs page's open: cancelled
+    p.btn_param_open->click();
+    answers.files.push_back(QString());
+    p.btn_param_save->click();
+    std::vector<std::pair<QString, QString>> seen;
+    for (const auto &d : answers.file_dialogs)
+        seen.emplace_back(d.name, d.folder);
+    const std::vector<std::pair<QString, QString>> expected = {{"SaveDialogParam", w.dir.path()},
+                                                               {"OpenDialogParam", w.dir.path()},
+                                                               {"OpenDialogParam", w.dir.path()},
+                                                               {"SaveDialogParam", w.dir.path()}};
+    EXPECT_EQ(seen, expected);
 }
 
 // The option dialog of a load from a file calls the load off through
