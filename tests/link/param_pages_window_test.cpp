@@ -527,3 +527,28 @@ TEST(ParamPagesWindow, OffsetCalibrationSaysHowItEnded)
         EXPECT_TRUE(f.link_ui().btnsetoffset->isEnabled());
     }
 }
+
+// The header's measuring range keeps one text through "Save Parameters to
+// File", which reloads every program on its way.
+TEST(ParamPagesWindow, MeasuringRangeKeepsItsFormatThroughASave)
+{
+    DialogAnswers answers;
+    ConnectedWindow w{SimParams::complete(2, 2)};
+    ASSERT_TRUE(w.loaded());
+    const QLabel *range = w.form->link_ui().xlb_torque_range;
+    ASSERT_TRUE(waitFor([&] { return range->text() == QStringLiteral("20.000 Nm"); }));
+    QStringList seen{range->text()};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.last() != range->text())
+            seen << range->text();
+    });
+    watch.start(1);
+    w.form->settings().bc_parameter_path = w.dir.path();
+    answers.files.push_back(w.dir.filePath("all.sdp"));
+    w.form->pages().btn_param_save->click();
+    ASSERT_TRUE(QFile::exists(w.dir.filePath("all.sdp")));
+    w.form->pages().refresh_values();
+    QApplication::processEvents();
+    EXPECT_EQ(seen, QStringList{"20.000 Nm"});
+}
