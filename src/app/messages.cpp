@@ -72,6 +72,7 @@ constexpr Default kDefaults[] = {
     {91, u"Port"},
     {92, u"Type"},
     {93, u"Serial No."},
+    {94, u"Not connected"},
     {95, u"No Sensor found in LAN!"},
     {96, u"Off"},
     {97, u"Stop"},

@@ -1,7 +1,12 @@
 #pragma once
 // The main window's own messages. They keep their Windows numbers so that
 // traces and logs read the same; each becomes a Qt event type of its own.
-// All of them are posted, never sent.
+// The after-show and the two export messages are posted. The three tick
+// messages come from the timerfd ticks: a single tick at rest is sent as
+// soon as the event loop comes back (its busy flag still guards re-entry),
+// while a burst of missed ticks, and ticks that fall due during a tick's
+// work, are posted. The three receive messages keep their handlers, but
+// nothing sends or posts them: the sockets append their bytes on readyRead.
 #include <QCoreApplication>
 #include <QEvent>
 

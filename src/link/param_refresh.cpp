@@ -81,7 +81,7 @@ StepBoxView step_box_view(int step_type, int number, const GbHeaders &headers)
     v.visible = slot > 0;
     if (slot > 0) {
         v.placed = true;
-        v.position = slot_position(slot);
+        v.position = step_slot_position(step_type, slot);
         v.tab_order = step_tab_index()[step_type][number];
     }
     return v;

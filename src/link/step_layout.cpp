@@ -50,6 +50,26 @@ struct TabIndexTable {
 
 const int (&step_param_visible)[STEP_TYPES][STEP_PARAMS] = visible.v;
 
+SlotPosition step_slot_position(int step_type, int slot)
+{
+    SlotPosition at = slot_position(slot);
+    if (step_type < 0 || step_type >= STEP_TYPES || slot < 1)
+        return at;
+    const int row = (slot - 1) / 4;
+    // Rows above this one that hold at least one box of the type.
+    bool held[STEP_PARAMS] = {};
+    for (int n = 0; n < STEP_PARAMS; ++n) {
+        const int p = visible.v[step_type][n];
+        if (p > 0 && (p - 1) / 4 < row)
+            held[(p - 1) / 4] = true;
+    }
+    int rows = 0;
+    for (int r = 0; r < row; ++r)
+        rows += held[r];
+    at.top = slot_position(4 * rows + 1).top;
+    return at;
+}
+
 const int (&step_tab_index())[STEP_TYPES][STEP_PARAMS]
 {
     static const TabIndexTable table;

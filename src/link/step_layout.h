@@ -24,5 +24,10 @@ constexpr SlotPosition slot_position(int slot)
     return {3 + SLOT_PITCH_X * ((slot - 1) % 4), 4 + SLOT_PITCH_Y * ((slot - 1) / 4)};
 }
 
+// Where slot p of a step type stands: its column, and its row counted
+// among the rows that hold a box of that type, so a row left empty by the
+// type takes no room between the shown boxes.
+SlotPosition step_slot_position(int step_type, int slot);
+
 // The tab order of every shown step box, numbered per step type in slot order.
 const int (&step_tab_index())[STEP_TYPES][STEP_PARAMS];

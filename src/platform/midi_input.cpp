@@ -3,14 +3,41 @@
 #include <QMetaObject>
 #include <rtmidi/RtMidi.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
 namespace {
 
 void quiet(RtMidiError::Type, const std::string &, void *) {}
 
+// The MIDI library and ALSA print their own lines on the terminal, several
+// per look-up, when the sequencer cannot be opened (no sound driver, no
+// right to the device); so it is tried first, and the user reads one plain
+// line once.
+bool sequencer_opens()
+{
+    const int fd = ::open("/dev/snd/seq", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        static std::once_flag told;
+        std::call_once(told, [] {
+            std::fputs("No MIDI devices can be looked for: /dev/snd/seq cannot be opened.\n", stderr);
+            std::fflush(stderr);
+        });
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 std::unique_ptr<RtMidiIn> make_input()
 {
+    if (!sequencer_opens())
+        return nullptr;
     try {
-        auto in = std::make_unique<RtMidiIn>(RtMidi::UNSPECIFIED, "spindora");
+        // ALSA only: the foot switch is a sequencer client.
+        auto in = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, "spindora");
         in->setErrorCallback(quiet, nullptr);
         return in;
     } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 // MIDI input for the foot switch, chosen by the device's product name.
-// Without a MIDI system there are simply no devices.
+// Without a MIDI system there are simply no devices, and one line on
+// stderr says so the first time one is looked for.
 #include <QByteArray>
 #include <QObject>
 #include <QStringList>

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class result_table_model;
 
 struct BarcodeExport {
@@ -35,4 +37,8 @@ public:
     virtual qdas_sources qdas_texts() const = 0;
     // Messages[index] of the main window.
     virtual QString message(int index) const = 0;
+    // Opens a written workbook with the desktop's program for it; failed
+    // runs on the GUI thread, at once or once the opener has given up, when
+    // nothing could show it.
+    virtual void open_document(const QString &path, std::function<void()> failed) = 0;
 };

@@ -9,6 +9,7 @@
 #include "link/converter_launch.h"
 #include "link/daily_result_log.h"
 #include "link/drop_files.h"
+#include "link/ui/param_pages.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "results/export_templates.h"
@@ -32,6 +33,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +129,8 @@ TEST(EmptyFolderSetting, DialogsAndSequenceLookUpsUseTheDocumentsFolder)
         };
         std::vector<Case> cases = {
             {"parameter save dialog", [&] { form->btn_param_saveClick(); }},
+            {"parameter open dialog", [&] { form->btn_param_openClick(form->pages().btn_param_open); }},
+            {"calibration open dialog", [&] { form->btn_param_openClick(form->pages().btn_calib_open); }},
             {"sequence load dialog", [&] { part.load_sequence(true); }},
             {"editor's open dialog", [&] { form_seq_edit->BtnOpenClick(); }},
             {"editor's save dialog", [&] { form_seq_edit->BtnSaveClick(); }},

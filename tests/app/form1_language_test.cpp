@@ -14,6 +14,7 @@
 #include "results/ui/unit_values.h"
 #include "sequencer/ui/colour_picker.h"
 #include "sequencer/ui/unit_seq_edit.h"
+#include "support/desktop_opener.h"
 #include "support/modal_closer.h"
 #include "support/wait.h"
 
@@ -355,36 +356,6 @@ TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
     for (const auto &[page, boxes] : pages)
         check_page("page " + std::to_string(int(page)), boxes);
 }
-
-// The desktop's opener, as Help > "Manual" finds it on the PATH: a stand-in
-// that notes the file it was given and ends with the given status (xdg-open
-// ends with 3 when no program handles the file's type), or none at all.
-struct DesktopOpener {
-    QTemporaryDir bin;
-    QString noted = bin.filePath("opened");
-    QByteArray path_before = qgetenv("PATH");
-
-    explicit DesktopOpener(std::optional<int> exit_status)
-    {
-        if (exit_status) {
-            QFile script(bin.filePath("xdg-open"));
-            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
-                             .arg(noted)
-                             .arg(*exit_status)
-                             .toUtf8());
-            script.setPermissions(script.permissions() | QFile::ExeOwner);
-        }
-        qputenv("PATH", bin.path().toLocal8Bit());
-    }
-    ~DesktopOpener() { qputenv("PATH", path_before); }
-    QStringList opened() const
-    {
-        QFile f(noted);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)
-                                           : QStringList();
-    }
-};
 
 // The build prints the manual beside the programs, and Help > "Manual" opens
 // it for the English program language, however the settings wrote the name.

@@ -26,13 +26,13 @@ TEST(MessageTable, DefaultsAndLimits)
 
     // The program's own texts beside the table's 147: a conversion that
     // failed, Play with no sequence, offset calibrations without a result,
-    // the Cancel of the parameter-file load.
-    for (int i : {38, 53, 70, 71, 72, 98})
+    // the status bar's closed link, the Cancel of the parameter-file load.
+    for (int i : {38, 53, 70, 71, 72, 94, 98})
         EXPECT_FALSE(m[i].isEmpty()) << i;
     int filled = 0;
     for (int i = 0; i < MessageTable::count; ++i)
         filled += m[i].isEmpty() ? 0 : 1;
-    EXPECT_EQ(filled, 147 + 6 + 1);
+    EXPECT_EQ(filled, 147 + 7 + 1);
 }
 
 TEST(GbHeaders, BoundsChecked)

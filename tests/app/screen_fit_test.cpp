@@ -3,6 +3,7 @@
 // smallest size, and dialogs that fit under a title bar above a panel.
 #include "app/main_layout.h"
 #include "app/ui/unit_main.h"
+#include "app/ui/unit_settings.h"
 #include "app/ui/windows.h"
 #include "sequencer/ui/unit_seq_edit.h"
 #include "support/wait.h"
@@ -17,10 +18,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <qcustomplot.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +58,63 @@ bool scrolled(const QWidget *w)
     return false;
 }
 
+// How far a box reaches below the lowest of its shown controls.
+int roomBelowContent(const QWidget *box)
+{
+    int bottom = 0;
+    for (const QWidget *w : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            bottom = std::max(bottom, w->geometry().bottom());
+    return box->height() - 1 - bottom;
+}
+
 } // namespace
+
+// Boxes end below what they hold, with no empty band under it: a value
+// box without a jog wheel, the counters, the language choice and the units
+// list, which shows every unit without scrolling.
+TEST(ScreenFit, BoxesAreAsTallAsTheirContent)
+{
+    createWindows({});
+    Form1->show();
+    const ShellControls &ui = Form1->shell_ui();
+    for (QWidget *page : {ui.TabSheet3, ui.TabSheet11})
+        ui.PageControl1->setTabVisible(ui.PageControl1->indexOf(page), true);
+    form_settings->show();
+    QTabWidget *settings_pages = form_settings->AdvPageControl1;
+    const struct {
+        QTabWidget *pages;
+        const char *page, *box;
+    } cases[] = {
+        {ui.PageControl1, "TabSheet11", "gb_pp_F0"}, // Program Name: an edit only
+        {ui.PageControl1, "TabSheet3", "gb_counters"},
+        {settings_pages, "Tabsheet2", "GroupBox1"}, // Language
+        {settings_pages, "Tabsheet3", "GroupBox6"}, // Visible Units
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        QWidget *page = c.pages->window()->findChild<QWidget *>(QLatin1String(c.page));
+        ASSERT_TRUE(page);
+        c.pages->setCurrentWidget(page);
+        auto *box = page->findChild<QGroupBox *>(QLatin1String(c.box));
+        ASSERT_TRUE(box);
+        // The counters stand on a page of their own inside the controller page.
+        for (QWidget *w = box->parentWidget(); w != page; w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(w);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_LE(roomBelowContent(box), 12) << box->height();
+    }
+    auto *units = form_settings->findChild<QListWidget *>(QStringLiteral("CheckListBox3"));
+    ASSERT_TRUE(units);
+    // Every unit shown, and no empty rows below the last.
+    const int last = units->visualItemRect(units->item(units->count() - 1)).bottom();
+    EXPECT_GE(units->viewport()->height(), last + 1);
+    EXPECT_LE(units->viewport()->height(), last + 1 + 4);
+    form_settings->hide();
+    destroyWindows();
+}
 
 TEST(ScreenFit, SequencerGridFillsThePageAboveItsBarAtEverySize)
 {

@@ -136,6 +136,8 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
     settings_menu->setObjectName("Settings1");
     w.f().link_ui().Settings1 = settings_menu->menuAction();
 
+    // Panel 1 names the link Connect would open; panel 4 says it is not open.
+    EXPECT_EQ(w.f().panelText(4), "Not connected");
     w.f().shell_ui().BtnConnect->click();
     EXPECT_FALSE(settings_menu->menuAction()->isEnabled());
     EXPECT_TRUE(w.modals.texts.isEmpty());
@@ -189,7 +191,7 @@ TEST(ConnectWindow, LanConnectAndDisconnect)
         w.f().shell_ui().PageControl1->indexOf(w.f().shell_ui().TabSheet3)));
     EXPECT_FALSE(w.f().link().timer1_enabled);
     EXPECT_EQ(w.f().panelText(3), "");
-    EXPECT_EQ(w.f().panelText(4), "");
+    EXPECT_EQ(w.f().panelText(4), "Not connected");
     ASSERT_TRUE(waitFor([&] { return !sim.tcpConnected(); }));
 }
 

@@ -26,6 +26,9 @@
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Answers the modal dialogs as the test says, and records their texts.
@@ -309,6 +312,21 @@ TEST(ParamPagesWindow, FileButtonsSaveAndLoadThenStore)
     ASSERT_TRUE(waitFor([&] { return w.sim.commands().contains("CW"); }, 15000));
     EXPECT_EQ(w.store.calib[0x00].value, 32768);
     EXPECT_FALSE(w.sim.commands().contains("PW"));
+
+    // Every open and save dialog of a parameter file starts in the
+    // parameter folder, whatever folder the program was started in.
+    answers.files.push_back(QString()); // the programs page's open: cancelled
+    p.btn_param_open->click();
+    answers.files.push_back(QString());
+    p.btn_param_save->click();
+    std::vector<std::pair<QString, QString>> seen;
+    for (const auto &d : answers.file_dialogs)
+        seen.emplace_back(d.name, d.folder);
+    const std::vector<std::pair<QString, QString>> expected = {{"SaveDialogParam", w.dir.path()},
+                                                               {"OpenDialogParam", w.dir.path()},
+                                                               {"OpenDialogParam", w.dir.path()},
+                                                               {"SaveDialogParam", w.dir.path()}};
+    EXPECT_EQ(seen, expected);
 }
 
 // The option dialog of a load from a file calls the load off through
@@ -508,4 +526,29 @@ TEST(ParamPagesWindow, OffsetCalibrationSaysHowItEnded)
         EXPECT_EQ(st.answers.texts.join(" | ").toStdString(), f.Messages()[c.message].toStdString());
         EXPECT_TRUE(f.link_ui().btnsetoffset->isEnabled());
     }
+}
+
+// The header's measuring range keeps one text through "Save Parameters to
+// File", which reloads every program on its way.
+TEST(ParamPagesWindow, MeasuringRangeKeepsItsFormatThroughASave)
+{
+    DialogAnswers answers;
+    ConnectedWindow w{SimParams::complete(2, 2)};
+    ASSERT_TRUE(w.loaded());
+    const QLabel *range = w.form->link_ui().xlb_torque_range;
+    ASSERT_TRUE(waitFor([&] { return range->text() == QStringLiteral("20.000 Nm"); }));
+    QStringList seen{range->text()};
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (seen.last() != range->text())
+            seen << range->text();
+    });
+    watch.start(1);
+    w.form->settings().bc_parameter_path = w.dir.path();
+    answers.files.push_back(w.dir.filePath("all.sdp"));
+    w.form->pages().btn_param_save->click();
+    ASSERT_TRUE(QFile::exists(w.dir.filePath("all.sdp")));
+    w.form->pages().refresh_values();
+    QApplication::processEvents();
+    EXPECT_EQ(seen, QStringList{"20.000 Nm"});
 }

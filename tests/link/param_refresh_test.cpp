@@ -37,7 +37,13 @@ TEST(ParamRefresh, StepBoxSlotsCaptionsAndTabOrder)
         {6, 4, true, true, 291, 4, ""},             // slot 2
         {6, 3, true, true, 579, 4, "Final torque"}, // slot 3
         {6, 1, true, true, 291, 308, ""},           // slot 18: row 4
-        {6, 6, false, false, 0, 0, ""},             // no slot for this type
+        // Rows that hold no box of the type take no room: type 0 fills
+        // rows 0, 4 and 5, type 1 rows 0, 1, 4 and 5.
+        {0, 16, true, true, 3, 80, ""},   // slot 17: row 4, the second row shown
+        {0, 9, true, true, 3, 156, ""},   // slot 21: row 5, the third
+        {1, 3, true, true, 291, 80, ""},  // slot 6: row 1
+        {1, 1, true, true, 291, 156, ""}, // slot 18: row 4, the third
+        {6, 6, false, false, 0, 0, ""},   // no slot for this type
         {0, 3, true, true, 291, 4, "Torque (type 0)"},
         {9, 3, true, false, 0, 0, "Torque (type 0)"}, // unknown type: where it stands, type 0's caption
         {-1, 6, true, false, 0, 0, ""},

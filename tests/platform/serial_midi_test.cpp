@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 TEST(MidiInput, ChoosesTheLastPortWithTheProductName)
 {
@@ -21,6 +25,32 @@ TEST(MidiInput, ChoosesTheLastPortWithTheProductName)
     MidiInput in;
     EXPECT_FALSE(in.open("no such pedal"));
     EXPECT_FALSE(in.isOpen());
+}
+
+// What the look-ups print on the terminal: nothing of the MIDI library or
+// ALSA, at most one plain line in the whole run when the sequencer cannot
+// be opened (it may have come before this test, by an earlier look-up).
+TEST(MidiInput, LookUpsPrintAtMostOnePlainLine)
+{
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ASSERT_GE(saved, 0);
+    ::dup2(captured.handle(), STDERR_FILENO);
+    for (int i = 0; i < 3; ++i) {
+        MidiInput::inputNames();
+        MidiInput in;
+        in.open("no such pedal");
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    captured.seek(0);
+    const QStringList lines = QString::fromLocal8Bit(captured.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_LE(lines.size(), 1) << lines.join('\n').toStdString();
+    for (const QString &line : lines)
+        EXPECT_EQ(line, "No MIDI devices can be looked for: /dev/snd/seq cannot be opened.");
 }
 
 TEST(SerialPort, MissingDeviceDoesNotOpen)

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,42 @@ TEST(ChartView, EmptyChartAndTimeView)
     EXPECT_DOUBLE_EQ(r.view->right_range.min, 0);
     EXPECT_DOUBLE_EQ(r.view->right_range.max, 0);
     EXPECT_FALSE(r.plot.toPixmap().isNull());
+}
+
+// An empty chart's torque axis reads in the display unit, one distinct
+// label per tick, before the first connect and while the connect-time load
+// has not brought the calibration data yet; once it has, the labels carry
+// the nominal's decimals.
+TEST(ChartView, EmptyAxisLabelsReadInTheUnit)
+{
+    ParamTable calib;
+    calib[5].Value = 20;
+    calib[6].Value = 128;
+    const struct {
+        const char *what;
+        bool connected, nominal;
+        int unit; // 3: Nm, 1: mNm
+        const char *half;
+    } cases[] = {
+        {"not connected", false, false, 3, "0.5"},
+        {"not connected, mNm", false, false, 1, "500"},
+        {"connected, loading", true, false, 3, "0.5"},
+        {"connected, loaded", true, true, 3, "0.500"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartRig r;
+        calib[5].implemented = calib[6].implemented = c.nominal;
+        r.units.calib = &calib;
+        r.units.select_unit(c.unit);
+        r.view->connected = [&] { return c.connected; };
+        r.paint();
+        const QList<QString> labels = r.plot.yAxis->tickVectorLabels();
+        ASSERT_GE(labels.size(), 5);
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << labels.join(", ").toStdString();
+        EXPECT_TRUE(labels.contains(QLatin1String(c.half))) << labels.join(", ").toStdString();
+    }
 }
 
 TEST(ChartView, AutomaticRangesKeepZeroAndMargin)

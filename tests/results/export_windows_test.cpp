@@ -2,6 +2,7 @@
 #include "app/messages.h"
 #include "link/units.h"
 #include "platform/paths.h"
+#include "platform/ui/document_opener.h"
 #include "results/export_host.h"
 #include "results/result_table_model.h"
 #include "results/ui/chart_view.h"
@@ -9,6 +10,7 @@
 #include "results/ui/unit_export.h"
 #include "results/ui/unit_graph_export.h"
 #include "results/ui/unit_values.h"
+#include "support/desktop_opener.h"
 #include "support/dialog_answers.h"
 #include "support/result_rows.h"
 #include "support/wait.h"
@@ -27,6 +29,8 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -52,6 +56,12 @@ struct Host : ExportHost {
     qdas_settings qdas() const override { return {}; }
     qdas_sources qdas_texts() const override { return {}; }
     QString message(int index) const override { return messages[index]; }
+    // The program's own opener, which runs xdg-open from the PATH.
+    DocumentOpener opener;
+    void open_document(const QString &path, std::function<void()> failed) override
+    {
+        opener.open(path, [failed](DocumentOpener::Failure) { failed(); });
+    }
 };
 
 // A template of one band row: Count and Result (results) or Torque and
@@ -123,6 +133,60 @@ TEST_F(ExportWindows, ResultsExportWritesTheChosenFileAndOffersToOpenIt)
     answers.message_boxes.clear();
     w.Button2->click();
     EXPECT_TRUE(answers.message_boxes.isEmpty());
+}
+
+// "Yes" to the open question hands the workbook to the desktop's opener;
+// when nothing can show it (xdg-open gives up, or there is none),
+// Messages[8] names the file, also after the barcode mode's window has
+// closed by itself.
+TEST_F(ExportWindows, AnExportedFileThatCannotBeOpenedIsTold)
+{
+    saveTemplate(path("results.xlsx"), "Count", "Result");
+    const QString cannot = host.messages[8] + u'\n' + path("out.xlsx");
+    const struct {
+        const char *what;
+        std::optional<int> opener;
+        QStringList boxes;
+    } cases[] = {
+        {"opened", 0, {host.messages[11]}},
+        {"no program for workbooks", 3, {host.messages[11], cannot}},
+        {"no opener at all", std::nullopt, {host.messages[11], cannot}},
+    };
+    Tform_export w;
+    w.attach(&host);
+    w.show();
+    TemplateList l = w.templates();
+    pick_template(l, path("results.xlsx"));
+    w.setTemplates(l);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DesktopOpener opener(c.opener);
+        DialogAnswers answers; // Yes: open it
+        answers.keep_open = {&w};
+        answers.files.push_back(path("out.xlsx"));
+        w.Button2->click();
+        ASSERT_TRUE(QFileInfo::exists(path("out.xlsx")));
+        if (c.opener) {
+            EXPECT_TRUE(waitFor([&] { return opener.opened() == QStringList{path("out.xlsx")}; }));
+        }
+        EXPECT_TRUE(waitFor([&] { return answers.message_boxes.size() >= c.boxes.size(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(answers.message_boxes, c.boxes);
+        QFile::remove(path("out.xlsx"));
+    }
+    w.close();
+
+    // The barcode mode closes its window before the opener answers.
+    QDir().mkpath(path("bc"));
+    saveTemplate(path("bc/A17.xlsx"), "Count", "Result");
+    host.barcode = {true, true, path("bc"), dir.path(), QStringLiteral("YYYY-MM-DD"), QStringLiteral("A17")};
+    DesktopOpener failing(3);
+    DialogAnswers answers;
+    answers.files.push_back(path("out.xlsx"));
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return answers.message_boxes.size() == 2; }));
+    EXPECT_EQ(answers.message_boxes, (QStringList{host.messages[11], cannot}));
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(ExportWindows, BarcodeModeExportsThroughTheScannedTemplateAndCloses)

@@ -109,7 +109,7 @@ void TForm1::Manual1Click()
                                                       QStringLiteral(".pdf"));
     // When no program shows it, the user is told where the file is, to open
     // it some other way.
-    manual_opener_.open(manual, [this, manual](DocumentOpener::Failure failure) {
+    document_opener_.open(manual, [this, manual](DocumentOpener::Failure failure) {
         const QString text = failure == DocumentOpener::Failure::missing
                                  ? QStringLiteral("The manual was not found:\n%1")
                                  : QStringLiteral("The manual could not be opened: no program to show it was "

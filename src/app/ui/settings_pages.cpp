@@ -174,7 +174,8 @@ QWidget *Tform_settings::build_program_page()
     lang->addWidget(caption(language, tr("Program Language:")));
     lang->addWidget(xcb_language);
     lang->addStretch();
-    grid->addWidget(language, 0, 0);
+    // As tall as its one row, not as the Options box beside it.
+    grid->addWidget(language, 0, 0, Qt::AlignTop);
 
     gb_save_results = group(page, QStringLiteral("gb_save_results"), tr("Auto save results"));
     cb_save_results = check(gb_save_results, QStringLiteral("cb_save_results"), tr("Enable"));
@@ -273,12 +274,19 @@ QWidget *Tform_settings::build_visible_results_page()
 {
     auto *page = named<QWidget>(nullptr, QStringLiteral("Tabsheet3"));
     auto *h = new QHBoxLayout(page);
+    // fit: the list shows all its items and the box is as tall as the list
+    // (the units); the long lists fill the page's height and scroll.
     auto listGroup = [&](const QString &group_name, const QString &title, const QString &list_name,
-                         const QStringList &items) {
+                         const QStringList &items, bool fit = false) {
         QGroupBox *g = group(page, group_name, title);
         QListWidget *l = checkList(g, list_name, items);
         (new QVBoxLayout(g))->addWidget(l);
-        h->addWidget(g);
+        if (fit) {
+            l->setFixedHeight(l->sizeHintForRow(0) * l->count() + 2 * l->frameWidth());
+            h->addWidget(g, 0, Qt::AlignTop);
+        } else {
+            h->addWidget(g);
+        }
         return l;
     };
     CheckListBox1 = listGroup(QStringLiteral("GroupBox3"), tr("Main Window"), QStringLiteral("CheckListBox1"),
@@ -289,7 +297,7 @@ QWidget *Tform_settings::build_visible_results_page()
     for (size_t i = 1; i < unit_t.size(); ++i)
         units << unit_t[i];
     CheckListBox3 = listGroup(QStringLiteral("GroupBox6"), tr("Visible Units (Torque)"),
-                              QStringLiteral("CheckListBox3"), units);
+                              QStringLiteral("CheckListBox3"), units, true);
     cb_disable_set = check(page, QStringLiteral("cb_disable_set"), tr("Disable Set Button"));
     h->addWidget(cb_disable_set, 0, Qt::AlignTop);
     return page;

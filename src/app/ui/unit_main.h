@@ -138,6 +138,8 @@ public:
     SeqEditHost &seq_edit_host() { return *this; }
     // The scanner's port and the scan dispatcher.
     ScanDispatcher &scanner() { return scanner_; }
+    // Opens a file with the desktop's program for it and tells when nothing could.
+    DocumentOpener &document_opener() { return document_opener_; }
 
     // ---- Shell (src/app/ui/unit_main.cpp) -------------------------------
     void FormCreate();
@@ -521,8 +523,8 @@ private:
     // they have finished (request_close).
     void resume_requested_close();
 
-    // Help > "Manual" opens the manual through it.
-    DocumentOpener manual_opener_;
+    // Help > "Manual" and the workbook exports open their files through it.
+    DocumentOpener document_opener_;
 
     bool form_shown = false;
     bool show_running = false;        // the start-up sequence is under way

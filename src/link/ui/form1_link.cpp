@@ -222,7 +222,8 @@ void TForm1::BtnConnectClick()
         show_link_message(message_text(24));
 
     if (failure == ConnectFailure::None) {
-        // 12. Connected.
+        // 12. Connected; the version answer names the firmware in panel 4.
+        setPanelText(4, QString());
         start_link(link_);
         set_enabled(link_ui_.Settings1, false);
         set_enabled({shell_ui_.btn_set, shell_ui_.BtnConnect}, false);
@@ -265,7 +266,9 @@ void TForm1::BtnDisconnectClick()
     // 2-3.
     MidiInput1.close();
     set_enabled(link_ui_.Update1, false);
-    setPanelText(4, QString());
+    // Panel 1 names the link that Connect would open; this one says that it
+    // is not open now (also after the start, which ends here).
+    setPanelText(4, message_text(94));
     params_disconnect();
     shell_ui_.BtnConnect->setEnabled(true);
     shell_ui_.BtnDisconnect->setEnabled(false);

@@ -25,11 +25,28 @@ namespace {
 
 const QString kFilter = QStringLiteral("Parameter File (*.sdp)");
 
+// Both dialogs start in the parameter folder, where Save puts the files and
+// a scan looks for them; a typed bare name is then found there too.
+QString runParamDialog(QWidget *parent, const char *name, QFileDialog::AcceptMode mode, const QString &folder)
+{
+    QFileDialog dialog(parent, QString(), paths::folderInUse(folder), kFilter);
+    dialog.setObjectName(QLatin1String(name));
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setDefaultSuffix(QStringLiteral("sdp"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace
 
 void TForm1::btn_param_openClick(QObject *Sender)
 {
-    const QString f = QFileDialog::getOpenFileName(this, QString(), QString(), kFilter);
+    const QString f =
+        runParamDialog(this, "OpenDialogParam", QFileDialog::AcceptOpen, settings_.bc_parameter_path);
     if (f.isEmpty())
         return;
     const bool calibration = Sender == pages_.btn_calib_open;
@@ -48,12 +65,10 @@ void TForm1::btn_param_openClick(QObject *Sender)
 
 void TForm1::btn_param_saveClick()
 {
-    QFileDialog dialog(this, QString(), paths::folderInUse(settings_.bc_parameter_path), kFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("sdp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    save_param_file(dialog.selectedFiles().first());
+    const QString f =
+        runParamDialog(this, "SaveDialogParam", QFileDialog::AcceptSave, settings_.bc_parameter_path);
+    if (!f.isEmpty())
+        save_param_file(f);
 }
 
 FileOutcome TForm1::save_param_file(const QString &filename)

@@ -11,8 +11,10 @@
 
 namespace {
 
-// Geometry inside a 282 x 77 box: the value row, then the jog wheel.
+// Geometry inside a 282 x 77 box: the value row, then the jog wheel. A box
+// without a wheel ends below its value row.
 constexpr int ROW_Y = 22, ROW_H = 22, LEFT = 10, WHEEL_Y = 50, WHEEL_H = 18;
+constexpr int ROW_ONLY_HEIGHT = ROW_Y + ROW_H + 8;
 constexpr int INNER_W = PARAM_BOX_WIDTH - 2 * LEFT;
 
 template <typename W> W *named(W *w, const char *prefix, const ParamAddress &a)
@@ -37,7 +39,8 @@ ParamBox make_param_box(QWidget *page, const ParamBoxDesign &d, int step, QPoint
     c.address = {d.kind, d.kind == ParamKind::step ? step : 0, d.number};
     const ParamAddress &a = c.address;
     c.gb = named(new QGroupBox(d.caption, page), "gb", a);
-    c.gb->setGeometry(pos.x(), pos.y(), PARAM_BOX_WIDTH, PARAM_BOX_HEIGHT);
+    const bool wheel = d.address_edits == 0 && (d.controls & PC_JOG);
+    c.gb->setGeometry(pos.x(), pos.y(), PARAM_BOX_WIDTH, wheel ? PARAM_BOX_HEIGHT : ROW_ONLY_HEIGHT);
 
     if (d.address_edits > 0) {
         // One edit per address byte, each named by its own number.

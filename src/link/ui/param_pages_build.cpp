@@ -164,7 +164,12 @@ void ParamPages::build_controller(const ParamPageParents &parents)
 void ParamPages::build_counters(QWidget *page)
 {
     auto *group = named(new QGroupBox(tr("Counters"), page), "gb_counters");
-    group->setGeometry(3, 4, 282, 180);
+    // As tall as its rows, and taller when the service level shows Zero.
+    auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(3, 4, 0, 0);
+    group->setFixedWidth(282);
+    col->addWidget(group, 0, Qt::AlignLeft);
+    col->addStretch(1);
     auto *form = new QFormLayout(group);
     lb_counter_total = value_label(group, form, "lb_counter_total", tr("Total:"));
     lb_counter_ok = value_label(group, form, "lb_counter_ok", tr("OK:"));

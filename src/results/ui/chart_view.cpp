@@ -264,7 +264,12 @@ QString TChartView::leftLabel(double value)
         return text;
     const double v = str2float(text);
     const bool isConnected = connected && connected();
-    return isConnected ? units->get_torque_string_value(v) : units->get_torque_string_value_loaded(v);
+    // Without calibration data the live format takes its decimals from the
+    // curves on the axis; with none there it would round every label to a
+    // whole number, so an empty axis reads as the loaded curves' would.
+    const bool empty_axis = left_range.min == 0 && left_range.max == 0;
+    const bool live = isConnected && (units->nominal_known() || !empty_axis);
+    return live ? units->get_torque_string_value(v) : units->get_torque_string_value_loaded(v);
 }
 
 QString TChartView::rightLabel(double value)

@@ -5,13 +5,12 @@
 #include "results/export_host.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 ExportWindow::ExportWindow(QWidget *parent) : QDialog(parent)
 {
@@ -127,6 +126,12 @@ void ExportWindow::offerToOpen(const QString &file)
     if (QMessageBox::question(this, messageBoxCaption(), message(11), QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes)
         return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        QMessageBox::warning(this, messageBoxCaption(), message(8));
+    if (!host)
+        return;
+    // The opener may answer after this window has closed (the barcode mode
+    // closes it at once): the message then stands over the main window.
+    host->open_document(file, [this, file] {
+        QWidget *over = isVisible() ? static_cast<QWidget *>(this) : parentWidget();
+        QMessageBox::warning(over, messageBoxCaption(), message(8) + u'\n' + QDir::toNativeSeparators(file));
+    });
 }

@@ -285,6 +285,12 @@ qdas_sources ResultWindows::qdas_texts() const
     return q;
 }
 
+void ResultWindows::open_document(const QString &path, std::function<void()> failed)
+{
+    // The opener of Help > "Manual": it reads xdg-open's answer.
+    form.document_opener().open(path, [failed](DocumentOpener::Failure) { failed(); });
+}
+
 QString ResultWindows::message(int index) const
 {
     return form.message_text(index);

@@ -52,6 +52,7 @@ private:
     qdas_settings qdas() const override;
     qdas_sources qdas_texts() const override;
     QString message(int index) const override;
+    void open_document(const QString &path, std::function<void()> failed) override;
 
     TForm1 &form;
     QPushButton *btn_values = nullptr;
