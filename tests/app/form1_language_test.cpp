@@ -324,8 +324,9 @@ void check_english_captions(bool force)
     }
     // Which unit labels a quantity in a caption goes with.
     const std::vector<std::pair<const char *, QStringList>> quantities =
+        // (The step's parameter 14 is an angle in whole degrees for either.)
         force ? std::vector<std::pair<const char *, QStringList>>{{"Torque", {}},
-                                                                  {"Angle", {}},
+                                                                  {"Angle", {QString::fromUtf8("\u00b0")}},
                                                                   {"Force", {"N"}},
                                                                   {"Travel", {QString::fromUtf8("\u00b5m")}},
                                                                   {"Time", {"s"}},
@@ -435,9 +436,9 @@ TEST(Form1Language, ForceSensorSaysForceAndTravelAndATorqueSensorTorqueAndAngle)
     // Set by the refresh after the load, from what the file stored.
     const Text by_the_refresh[] = {
         {"step caption", [&] { return p.step[0][0x03].gb->title(); }, "Max. Torque", "Max. Force"},
-        {"step caption", [&] { return p.step[1][0x07].gb->title(); }, "Max. Angle", "Max. Travel"},
+        {"step caption", [&] { return p.step[0][0x07].gb->title(); }, "Max. Angle", "Max. Travel"},
         {"step unit", [&] { return p.step[0][0x03].lu->text(); }, "Nm", "N"},
-        {"step unit", [&] { return p.step[1][0x07].lu->text(); }, "\u00b0", "\u00b5m"},
+        {"step unit", [&] { return p.step[0][0x07].lu->text(); }, "\u00b0", "\u00b5m"},
         {"program caption", [&] { return p.program[0x04].gb->title(); }, "Unscrew Torque", "Unscrew Force"},
         {"chart axis", [&] { return f.shell_ui().Chart1->yAxis->label(); }, "Torque [Nm]", "Force [N]"},
     };
@@ -454,7 +455,7 @@ TEST(Form1Language, ForceSensorSaysForceAndTravelAndATorqueSensorTorqueAndAngle)
         }
         ASSERT_TRUE(w.loaded());
         for (const Text &t : by_the_file)
-            EXPECT_EQ(t.read(), QString::fromUtf8(force ? t.force : t.torque)) << t.what;
+            EXPECT_EQ(t.read().toStdString(), std::string(force ? t.force : t.torque)) << t.what;
         for (const Text &t : by_the_refresh) {
             const QString want = QString::fromUtf8(force ? t.force : t.torque);
             EXPECT_TRUE(waitFor([&] { return t.read() == want; }))
@@ -484,6 +485,9 @@ TEST(Form1Language, EveryValueOfAListHasItsItem)
         << p.step[0][0].cb->currentText().toStdString();
     EXPECT_EQ(p.basic[0x07].cb->currentText(), "Program 12");
     EXPECT_EQ(p.basic[0x07].cb->count(), 16);
+    // The second step's boxes too (made when its tab is first shown).
+    p.build_step_boxes();
+    p.refresh_values();
 
     auto check = [](const ParamBoxTable &boxes, const ParamTable &table, const char *block) {
         for (int n = 0; n < PARAM_COUNT; ++n) {
