@@ -87,6 +87,7 @@ public:
     void btngraphtimeClick() override {}
     void btnplayClick() override {}
     void btnresultsplayClick() override {}
+    void sensor_kind_changed() override {}
     void loadlanguage() override {}
     void firmware_notice() override {}
     void show_unit_items() override {}

@@ -68,6 +68,11 @@ void finish_load(LinkState &link, ParamState &p)
         w.btnresultsplayClick();
     p.access->check_password();
     p.refresh_required = true;
+    // The sensor kind of the calibration just loaded before the language
+    // file: its torque and force lines follow this sensor, not the one
+    // before it (the next refresh would learn the kind only afterwards).
+    if (p.units.update_unit_type())
+        w.sensor_kind_changed();
     w.loadlanguage();
     w.btngraphtimeClick();
     p.refresh_required = true;

@@ -44,6 +44,8 @@ std::vector<ParamBoxDesign> build()
                                   QStringLiteral("Trigger on pos. speed"),
                                   QStringLiteral("Trigger on neg. speed"),
                                   QStringLiteral("Trigger on pos. and neg. speed")};
+    // The step type has nine values; the last has no name but its number.
+    const QStringList step_types = triggers + QStringList{QStringLiteral("8")};
     const QStringList sensor_types = {QStringLiteral("Torque : i-type"), QStringLiteral("Torque : a-type"),
                                       QStringLiteral("Force : i-type"), QStringLiteral("Force : a-type")};
 
@@ -62,7 +64,7 @@ std::vector<ParamBoxDesign> build()
     add(d, K::program, P::program, PC_EDIT, {{0xF0, "Program Name"}});
 
     // Steps: the first step tab; the other fifteen are cloned from it.
-    add(d, K::step, P::step, PC_CHOICE, {{0x00, "Step Type"}}, triggers);
+    add(d, K::step, P::step, PC_CHOICE, {{0x00, "Step Type"}}, step_types);
     add(d, K::step, P::step, PC_ALL,
         {{0x01, "Speed"},
          {0x02, "Ramp"},

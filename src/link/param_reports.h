@@ -34,6 +34,9 @@ public:
     virtual void btngraphtimeClick() = 0;
     virtual void btnplayClick() = 0;
     virtual void btnresultsplayClick() = 0;
+    // The sensor kind of the loaded calibration differs from the one shown:
+    // the display unit is selected anew.
+    virtual void sensor_kind_changed() = 0;
     virtual void loadlanguage() = 0;    // the language of the settings
     virtual void firmware_notice() = 0; // modal "Firmware update recommended ..."
     virtual void show_unit_items() = 0;

@@ -223,7 +223,7 @@ status_outcome parse_results_cmd(const QByteArray &s, status_state &st, const st
         } else if (!ctx.error_being_answered) {
             out.error = status_outcome::error_action::window;
             error_window_request &w = out.error_window;
-            w.text = fmt.msg(status_codes::controller_error_message_index(error_code));
+            w.text = status_codes::controller_error_text(fmt, error_code);
             w.font_color = 0xFFFFFF;
             if (error_code >= 256) {
                 w.error_color = 0xFF0000;

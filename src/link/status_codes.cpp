@@ -24,4 +24,12 @@ int controller_error_message_index(int code)
     return code >= 256 ? code - 256 + 200 : code + 100;
 }
 
+QString controller_error_text(const result_formats &fmt, int code)
+{
+    const QString text = fmt.msg(controller_error_message_index(code));
+    if (!text.trimmed().isEmpty())
+        return text;
+    return QStringLiteral("Controller error ") + QString::number(code);
+}
+
 } // namespace status_codes

@@ -22,4 +22,9 @@ uint32_t status_colour(int code);
 // (200 + code - 256), lower codes parameter errors (100 + code).
 int controller_error_message_index(int code);
 
+// Text of the controller error window: the message of the code, or
+// "Controller error <code>" where the table has none, so that a code the
+// language file does not know still says which error came.
+QString controller_error_text(const result_formats &fmt, int code);
+
 } // namespace status_codes

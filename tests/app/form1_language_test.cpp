@@ -11,9 +11,14 @@
 #include "link/ui/param_pages.h"
 #include "link/ui/param_step_button.h"
 #include "platform/paths.h"
+#include "results/result_table_model.h"
+#include "results/ui/chart_view.h"
+#include "results/ui/curve_controls.h"
+#include "results/ui/result_controls.h"
 #include "results/ui/unit_values.h"
 #include "sequencer/ui/colour_picker.h"
 #include "sequencer/ui/unit_seq_edit.h"
+#include "support/connected_window.h"
 #include "support/desktop_opener.h"
 #include "support/modal_closer.h"
 #include "support/wait.h"
@@ -38,6 +43,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -285,17 +292,21 @@ TEST(Form1Language, StepTabsMadeWhenFirstShownStillTakeTheirLines)
     EXPECT_EQ(Form1->message_text(80), "Torque!"); // the lines after it were applied
 }
 
-// After the English file every parameter box says what it holds: no two
-// boxes on one page share a caption (for every step type, as the step's
-// boxes are shown), no caption names a quantity that its unit label
-// contradicts (a box without a unit shows a plain number), and a list whose
-// items the design only borrowed from the Step Type's (or, for the graph
-// speed, from the sensor sign's) lists the values themselves.
-TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
+namespace {
+
+void check_english_captions(bool force)
 {
     AllWindows windows;
     ParamPages &p = Form1->pages();
     ParamState &params = Form1->params();
+    if (force) {
+        // The sensor kind as a refresh learns it; the file applied again
+        // for it, as at the end of a load.
+        params.calib_params[0x07].Value = 2;
+        p.refresh_values();
+        ASSERT_EQ(params.units.unit_type, 1);
+        Form1->loadlanguage(Form1->settings().program_language);
+    }
     std::map<ParamPage, std::vector<ParamBox *>> pages;
     for (const ParamBoxDesign &d : param_box_designs()) {
         switch (d.kind) {
@@ -313,8 +324,18 @@ TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
         }
     }
     // Which unit labels a quantity in a caption goes with.
-    const std::pair<const char *, QStringList> quantities[] = {
-        {"Torque", {"Nm"}}, {"Angle", {QString::fromUtf8("\u00b0")}}, {"Time", {"s"}}, {"Speed", {"rpm"}}};
+    const std::vector<std::pair<const char *, QStringList>> quantities =
+        // (The step's parameter 14 is an angle in whole degrees for either.)
+        force ? std::vector<std::pair<const char *, QStringList>>{{"Torque", {}},
+                                                                  {"Angle", {QString::fromUtf8("\u00b0")}},
+                                                                  {"Force", {"N"}},
+                                                                  {"Travel", {QString::fromUtf8("\u00b5m")}},
+                                                                  {"Time", {"s"}},
+                                                                  {"Speed", {QString::fromUtf8("\u00b5m/s")}}}
+              : std::vector<std::pair<const char *, QStringList>>{{"Torque", {"Nm"}},
+                                                                  {"Angle", {QString::fromUtf8("\u00b0")}},
+                                                                  {"Time", {"s"}},
+                                                                  {"Speed", {"rpm"}}};
     auto check_page = [&](const std::string &page, const std::vector<ParamBox *> &boxes) {
         SCOPED_TRACE(page);
         QMap<QString, QString> seen; // caption -> box
@@ -355,6 +376,136 @@ TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
     }
     for (const auto &[page, boxes] : pages)
         check_page("page " + std::to_string(int(page)), boxes);
+}
+
+} // namespace
+
+// After the English file every parameter box says what it holds: no two
+// boxes on one page share a caption (for every step type, as the step's
+// boxes are shown), no caption names a quantity that its unit label
+// contradicts (a box without a unit shows a plain number), and a list whose
+// items the design only borrowed from the Step Type's (or, for the graph
+// speed, from the sensor sign's) lists the values themselves. So for a
+// torque sensor and for a force sensor, whose torques are forces in N and
+// whose angles are travels in um.
+TEST(Form1Language, EnglishCaptionsTellEveryParameterBoxApart)
+{
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "force sensor" : "torque sensor");
+        check_english_captions(force);
+    }
+}
+
+// A force sensor's texts. The English file's force lines follow its torque
+// and angle lines; the load at every connect applies the file for the sensor
+// it has just read (calibration parameter 7: 0 and 1 torque, 2 and 3
+// force), so a force sensor reads force and travel in N and um, and a torque
+// sensor connected after it has every torque text back, and the other way
+// round. The captions are read back from the windows.
+TEST(Form1Language, ForceSensorSaysForceAndTravelAndATorqueSensorTorqueAndAngle)
+{
+    ModalCloser modals;
+    SimParams store = SimParams::complete(2, 2);
+    store.calib[0x07].value = 2;
+    ConnectedWindow w(store);
+    TForm1 &f = *w.form;
+    ParamPages &p = f.pages();
+    auto box = [](QWidget *window, const char *name) {
+        const auto *gb = window->findChild<QGroupBox *>(QString::fromLatin1(name));
+        return gb ? gb->title() : QStringLiteral("(none)");
+    };
+    // Set by the file itself: right when the load has ended.
+    struct Text {
+        const char *what;
+        std::function<QString()> read;
+        const char *torque, *force;
+    };
+    const Text by_the_file[] = {
+        {"result panel", [&] { return box(&f, "gb2"); }, "Torque", "Force"},
+        {"result panel step", [&] { return box(&f, "gb9"); }, "Angle Step 1", "Travel Step 1"},
+        {"values window", [&] { return box(form_values, "gb5"); }, "Total Torque", "Total Force"},
+        {"values window depth", [&] { return box(form_values, "gb34"); }, "Depth Angle 1", "Depth Travel 1"},
+        {"view button", [&] { return f.curve_ui().btngraphangle->text(); }, "Angle", "Travel"},
+        {"table title",
+         [&] { return f.result_ui().results_model->headerData(11, Qt::Horizontal).toString(); },
+         "Torque Step 1", "Force Step 1"},
+        {"chart title", [&] { return f.curve_ui().chart_view->title(); }, "Torque / Time", "Force / Time"},
+        {"angle axis", [&] { return f.message_text(43); }, "Angle [\u00b0]", "Travel [\u00b5m]"},
+        {"status text", [&] { return f.message_text(622); }, "Torque too High in Step",
+         "Force too High in Step"},
+    };
+    // Set by the refresh after the load, from what the file stored.
+    const Text by_the_refresh[] = {
+        {"step caption", [&] { return p.step[0][0x03].gb->title(); }, "Max. Torque", "Max. Force"},
+        {"step caption", [&] { return p.step[0][0x07].gb->title(); }, "Max. Angle", "Max. Travel"},
+        {"step unit", [&] { return p.step[0][0x03].lu->text(); }, "Nm", "N"},
+        {"step unit", [&] { return p.step[0][0x07].lu->text(); }, "\u00b0", "\u00b5m"},
+        {"program caption", [&] { return p.program[0x04].gb->title(); }, "Unscrew Torque", "Unscrew Force"},
+        {"chart axis", [&] { return f.shell_ui().Chart1->yAxis->label(); }, "Torque [Nm]", "Force [N]"},
+    };
+
+    const int sensors[] = {2, 0, 3, 1}; // force, torque, force, torque
+    for (size_t round = 0; round < std::size(sensors); ++round) {
+        const bool force = sensors[round] >= 2;
+        SCOPED_TRACE(std::string(force ? "force" : "torque") + " sensor, connect " +
+                     std::to_string(round + 1));
+        if (round > 0) {
+            f.BtnDisconnectClick();
+            w.store.calib[0x07].value = sensors[round];
+            f.shell_ui().BtnConnect->click();
+        }
+        ASSERT_TRUE(w.loaded());
+        for (const Text &t : by_the_file)
+            EXPECT_EQ(t.read().toStdString(), std::string(force ? t.force : t.torque)) << t.what;
+        for (const Text &t : by_the_refresh) {
+            const QString want = QString::fromUtf8(force ? t.force : t.torque);
+            EXPECT_TRUE(waitFor([&] { return t.read() == want; }))
+                << t.what << ": " << t.read().toStdString();
+        }
+    }
+    EXPECT_TRUE(modals.texts.isEmpty()) << modals.texts.join('|').toStdString();
+}
+
+// Every value a list's parameter can take has its item: after the English
+// file and a load from a controller that describes every parameter, each
+// list holds an item for every value up to its parameter's maximum and shows
+// the parameter's value, the step type 8 (which has no name) and the unscrew
+// button's program among them.
+TEST(Form1Language, EveryValueOfAListHasItsItem)
+{
+    ModalCloser modals;
+    SimParams store = SimParams::complete(16, 2);
+    store.step[0][0][0x00].value = 8;
+    store.basic[0x07].value = 11;
+    ConnectedWindow w(store);
+    ASSERT_TRUE(w.loaded());
+    ParamPages &p = w.form->pages();
+    ParamState &params = w.form->params();
+    // The refresh after the load has shown the step's type.
+    ASSERT_TRUE(waitFor([&] { return p.step[0][0].cb->currentText() == "8"; }))
+        << p.step[0][0].cb->currentText().toStdString();
+    EXPECT_EQ(p.basic[0x07].cb->currentText(), "Program 12");
+    EXPECT_EQ(p.basic[0x07].cb->count(), 16);
+    // The second step's boxes too (made when its tab is first shown).
+    p.build_step_boxes();
+    p.refresh_values();
+
+    auto check = [](const ParamBoxTable &boxes, const ParamTable &table, const char *block) {
+        for (int n = 0; n < PARAM_COUNT; ++n) {
+            const ParamBox &b = boxes[size_t(n)];
+            const Param_t &param = table[size_t(n)];
+            if (!b.cb || !param.implemented)
+                continue;
+            EXPECT_GE(b.cb->count(), param.max + 1) << block << " " << n;
+            EXPECT_EQ(b.cb->currentIndex(), param.Value) << block << " " << n;
+        }
+    };
+    check(p.program, params.program_params, "program");
+    check(p.step[0], params.step_params[0], "step 1");
+    check(p.step[1], params.step_params[1], "step 2");
+    check(p.basic, params.basic_params, "basic");
+    check(p.calib, params.calib_params, "calibration");
+    EXPECT_TRUE(modals.texts.isEmpty()) << modals.texts.join('|').toStdString();
 }
 
 // The build prints the manual beside the programs, and Help > "Manual" opens

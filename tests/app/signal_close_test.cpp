@@ -120,10 +120,13 @@ TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
         const char *name;
         Open open;
         const char *text;
+        int error = 0; // the controller's error code
     };
     const Case cases[] = {
         {"controller error", Open::controller_error,
-         "User parameter structure fault! Loading default values!"},
+         "User parameter structure fault! Loading default values!", 1},
+        // A code that the message table has no text for still says its number.
+        {"controller error without a text", Open::controller_error, "Controller error 7", 7},
         {"data-drop notice", Open::data_drop_notice, "Data drop in graph! Reduce output rate!"},
         {"waiting-results notice", Open::waiting_results_notice, "Results wait for the daily result log"},
     };
@@ -162,7 +165,7 @@ TEST(SignalClose, ConfirmsNothingAndTellsWhatEveryWindowSaid)
             << sim.commands().join(' ').toStdString() << proc.readAllStandardError().toStdString();
         if (c.open == Open::controller_error) {
             // The next status answer carries the error; its window opens.
-            sim.status.error = 1;
+            sim.status.error = c.error;
             const qsizetype polls = sim.commands().count("RR");
             ASSERT_TRUE(waitFor([&] { return sim.commands().count("RR") > polls; }, 20000));
         } else {

@@ -293,7 +293,7 @@ TEST(ParamPages, ComboBoxesKeepTheirItemsAndSelectOnlyAnItem)
     p.pages.refresh_values();
     EXPECT_EQ(unscrew_graph->count(), 2);
     EXPECT_EQ(unscrew_graph->currentIndex(), 1);
-    EXPECT_EQ(step_type->count(), 8);
+    EXPECT_EQ(step_type->count(), 9); // one item per step type, 0 to 8
     EXPECT_EQ(clone_type->count(), 3);
 
     // A value equal to the item count selects nothing, leaving the box as it was.

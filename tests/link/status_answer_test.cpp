@@ -170,6 +170,10 @@ TEST(StatusAnswer, ControllerErrorsChooseWindowOrAutomaticClear)
         {257, 1, false, A::window, "Sensor offset error!", 0xFF0000, false, 1},
         {258, 2, false, A::window, "Rotor data communication error!", 0xFF0000, true, 1},
         {288, 0, false, A::window, "Spindle communication error!", 0xFF0000, false, 1},
+        // Codes without a text still say which error came.
+        {7, 3, false, A::window, "Controller error 7", 0x0000FF, false, 0},
+        {300, 2, false, A::window, "Controller error 300", 0xFF0000, true, 1},
+        {0xFFFF, 0, false, A::window, "Controller error 65535", 0xFF0000, false, 1},
         {256, 0, true, A::auto_clear, "", 0, false, 0},
         {0, 3, false, A::none, "", 0, false, 0},
     };

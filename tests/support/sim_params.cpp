@@ -152,7 +152,7 @@ SimParams SimParams::complete(int programs, int steps)
     b[0x03] = {0, 0, 1, {}};
     b[0x04] = {1, 0, 1, {}};
     b[0x05] = {0, 0, 1, {}};
-    b[0x07] = {0, 0, 1, {}};
+    b[0x07] = {0, 0, programs - 1, {}}; // the unscrew button's program
     b[0x50] = {1, 0, 1, {}};
     // Network: the controller's address, mask and gateway, the host that
     // takes live samples and results, and the three ports.

@@ -451,7 +451,7 @@ private:
     // ParamPagesWindow (src/link/ui/form1_params.cpp).
     bool loaded_curve_has_angle() override;
     void show_angle_views(bool available) override;
-    void sensor_kind_changed() override;
+    void sensor_kind_changed() override; // ParamReports's as well
 
     // ParamFileHost (src/link/ui/form1_param_files.cpp).
     void pump() override;
