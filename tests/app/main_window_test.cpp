@@ -4,6 +4,7 @@
 #include "app/ui/unit_main.h"
 #include "app/unwired.h"
 #include "app/window_messages.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 #include <thread>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &cond, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A sequencer whose step runs the given work.
 struct SequencerStep : Unwired {

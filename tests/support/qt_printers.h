@@ -32,11 +32,21 @@ inline void quoted(const QByteArray &utf8, std::ostream *os)
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': *os << "\\\""; break;
-        case '\\': *os << "\\\\"; break;
-        case '\n': *os << "\\n"; break;
-        case '\r': *os << "\\r"; break;
-        case '\t': *os << "\\t"; break;
+        case '"':
+            *os << "\\\"";
+            break;
+        case '\\':
+            *os << "\\\\";
+            break;
+        case '\n':
+            *os << "\\n";
+            break;
+        case '\r':
+            *os << "\\r";
+            break;
+        case '\t':
+            *os << "\\t";
+            break;
         default:
             if (u < 0x20 || u == 0x7F)
                 *os << "\\x" << hex[u >> 4] << hex[u & 15];
@@ -50,22 +60,42 @@ inline void quoted(const QByteArray &utf8, std::ostream *os)
 } // namespace qt_printers
 
 // Text as UTF-8 between quotes: QString("abc") prints "abc".
-inline void PrintTo(const QString &s, std::ostream *os) { qt_printers::quoted(s.toUtf8(), os); }
-inline void PrintTo(QStringView s, std::ostream *os) { qt_printers::quoted(s.toUtf8(), os); }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    qt_printers::quoted(s.toUtf8(), os);
+}
+inline void PrintTo(QStringView s, std::ostream *os)
+{
+    qt_printers::quoted(s.toUtf8(), os);
+}
 inline void PrintTo(const QChar &c, std::ostream *os)
 {
     *os << '\'';
     qt_printers::quoted(QString(c).toUtf8(), os);
-    *os << "' (U+" << QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper().toStdString()
-        << ')';
+    *os << "' (U+" << QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper().toStdString() << ')';
 }
 // Bytes between quotes, frames' control bytes as \x02 and \x03.
-inline void PrintTo(const QByteArray &b, std::ostream *os) { qt_printers::quoted(b, os); }
+inline void PrintTo(const QByteArray &b, std::ostream *os)
+{
+    qt_printers::quoted(b, os);
+}
 
-inline void PrintTo(const QPoint &p, std::ostream *os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(const QPointF &p, std::ostream *os) { *os << '(' << p.x() << ", " << p.y() << ')'; }
-inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << 'x' << s.height(); }
-inline void PrintTo(const QSizeF &s, std::ostream *os) { *os << s.width() << 'x' << s.height(); }
+inline void PrintTo(const QPoint &p, std::ostream *os)
+{
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QPointF &p, std::ostream *os)
+{
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QSize &s, std::ostream *os)
+{
+    *os << s.width() << 'x' << s.height();
+}
+inline void PrintTo(const QSizeF &s, std::ostream *os)
+{
+    *os << s.width() << 'x' << s.height();
+}
 inline void PrintTo(const QRect &r, std::ostream *os)
 {
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
@@ -98,7 +128,10 @@ inline void PrintTo(const QDateTime &t, std::ostream *os)
 {
     *os << (t.isValid() ? t.toString(Qt::ISODateWithMs).toStdString() : std::string("invalid date-time"));
 }
-inline void PrintTo(const QUrl &u, std::ostream *os) { qt_printers::quoted(u.toString().toUtf8(), os); }
+inline void PrintTo(const QUrl &u, std::ostream *os)
+{
+    qt_printers::quoted(u.toString().toUtf8(), os);
+}
 inline void PrintTo(const QVariant &v, std::ostream *os)
 {
     *os << "QVariant(" << (v.metaType().name() ? v.metaType().name() : "invalid") << ", ";
