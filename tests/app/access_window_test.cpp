@@ -254,7 +254,8 @@ TEST(AccessWindow, LoadCutShortByALostLinkLeavesTheSettingsOpen)
             sim.setMode(SimController::Mode::Silent);
     });
     f->shell_ui().BtnConnect->click();
-    ASSERT_TRUE(waitFor([&] { return f->shell_ui().BtnConnect->isEnabled(); }, 20000));
+    // The button comes back with the close; the box may follow a moment later.
+    ASSERT_TRUE(waitFor([&] { return f->shell_ui().BtnConnect->isEnabled() && !modals.texts.isEmpty(); }));
     EXPECT_EQ(modals.texts, QStringList{"Connection to Sensor lost!"});
     // The unfinished load no longer counts once the link is closed.
     ASSERT_TRUE(f->params().loader.get_params_request);

@@ -4,6 +4,7 @@
 #include "app/ui/unit_main.h"
 #include "app/unwired.h"
 #include "app/window_messages.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 #include <thread>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &cond, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!cond()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A sequencer whose step runs the given work.
 struct SequencerStep : Unwired {
@@ -47,6 +37,7 @@ public:
     int maxDepth = 0;
     std::function<void()> onFirstTick;
     int ticksBeforeMarker = -1; // -1 until the marker arrived
+    std::chrono::steady_clock::time_point markerAt;
 
     void postMarker(QObject *window)
     {
@@ -59,6 +50,7 @@ protected:
     {
         if (e->type() == markerType) {
             ticksBeforeMarker = count[WM_FIRE_TIMER];
+            markerAt = std::chrono::steady_clock::now();
             return true;
         }
         const int wm = windowMessageOf(e->type());
@@ -133,7 +125,11 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
     // While the 5 ms handler runs (its flag set), the timer posts nothing:
     // between dropping what was queued before and a marker posted before
     // the flag clears, at most the one post that raced the setting arrives.
+    // Ticks that fall due once the flag is clear are caught up ahead of
+    // the marker; on a busy machine the thread may be held up there for a
+    // while, so those (one per 5 ms until the marker came) count as well.
     int busyFrom = 0;
+    std::chrono::steady_clock::time_point cleared;
     counter.onFirstTick = [&] {
         form.ticks().mm_timer_running = true;
         QCoreApplication::removePostedEvents(&form, messageEventType(WM_FIRE_TIMER));
@@ -141,9 +137,12 @@ TEST(MainWindow, BusyTickGetsNoSecondMessageButAWaitGivesABurst)
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         counter.postMarker(&form);
         form.ticks().mm_timer_running = false;
+        cleared = std::chrono::steady_clock::now();
     };
     ASSERT_TRUE(waitFor([&] { return counter.ticksBeforeMarker >= 0; }));
-    EXPECT_LE(counter.ticksBeforeMarker - busyFrom, 1);
+    const auto due_since_clear =
+        std::chrono::duration_cast<std::chrono::milliseconds>(counter.markerAt - cleared).count() / 5 + 1;
+    EXPECT_LE(counter.ticksBeforeMarker - busyFrom, 1 + due_since_clear);
 
     // The GUI thread busy elsewhere (the flag clear): the ticks posted
     // meanwhile queue up and are handled one after another, never nested.

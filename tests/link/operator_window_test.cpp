@@ -120,7 +120,12 @@ TEST_F(Connected, ToolButtonsSendTheirCommands)
 
     ui.btnStart->click();
     ASSERT_TRUE(waitFor([&] { return c.tool_commands().size() == 1; }));
-    EXPECT_EQ(c.sim.received.last().frame, QByteArray("\x02G1000038\x03"));
+    // The whole frame, checksum included, among those sent: the regular
+    // polls go on around it.
+    QList<QByteArray> sent;
+    for (const SimController::Received &r : c.sim.received)
+        sent << r.frame;
+    EXPECT_TRUE(sent.contains("\x02G1000038\x03")) << testing::PrintToString(sent);
     ui.cb_programs->setCurrentIndex(2);
     ui.btnUnscrew->click();
     ui.btnzero->click();

@@ -118,7 +118,11 @@ TEST(CurveRoad, CurvesThatCannotBeSavedHoldNeitherPollingNorLogging)
     s.auto_save_results = 1;
     s.auto_save_results_path = logs;
     p.startRecording();
-    p.modals.texts.clear(); // the connect's firmware notice
+    // The connect's firmware notice comes after the tick that ends the load:
+    // cleared once it is there, so it cannot come after the clear.
+    ASSERT_TRUE(waitFor([&] { return !p.modals.texts.isEmpty(); }));
+    EXPECT_EQ(p.modals.texts, QStringList{"Firmware update recommended. Please update sensor firmware!"});
+    p.modals.texts.clear();
 
     // Twenty rundowns, each with its curve and its result frame.
     QString script;
