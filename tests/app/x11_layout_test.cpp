@@ -437,14 +437,15 @@ TEST_F(Program, ValuesWindowFirstOpensBesideTheMainWindowBelowTheMessageBoxes)
           static_cast<const QWidget *>(ui.BtnDisconnect), static_cast<const QWidget *>(ui.btn_set)})
         EXPECT_FALSE(frame.intersects(onScreen(w)))
             << w->objectName().toStdString() << " under " << rectText(frame);
-    // Its captions and boxes keep off its edges.
+    // Its captions and boxes keep off its sides; above them the panels'
+    // column leaves its own pixel.
     const QRect inside = values->rect();
     for (const QGroupBox *box : values->gb)
         if (box->isVisible()) {
             const QRect at = rectIn(box, values);
             EXPECT_GE(at.left() - inside.left(), 4) << box->objectName().toStdString();
             EXPECT_GE(inside.right() - at.right(), 4) << box->objectName().toStdString();
-            EXPECT_GE(at.top() - inside.top(), 4) << box->objectName().toStdString();
+            EXPECT_GE(at.top() - inside.top(), 1) << box->objectName().toStdString();
         }
 
     EXPECT_TRUE(waitFor([&] { return stackedAt(values) > stackedAt(form) && stackedAt(form) >= 0; }, 20000))

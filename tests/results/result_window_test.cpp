@@ -526,6 +526,7 @@ TEST(ResultWindow, ShortWorkbookIsToldOnce)
     f.settings().auto_save_2nd_path = dir.path();
     f.settings().auto_save_2nd_template = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
     f.link().xlb_serial = "SN1";
+    f.link().serial_answered = true;
     f.btnresultsplayClick();
     const QString log =
         dir.filePath("logs/SN1_" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt");
