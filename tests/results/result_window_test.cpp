@@ -92,6 +92,20 @@ struct ModalPresser {
     }
 };
 
+// Results logged into <dir>/logs by the serial SN1, each turned into its
+// workbook in <dir> by the real converter beside the program.
+void logIntoWorkbooks(TForm1 &f, const QTemporaryDir &dir)
+{
+    f.results().converter_folder = QStringLiteral(SPINDORA_BIN_DIR);
+    f.settings().auto_save_results = 1;
+    f.settings().auto_save_results_path = dir.filePath("logs");
+    QDir().mkpath(dir.filePath("logs"));
+    f.settings().auto_save_2nd = 1;
+    f.settings().auto_save_2nd_path = dir.path();
+    f.link().xlb_serial = "SN1";
+    f.link().serial_answered = true;
+}
+
 } // namespace
 
 TEST(ResultWindow, ResultFrameFromTheSimulatorEndToEnd)
@@ -471,14 +485,7 @@ TEST(ResultWindow, FailedConversionIsToldOnce)
     Windows w;
     TForm1 &f = *w.form;
     QTemporaryDir dir;
-    f.results().converter_folder = QStringLiteral(SPINDORA_BIN_DIR);
-    f.settings().auto_save_results = 1;
-    f.settings().auto_save_results_path = dir.filePath("logs");
-    QDir().mkpath(dir.filePath("logs"));
-    f.settings().auto_save_2nd = 1;
-    f.settings().auto_save_2nd_path = dir.path();
-    f.link().xlb_serial = "SN1";
-    f.link().serial_answered = true;
+    logIntoWorkbooks(f, dir);
     const QString shipped = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
     const QString renamed = dir.filePath("Export.xlsx");
     f.btnresultsplayClick();
@@ -518,15 +525,8 @@ TEST(ResultWindow, ShortWorkbookIsToldOnce)
     Windows w;
     TForm1 &f = *w.form;
     QTemporaryDir dir;
-    f.results().converter_folder = QStringLiteral(SPINDORA_BIN_DIR);
-    f.settings().auto_save_results = 1;
-    f.settings().auto_save_results_path = dir.filePath("logs");
-    QDir().mkpath(dir.filePath("logs"));
-    f.settings().auto_save_2nd = 1;
-    f.settings().auto_save_2nd_path = dir.path();
+    logIntoWorkbooks(f, dir);
     f.settings().auto_save_2nd_template = paths::findInProgramFolder("Convert_Templates/Export.xlsx");
-    f.link().xlb_serial = "SN1";
-    f.link().serial_answered = true;
     f.btnresultsplayClick();
     const QString log =
         dir.filePath("logs/SN1_" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + ".txt");
