@@ -2,22 +2,27 @@
 
 #include <QRegularExpression>
 
-QString left_out_text(const log_damage::kind &k)
+namespace {
+
+// "<count> <what>, first at line <first>"; empty when none was.
+QString kind_text(const log_damage::kind &k, const QString &one, const QString &many)
 {
     if (k.count == 0)
         return {};
-    return (k.count == 1 ? QStringLiteral("1 line left out")
-                         : QStringLiteral("%1 lines left out").arg(k.count)) +
-           QStringLiteral(", first at line %1").arg(k.first);
+    return (k.count == 1 ? one : many.arg(k.count)) + QStringLiteral(", first at line %1").arg(k.first);
+}
+
+} // namespace
+
+QString left_out_text(const log_damage::kind &k)
+{
+    return kind_text(k, QStringLiteral("1 line left out"), QStringLiteral("%1 lines left out"));
 }
 
 QString unreadable_text(const log_damage::kind &k)
 {
-    if (k.count == 0)
-        return {};
-    return (k.count == 1 ? QStringLiteral("1 row with unreadable values")
-                         : QStringLiteral("%1 rows with unreadable values").arg(k.count)) +
-           QStringLiteral(", first at line %1").arg(k.first);
+    return kind_text(k, QStringLiteral("1 row with unreadable values"),
+                     QStringLiteral("%1 rows with unreadable values"));
 }
 
 QStringList damage_texts(const log_damage &d)

@@ -80,8 +80,10 @@ append_result append_line(const QString &path, const QByteArray &line)
     // Forcing it (fdatasync) costs about half a millisecond per line as a
     // rule and tens to hundreds of milliseconds when the disk is busy, which
     // would stall the 5 ms tick that carries the controller link.
-    if (::close(fd) != 0)
-        return {false, system_error(errno), errno == ENOSPC || errno == EDQUOT};
+    if (::close(fd) != 0) {
+        const int err = errno;
+        return {false, system_error(err), err == ENOSPC || err == EDQUOT};
+    }
     return {true, {}};
 }
 

@@ -60,23 +60,21 @@ bool kept_journal::written(const std::vector<qsizetype> &entries, QString *error
     return append(QByteArray(), error);
 }
 
-bool kept_journal::as_written(QString *reason)
+void kept_journal::missing(int err, QString *reason)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
-        const int err = errno;
-        *reason = system_error(err);
-        // Removed from its folder: what it held is nowhere. A folder that is
-        // away (a file in its place, a share gone) may come back with the
-        // file, so its lines still count as kept. A file never written is
-        // made by the next record.
-        struct stat folder {};
-        if (err == ENOENT && size_ > 0 &&
-            ::stat(QFile::encodeName(QFileInfo(path_).path()).constData(), &folder) == 0 &&
-            S_ISDIR(folder.st_mode))
-            gone_ = true;
-        return err == ENOENT && size_ == 0;
-    }
+    *reason = system_error(err);
+    // Removed from its folder: what it held is nowhere. A folder that is
+    // away (a file in its place, a share gone) may come back with the file,
+    // so its lines still count as kept.
+    struct stat folder {};
+    if (err == ENOENT && size_ > 0 &&
+        ::stat(QFile::encodeName(QFileInfo(path_).path()).constData(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode))
+        gone_ = true;
+}
+
+bool kept_journal::as_written(const struct stat &st, QString *reason)
+{
     if (!S_ISREG(st.st_mode)) {
         gone_ = true;
         *reason = QStringLiteral("not a regular file");
@@ -94,9 +92,14 @@ bool kept_journal::as_written(QString *reason)
 
 void kept_journal::check()
 {
+    if (!on() || lost_ || gone_)
+        return;
     QString reason;
-    if (on() && !lost_ && !gone_)
-        as_written(&reason);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        missing(errno, &reason);
+    else
+        as_written(st, &reason);
 }
 
 void kept_journal::forget()
@@ -124,32 +127,27 @@ bool kept_journal::append(const QByteArray &record, QString *error)
         *error = path_ + QStringLiteral(": ") + reason;
         return false;
     }
-    // Looked at before it is opened: a file removed meanwhile must not be
-    // made anew as if it still held the earlier lines.
-    if (!as_written(&reason) && (lost_ || gone_)) {
-        *error = path_ + QStringLiteral(": ") + reason;
-        return false;
-    }
     // Never waiting to open it (a pipe at its name) and only a regular file.
-    const int fd = ::open(QFile::encodeName(path_).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    // Made only while nothing was written to it: a file removed meanwhile
+    // must not be made anew as if it still held the earlier lines.
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(),
+               O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (size_ == 0 ? O_CREAT : 0), 0644);
     if (fd < 0) {
-        *error = path_ + QStringLiteral(": ") + system_error(errno);
+        // Why not: nothing there, or a folder, a pipe or the like in its place.
+        const int err = errno;
+        struct stat there {};
+        if (::stat(QFile::encodeName(path_).constData(), &there) != 0 || as_written(there, &reason))
+            missing(err, &reason);
+        *error = path_ + QStringLiteral(": ") + reason;
         return false;
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) {
+    if (!ok)
         reason = system_error(errno);
-    } else if (!S_ISREG(st.st_mode)) {
-        ok = false;
-        gone_ = true;
-        reason = QStringLiteral("not a regular file");
-    } else if (qint64(st.st_size) != size_) {
-        ok = false;
-        lost_ = true;
-        reason = QStringLiteral("changed by another program");
-    }
+    else
+        ok = as_written(st, &reason);
     const QByteArray bytes = (size_ == 0 ? kept_header() : QByteArray()) + unsaid_ + record;
     if (ok && !appendAll(fd, size_, bytes, &reason))
         ok = false;

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 namespace daily_result_log {
@@ -58,8 +60,11 @@ public:
 
 private:
     bool append(const QByteArray &record, QString *error);
+    // It cannot be opened (err from the system): gone when nothing is at
+    // its name although it held lines and its folder is there.
+    void missing(int err, QString *reason);
     // What stands at its name: fine, lost or gone (with the reason).
-    bool as_written(QString *reason);
+    bool as_written(const struct stat &st, QString *reason);
     QString path_;
     qsizetype entries_ = 0;
     qint64 size_ = 0;

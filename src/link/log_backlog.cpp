@@ -258,19 +258,6 @@ backlog::went backlog::write_run(const QString &path, queue &q, qsizetype n, out
     for (qsizetype i = 0; i < n; ++i)
         sizes.push_back(q[size_t(i)].w.line.size());
     const qsizetype fit = lines_with_room(path, sizes);
-    const auto entries_of = [&q](qsizetype from, qsizetype to) {
-        std::vector<qsizetype> entries;
-        for (qsizetype i = from; i < to; ++i)
-            if (q[size_t(i)].index >= 0)
-                entries.push_back(q[size_t(i)].index);
-        return entries;
-    };
-    const auto bytes_of = [&q](qsizetype from, qsizetype to) {
-        QByteArray bytes;
-        for (qsizetype i = from; i < to; ++i)
-            bytes += q[size_t(i)].w.line;
-        return bytes;
-    };
     // Lines that are in the kept file go apart from lines that are not.
     const bool kept_run = q.front().index >= 0;
     QString why;
@@ -282,14 +269,14 @@ backlog::went backlog::write_run(const QString &path, queue &q, qsizetype n, out
     // The kept file says first where the run goes, so that after a restart
     // it is looked for there and not written twice. While the file cannot
     // say so, those lines are not written.
-    if (kept_run && !journal_.being_written(entries_of(0, fit), at, &why)) {
+    if (kept_run && !journal_.being_written(kept_entries(q, 0, fit), at, &why)) {
         out.kept_error = why;
         note_error(out, path, why);
         write_unkept(path, q, out);
         return went::none;
     }
     for (qsizetype m = fit;;) {
-        const QByteArray bytes = bytes_of(0, m);
+        const QByteArray bytes = run_bytes(q, 0, m);
         const append_result r = append_line(path, bytes);
         if (r.ok) {
             done(path, q, m, out);
@@ -302,8 +289,9 @@ backlog::went backlog::write_run(const QString &path, queue &q, qsizetype n, out
         // Half of it, then: the rest is said to follow right behind, so
         // that no record names a place where other lines went.
         const qsizetype half = m / 2;
-        if (kept_run && (!journal_.being_written(entries_of(half, m), at + bytes_of(0, half).size(), &why) ||
-                         !journal_.being_written(entries_of(0, half), at, &why))) {
+        if (kept_run &&
+            (!journal_.being_written(kept_entries(q, half, m), at + run_bytes(q, 0, half).size(), &why) ||
+             !journal_.being_written(kept_entries(q, 0, half), at, &why))) {
             out.kept_error = why;
             note_error(out, path, why);
             return went::none;
@@ -314,9 +302,7 @@ backlog::went backlog::write_run(const QString &path, queue &q, qsizetype n, out
 
 backlog::went backlog::finish_run(const QString &path, queue &q, qsizetype n, outcome &out)
 {
-    QByteArray bytes;
-    for (qsizetype i = 0; i < n; ++i)
-        bytes += q[size_t(i)].w.line;
+    const QByteArray bytes = run_bytes(q, 0, n);
     // Was it written, or part of it, just before the program ended last
     // time? Only this run can be in its log already, at the place it was to
     // go; the log is never cut back, so what is there stays.
@@ -376,12 +362,26 @@ backlog::went backlog::finish_run(const QString &path, queue &q, qsizetype n, ou
     return went::some;
 }
 
-void backlog::done(const QString &path, queue &q, qsizetype n, outcome &out)
+QByteArray backlog::run_bytes(const queue &q, qsizetype from, qsizetype to)
+{
+    QByteArray bytes;
+    for (qsizetype i = from; i < to; ++i)
+        bytes += q[size_t(i)].w.line;
+    return bytes;
+}
+
+std::vector<qsizetype> backlog::kept_entries(const queue &q, qsizetype from, qsizetype to)
 {
     std::vector<qsizetype> entries;
-    for (qsizetype i = 0; i < n; ++i)
+    for (qsizetype i = from; i < to; ++i)
         if (q[size_t(i)].index >= 0)
             entries.push_back(q[size_t(i)].index);
+    return entries;
+}
+
+void backlog::done(const QString &path, queue &q, qsizetype n, outcome &out)
+{
+    const std::vector<qsizetype> entries = kept_entries(q, 0, n);
     // Should the file not take this now, it takes it in front of its next
     // record; until then it still says where the run went.
     QString why;

@@ -88,6 +88,9 @@ private:
     went write_run(const QString &path, queue &q, qsizetype n, outcome &out);
     went finish_run(const QString &path, queue &q, qsizetype n, outcome &out);
     void done(const QString &path, queue &q, qsizetype n, outcome &out);
+    // Lines [from, to) of a queue: their bytes, and their entries in the kept file.
+    static QByteArray run_bytes(const queue &q, qsizetype from, qsizetype to);
+    static std::vector<qsizetype> kept_entries(const queue &q, qsizetype from, qsizetype to);
     void write_unkept(const QString &path, queue &q, outcome &out);
     void took(const QString &path, queue &q, qsizetype n, outcome &out);
     outcome name_lines(bool by_frame_serial, const QString &serial, const result_formats *fmt);

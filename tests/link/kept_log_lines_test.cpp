@@ -108,6 +108,17 @@ QList<QByteArray> lines_of(const QString &path)
     return out;
 }
 
+// Lines 1 and 2 wait for log_path, whose folder logs cannot be written,
+// and the kept file holds both.
+bool two_lines_wait(backlog &log, const QString &logs, const QString &log_path, const QString &kept)
+{
+    block(logs);
+    log.keep_in(kept, read_kept_lines(kept));
+    log.append(log_path, line("1"));
+    log.append(log_path, line("2"));
+    return waiting_in(kept).size() == 2;
+}
+
 } // namespace
 
 TEST(KeptLogLines, FileNamedAfterTheSettingsFileKeepsEveryByte)
@@ -626,12 +637,8 @@ TEST(KeptLogLines, KeptFileGoneWhileLinesWaitIsWrittenAnew)
         QTemporaryDir dir;
         const QString logs = dir.filePath("logs"), log_path = logs + "/log.txt";
         const QString kept = dir.filePath("kept.txt");
-        block(logs);
         backlog log;
-        log.keep_in(kept, read_kept_lines(kept));
-        log.append(log_path, line("1"));
-        log.append(log_path, line("2"));
-        ASSERT_EQ(waiting_in(kept).size(), 2);
+        ASSERT_TRUE(two_lines_wait(log, logs, log_path, kept));
 
         ASSERT_TRUE(QFile::remove(kept));
         sw.make(kept);
@@ -658,12 +665,8 @@ TEST(KeptLogLines, KeptFileGoneWhileLinesWaitIsWrittenAnew)
     SmallDisk disk(settings);
     if (!disk.ready())
         GTEST_SKIP() << disk.why_not().toStdString();
-    block(logs);
     backlog log;
-    log.keep_in(kept, read_kept_lines(kept));
-    log.append(log_path, line("1"));
-    log.append(log_path, line("2"));
-    ASSERT_EQ(waiting_in(kept).size(), 2);
+    ASSERT_TRUE(two_lines_wait(log, logs, log_path, kept));
     ASSERT_TRUE(QFile::remove(kept));
     ASSERT_TRUE(QDir().mkdir(kept));
     ASSERT_TRUE(disk.make_read_only());

@@ -9,14 +9,23 @@
 
 #include <algorithm>
 
-void centre_over(QWidget *window, const QWidget *over)
+namespace {
+
+// A window not shown yet has its designed size until its layout runs.
+void settle_size(QWidget *window)
 {
-    // A window not shown yet has its designed size until its layout runs.
     window->ensurePolished();
     if (window->layout())
         window->layout()->activate();
     else
         window->adjustSize();
+}
+
+} // namespace
+
+void centre_over(QWidget *window, const QWidget *over)
+{
+    settle_size(window);
     QRect client(QPoint(), window->size());
     client.moveCenter(over->window()->geometry().center());
     // move() places the frame; the frame's offset is known once the window
@@ -27,21 +36,11 @@ void centre_over(QWidget *window, const QWidget *over)
 
 QPoint centred_frame_over(QWidget *window, const QWidget *over)
 {
-    window->ensurePolished();
-    if (window->layout())
-        window->layout()->activate();
-    else
-        window->adjustSize();
+    settle_size(window);
     const QWidget *main = over->window();
-    QRect main_frame = main->frameGeometry();
-    QMargins margins(0, 30, 0, 0); // a usual title bar, before the window manager says
-    if (main->isVisible())
-        if (const std::optional<WindowFrame> now = current_window_frame(main->windowHandle())) {
-            main_frame = now->frame();
-            margins = now->margins;
-        }
-    QRect frame(QPoint(), window->size().grownBy(margins));
-    frame.moveCenter(main_frame.center());
+    const DrawnFrame drawn = drawn_frame(main);
+    QRect frame(QPoint(), window->size().grownBy(drawn.margins));
+    frame.moveCenter(drawn.frame.center());
     if (const QScreen *s = main->screen()) {
         const QRect work = s->availableGeometry();
         frame.moveLeft(std::max(work.left(), std::min(frame.left(), work.right() + 1 - frame.width())));
@@ -78,4 +77,12 @@ QPoint frame_top_left(const QWidget *window)
         if (const std::optional<WindowFrame> now = current_window_frame(window->windowHandle()))
             return now->frame().topLeft();
     return window->frameGeometry().topLeft();
+}
+
+DrawnFrame drawn_frame(const QWidget *window)
+{
+    if (window->isVisible())
+        if (const std::optional<WindowFrame> now = current_window_frame(window->windowHandle()))
+            return {now->frame(), now->margins};
+    return {window->frameGeometry(), QMargins(0, 30, 0, 0)};
 }

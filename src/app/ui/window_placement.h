@@ -1,7 +1,9 @@
 #pragma once
 // Placing a top-level window: over another one, or with its frame at a
 // given point, before it is shown.
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -22,3 +24,12 @@ QPoint centred_frame_over(QWidget *window, const QWidget *over);
 // Where the frame of a top-level window stands: asked of the window system
 // while the window is shown, else Qt's record of it.
 QPoint frame_top_left(const QWidget *window);
+
+// The frame of a top-level window and its margins: as the window manager
+// drew them while the window is shown, else Qt's record of the frame with a
+// usual title bar's margins, which a window not framed yet will get.
+struct DrawnFrame {
+    QRect frame;
+    QMargins margins;
+};
+DrawnFrame drawn_frame(const QWidget *window);

@@ -2,7 +2,6 @@
 
 #include "app/main_layout.h"
 #include "app/ui/window_placement.h"
-#include "platform/ui/window_frame.h"
 #include "results/ui/result_panel.h"
 #include "results/value_panels.h"
 #include "results/values_window_place.h"
@@ -14,7 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -22,12 +20,16 @@ Tform_values *form_values = nullptr;
 
 namespace {
 
-constexpr int kSide = 6; // margin left and right of the panels
-// The panels' own column leaves 1 pixel above them and 5 below, so the
-// client height stays 50 x n + 6; only the sides get room of their own.
-constexpr int kTop = 0;
+// Margin left and right of the panels. The panels' own column leaves 1
+// pixel above them and 5 below, so the client height stays 50 x n + 6.
+constexpr int kSide = 6;
 
 } // namespace
+
+QRect Tform_values::work_area() const
+{
+    return screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+}
 
 Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
 {
@@ -51,7 +53,7 @@ Tform_values::Tform_values(QWidget *parent) : QDialog(parent)
     scroll->setWidget(column);
     auto *lay = new QVBoxLayout(this);
     // Room between the panels' captions and frames and the window's sides.
-    lay->setContentsMargins(kSide, kTop, kSide, 0);
+    lay->setContentsMargins(kSide, 0, kSide, 0);
     lay->addWidget(scroll);
     fit_to_screen(value_panel_layout(0x3FE0).client_height());
 }
@@ -62,12 +64,12 @@ void Tform_values::fit_to_screen(int panels_height)
     // Room within the screen's work area below the title bar; the frame is
     // known only once the window was shown, so at least a usual title bar's
     // height is kept free.
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+    const QRect work = work_area();
     const int known_frame = frameGeometry().height() - height();
     const int frame = std::max(known_frame, 30);
     const int room = work.height() - frame;
-    if (kTop + panels_height <= room) {
-        setFixedSize(270 + 2 * kSide, kTop + panels_height);
+    if (panels_height <= room) {
+        setFixedSize(270 + 2 * kSide, panels_height);
         return;
     }
     setFixedSize(270 + 2 * kSide + scroll->verticalScrollBar()->sizeHint().width(), std::max(room, 50));
@@ -82,22 +84,15 @@ void Tform_values::attach(QWidget *main, const int64_t *visible_values_values, c
 
 QPoint Tform_values::first_place()
 {
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+    const QRect work = work_area();
     if (!main_window)
         return work.topLeft();
-    QRect main = main_window->frameGeometry();
-    QMargins margins(0, 30, 0, 0); // a usual title bar, before the window manager says
-    const std::optional<WindowFrame> now =
-        main_window->isVisible() ? current_window_frame(main_window->windowHandle()) : std::nullopt;
-    if (now) {
-        main = now->frame();
-        // Tool windows get the same frame here as the main window.
-        margins = now->margins;
-    }
+    // Tool windows get the same frame here as the main window.
+    const DrawnFrame main = drawn_frame(main_window);
     const int clear_bottom =
-        keep_clear ? keep_clear->mapToGlobal(QPoint(0, keep_clear->height() - 1)).y() : main.top();
+        keep_clear ? keep_clear->mapToGlobal(QPoint(0, keep_clear->height() - 1)).y() : main.frame.top();
     FormShow(); // its size by the mask
-    return valuesWindowFirstFrame(main, clear_bottom, work, size().grownBy(margins)).topLeft();
+    return valuesWindowFirstFrame(main.frame, clear_bottom, work, size().grownBy(main.margins)).topLeft();
 }
 
 QPoint Tform_values::frame_place()
@@ -163,7 +158,7 @@ void Tform_values::setVisible(bool visible)
         // Where it was last, or beside the main window the first time; its
         // foot moved up into the work area where more panels made it higher.
         const QPoint at = place ? *place : first_place();
-        const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 728);
+        const QRect work = work_area();
         const int title = std::max(frameGeometry().height() - height(), 30);
         place_frame(this, keptInWorkAreaHeight(QRect(at, size() + QSize(0, title)), work).topLeft());
     }

@@ -52,6 +52,8 @@ private:
     void fit_to_screen(int panels_height);
     // Its frame where it opens the first time: beside the main window.
     QPoint first_place();
+    // The screen's work area, or a small screen's before it is on one.
+    QRect work_area() const;
 
     // Where its frame stood when it was last hidden or placed; empty while
     // it never was anywhere.
